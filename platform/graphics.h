@@ -1,0 +1,40 @@
+// The PC-9801 graphics plane behind the text screen: 640 x 400 pixels of
+// colour indices 0..7 in two pages, the compiler library's mode, clear, colour
+// and rectangle calls, the drawing-page port A6h and the display BIOS call
+// INT 18h AH = 42h.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class GraphicsPlane {
+public:
+    static constexpr int WIDTH = 640, HEIGHT = 400, PAGES = 2;
+    static constexpr int STYLE_OUTLINE = 2, STYLE_FILLED = 3;
+
+    GraphicsPlane();
+
+    // Modes 81, 84 and 85 exist; returns 0 for any other mode or when the
+    // machine is built without the 16-colour hardware.
+    int setvideomode(int mode);
+    void clear();                                   // the drawing page, colour 0
+    void setcolour(int index);
+    void rectangle(int style, int x1, int y1, int x2, int y2);   // clipped
+    void pageport(std::uint8_t page);               // OUT A6h
+    void displaymode(std::uint8_t ch);              // INT 18h AH = 42h
+
+    int shownPage() const { return shown_; }
+    int drawPage() const { return draw_; }
+    int mode() const { return mode_; }
+    std::uint8_t pixel(int page, int x, int y) const { return pages_[page][y * WIDTH + x]; }
+    std::uint8_t shownPixel(int x, int y) const { return pixel(shown_, x, y); }
+
+    bool hasColourHardware = true;   // false makes every mode change fail
+    // Bumped by every change of a page or of the page shown, so hosts can tell.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    void plot(int x, int y);
+    std::vector<std::uint8_t> pages_[PAGES];
+    int shown_ = 0, draw_ = 0, colour_ = 7, mode_ = 0;
+    std::uint64_t generation_ = 0;
+};
