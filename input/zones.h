@@ -33,4 +33,4 @@ std::uint8_t zonekey(std::int16_t col, std::int16_t row, const HotZone *table);
 // The next command for a mode; col/row: the cursor cell in, the event's cell out.
 std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *table);
 // The next choice among the zones of a table (at most 8); selection in and out.
-std::uint8_t choosezone(std::int16_t &selection, HotZone *table);
+std::uint8_t choosezone(std::int16_t &selection, const HotZone *table);
