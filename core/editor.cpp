@@ -3,6 +3,8 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/rescue.h"
+#include "modes/dotmode.h"
+#include "modes/linemode.h"
 #include "platform/pc98.h"
 
 #include <cstring>
@@ -127,6 +129,13 @@ namespace {
 EditorMode runmode(EditorMode code)
 {
     switch (code) {
+    case MODE_DOT:
+        return dotmode();
+    case MODE_LINE:
+        return linemode();
+    case MODE_TEXT:
+        // Text entry is not built yet; until it is, its code runs dot mode.
+        return dotmode();
     default:
         return MODE_QUIT;
     }

@@ -10,3 +10,6 @@ void dotdrag(std::int16_t x, std::int16_t y);
 void selectcell(std::uint8_t key);
 // 'N' to the next non-empty page, any other key to the previous one.
 void steppage(std::uint8_t key);
+// The commands dot mode and line mode share: scrolling, palette pages and
+// cells, redraw and undo. False when the key is none of them.
+bool modecommand(std::uint8_t key);
