@@ -81,7 +81,8 @@ int probemain(int argc, char **argv) {
         int33(show);
     }
     for (int i = 1; i < argc; ++i) conprintf("arg%s\n", hexbytes(argv[i]).c_str());
-    setkeystring(EDITKEY_UP, PROBE_UP_STRING.data());
+    for (int key = EDITKEY_FIRST; key < EDITKEY_FIRST + EDITKEY_COUNT; ++key)
+        setkeystring(key, probekeystring(static_cast<EditKey>(key)).data());
     for (;;) {
         if (watch.present) pollmouse(watch);
         std::string keys;

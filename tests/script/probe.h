@@ -8,14 +8,17 @@
 //   held N                  passes with the left button down so far
 // Keys: q returns 0, x ends through dos_exit(PROBE_EXIT_CODE), e writes
 // PROBE_ERROR_TEXT to standard error, d draws PROBE_DRAWING.
-// It sets the Up key's string to PROBE_UP_STRING first.
+// It sets the editing keys' strings to probekeystring() first.
 #pragma once
 #include <cstdint>
 
 #include "platform/keyboard.h"
 
 inline constexpr int PROBE_EXIT_CODE = 7;
-inline constexpr KeyString PROBE_UP_STRING = {'u', 'p', '!', 0, 0, 0};
+// "^A" for ROLL UP (15h), "^B" for the next key number, up to "^H" for cursor down.
+inline KeyString probekeystring(EditKey key) {
+    return {'^', static_cast<std::uint8_t>('A' + key - EDITKEY_FIRST), 0, 0, 0, 0};
+}
 // Shift-JIS "あ" and a line end.
 inline constexpr const char *PROBE_ERROR_TEXT = "\x82\xa0 bad\n";
 

@@ -10,6 +10,7 @@
 
 #include "platform/charset.h"
 #include "platform/keyboard.h"
+#include "platform/pc98.h"
 #include "tests/script/probe.h"
 #include "tests/script/tempfolder.h"
 
@@ -69,7 +70,7 @@ TEST(Runner, OneInputEventPerIdlePoint) {
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.err, "");
     EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"at 40 12", "keys 61", "keys 0D", "keys 75 70 21"}));
+              (dump::Lines{"at 40 12", "keys 61", "keys 0D", "keys 5E 45"}));
 }
 
 TEST(Runner, KeyNames) {
@@ -78,13 +79,12 @@ TEST(Runner, KeyNames) {
         std::string bytes;
     };
     auto current = [](EditKey key) {
-        KeyString string = Keyboard::defaultStrings()[key - EDITKEY_FIRST];
-        return std::string(reinterpret_cast<const char *>(string.data()));
+        return std::string(reinterpret_cast<const char *>(probekeystring(key).data()));
     };
     const Case cases[] = {
         {"Enter", "\r"},   {"Esc", "\x1b"},      {"Backspace", "\b"},  {"Tab", "\t"},
         {"Space", " "},    {"CtrlZ", "\x1a"},    {"CtrlC", "\x03"},    {"A", "A"},
-        {"0x80", "\x80"},  {"Up", "up!"},        {"Down", current(EDITKEY_DOWN)},
+        {"0x80", "\x80"},  {"Up", current(EDITKEY_UP)},                 {"Down", current(EDITKEY_DOWN)},
         {"Left", current(EDITKEY_LEFT)},         {"Right", current(EDITKEY_RIGHT)},
         {"RollUp", current(EDITKEY_ROLL_UP)},    {"RollDown", current(EDITKEY_ROLL_DOWN)},
         {"Ins", current(EDITKEY_INS)},           {"Del", current(EDITKEY_DEL)},

@@ -23,7 +23,8 @@ TEST(SjisTranscoder, ControlBytesPairsAndGlyphs) {
     };
     for (const Case &c : cases) {
         SjisTranscoder transcoder;
-        EXPECT_EQ(transcoder.feed(c.in) + transcoder.finish(), c.out) << c.in;
+        std::string out = transcoder.feed(c.in);
+        EXPECT_EQ(out + transcoder.finish(), c.out) << c.in;
     }
 }
 
