@@ -8,10 +8,11 @@ bool iseditkey(int key) { return key >= EDITKEY_FIRST && key < EDITKEY_FIRST + E
 
 }  // namespace
 
-// What the PC-9801's MS-DOS keyboard driver sends for the eight editing keys
-// before any program redefines them, as its KEY utility lists them: the cursor
-// keys send the ADM-3A style controls (^K up, ^H left, ^L right, ^J down), INS
-// and DEL the escapes ESC P and ESC D, and ROLL UP / ROLL DOWN nothing.
+// The strings the machine starts with, modelled on what the PC-9801's MS-DOS
+// keyboard driver sends before a program redefines the keys: the cursor keys
+// the ADM-3A style controls (^K up, ^H left, ^L right, ^J down), INS and DEL
+// the escapes ESC P and ESC D, ROLL UP and ROLL DOWN nothing. None of them is
+// a code the editor gives these keys, so a test can tell whose strings are in.
 KeyStrings Keyboard::defaultStrings() {
     return {{
         {0x00, 0, 0, 0, 0, 0},      // 15h ROLL UP
