@@ -37,6 +37,18 @@ char gfxcell(const GraphicsPlane &plane, int col, int row) {
     return best ? static_cast<char>('0' + best) : '.';
 }
 
+// One character per cell, a line per row.
+template <typename CellChar>
+Lines cellgrid(CellChar cellchar) {
+    Lines lines;
+    for (int row = 0; row < TextScreen::ROWS; ++row) {
+        std::string line;
+        for (int col = 0; col < TextScreen::COLS; ++col) line += cellchar(col, row);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 }  // namespace
 
 Lines screen(const TextScreen &text) {
@@ -66,24 +78,11 @@ Lines screen(const TextScreen &text) {
 }
 
 Lines attr(const TextScreen &text) {
-    Lines lines;
-    for (int row = 0; row < TextScreen::ROWS; ++row) {
-        std::string line;
-        for (int col = 0; col < TextScreen::COLS; ++col)
-            line += attrletter(text.attrs[TextScreen::offset(col, row)]);
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return cellgrid([&](int col, int row) { return attrletter(text.attrs[TextScreen::offset(col, row)]); });
 }
 
 Lines gfx(const GraphicsPlane &plane) {
-    Lines lines;
-    for (int row = 0; row < TextScreen::ROWS; ++row) {
-        std::string line;
-        for (int col = 0; col < TextScreen::COLS; ++col) line += gfxcell(plane, col, row);
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return cellgrid([&](int col, int row) { return gfxcell(plane, col, row); });
 }
 
 Lines sheet(const std::vector<std::string> &sjisLines) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 #include "hosts/script/script.h"
@@ -204,8 +204,12 @@ std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             }
             options.mouse = *kind;
-        } else if (arg.starts_with("--console=") && arg.size() > 10) {
+        } else if (arg.starts_with("--console=")) {
             options.consoleFile = arg.substr(10);
+            if (options.consoleFile.empty()) {
+                error = "--console= needs a file name";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;

@@ -8,17 +8,6 @@
 
 namespace {
 
-// " HH HH ..." for each byte.
-std::string hexbytes(std::string_view bytes) {
-    std::string out;
-    char hex[4];
-    for (char byte : bytes) {
-        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
-        out += hex;
-    }
-    return out;
-}
-
 struct MouseWatch {
     bool present = false;
     int lastX = -1, lastY = -1;
@@ -69,6 +58,16 @@ void draw() {
 }
 
 }  // namespace
+
+std::string hexbytes(std::string_view bytes) {
+    std::string out;
+    char hex[4];
+    for (char byte : bytes) {
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
+        out += hex;
+    }
+    return out;
+}
 
 int probemain(int argc, char **argv) {
     MouseWatch watch;

@@ -11,6 +11,8 @@
 // It sets the editing keys' strings to probekeystring() first.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
 
@@ -23,3 +25,6 @@ inline KeyString probekeystring(EditKey key) {
 inline constexpr const char *PROBE_ERROR_TEXT = "\x82\xa0 bad\n";
 
 int probemain(int argc, char **argv);
+
+// " HH HH ..." for each byte, as the probe writes them.
+std::string hexbytes(std::string_view bytes);

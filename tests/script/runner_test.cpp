@@ -55,16 +55,6 @@ dump::Lines probelog(const std::string &out) {
     return log;
 }
 
-std::string hexline(const char *prefix, std::string_view bytes) {
-    std::string line = prefix;
-    char hex[4];
-    for (char byte : bytes) {
-        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
-        line += hex;
-    }
-    return line;
-}
-
 TEST(Runner, OneInputEventPerIdlePoint) {
     Played played = play("key a Enter\nkey Up\ndump screen\nkey q\n");
     EXPECT_EQ(played.status, 0);
@@ -92,7 +82,7 @@ TEST(Runner, KeyNames) {
     for (const Case &c : cases) {
         Played played = play("key " + std::string(c.name) + "\ndump screen\nkey q\n");
         EXPECT_EQ(played.status, 0) << c.name;
-        EXPECT_EQ(probelog(played.out).back(), hexline("keys", c.bytes)) << c.name;
+        EXPECT_EQ(probelog(played.out).back(), "keys" + hexbytes(c.bytes)) << c.name;
     }
 }
 

@@ -38,7 +38,7 @@ TEST(ScriptOptions, Refused) {
         {{}, "no script named"},
         {{"--mouse=absent"}, "no script named"},
         {{"--mouse=none", "s"}, "unknown mouse 'none'"},
-        {{"--console=", "s"}, "unknown option '--console='"},
+        {{"--console=", "s"}, "--console= needs a file name"},
         {{"--colour", "s"}, "unknown option '--colour'"},
     };
     for (const Case &c : cases) {
