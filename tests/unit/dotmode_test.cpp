@@ -65,7 +65,7 @@ TEST_F(DotModeTest, DigitsSelectCellsInTheOrderOfTheStatusRow)
         int cell;
         const char *character;
     };
-    const Case cases[] = {{'1', 0, "* "}, {'2', 1, "  "}, {'5', 4, "\x81\x45"}, {'0', 9, "\x81\xA1"}};
+    const Case cases[] = {{'1', 0, "* "}, {'2', 1, "  "}, {'5', 4, "\x81\xA3"}, {'0', 9, "\x81\xA1"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         selectcell(c.key);
@@ -103,7 +103,8 @@ TEST_F(DotModeTest, APageStepKeepsTheCellNumberAndShowsTheNewPage)
     EXPECT_EQ(ed.palettePage, 1);
     EXPECT_EQ(ed.paletteCell, 5);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(ed.currentChar), 2), cellbytes(1, 5));
-    EXPECT_EQ(code(15, ed.statusRow, 1), 0x00);  // "←" of page 1 is a pair: its cell holds a code
+    // Page 1 is shown: its cell 5 is the single-byte middle dot A5h.
+    EXPECT_EQ(code(15 + 3 * 5, ed.statusRow), 0xA5);
     EXPECT_EQ(attr(15 + 3 * 5, ed.statusRow), ed.attrMenuReverse);
 }
 

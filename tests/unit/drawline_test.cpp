@@ -14,12 +14,14 @@ constexpr std::uint8_t STAR = '*';
 // "■" (81A1h): JIS 2223h, so the halves hold 02h 23h and 02h A3h.
 constexpr std::uint8_t SQUARE[2] = {0x81, 0xA1};
 
-struct Run {
+struct LineRun {
     const char *what;
     Cell from, to;
     bool doublebyte;
     std::vector<Cell> put;   // the cells of the characters, left halves for pairs
 };
+
+void PrintTo(const LineRun &run, std::ostream *out) { *out << run.what; }
 
 std::vector<Cell> rowcells(int row, std::initializer_list<int> columns)
 {
@@ -29,7 +31,7 @@ std::vector<Cell> rowcells(int row, std::initializer_list<int> columns)
     return cells;
 }
 
-const Run RUNS[] = {
+const LineRun RUNS[] = {
     {"flat single", {2, 5}, {10, 5}, false, rowcells(5, {2, 3, 4, 5, 6, 7, 8, 9, 10})},
     {"flat double skips the covered columns", {2, 5}, {10, 5}, true, rowcells(5, {2, 4, 6, 8, 10})},
     {"rows truncated, not rounded", {0, 1}, {3, 2}, false, {{0, 1}, {1, 1}, {2, 1}, {3, 2}}},
@@ -67,11 +69,11 @@ const Run RUNS[] = {
       {14, 10}, {15, 11}, {16, 12}, {17, 12}, {18, 13}, {19, 14}, {20, 15}}},
 };
 
-class DrawLineTest : public EditorTest, public ::testing::WithParamInterface<Run> {
+class DrawLineTest : public EditorTest, public ::testing::WithParamInterface<LineRun> {
 protected:
     void draw(std::uint8_t attr, std::uint8_t commit)
     {
-        const Run &run = GetParam();
+        const LineRun &run = GetParam();
         drawline(run.from.first, run.from.second, run.to.first, run.to.second, run.doublebyte ? SQUARE[0] : STAR,
                  run.doublebyte ? SQUARE[1] : 0x20, attr, commit);
     }
@@ -118,7 +120,7 @@ TEST_P(DrawLineTest, APreviewWritesTheCellsOfTheRunOnTheScreenOnly)
 
 TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
 {
-    const Run &run = GetParam();
+    const LineRun &run = GetParam();
     std::vector<std::uint8_t> expected(ed.sheet, ed.sheet + SHEET_BYTES);
     for (const Cell &c : run.put) {
         int offset = (c.second + ed.topLineOffset) * ed.sheetWidth + c.first;
@@ -141,7 +143,7 @@ TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedRuns, DrawLineTest, ::testing::ValuesIn(RUNS),
-                         [](const ::testing::TestParamInfo<Run> &info) {
+                         [](const ::testing::TestParamInfo<LineRun> &info) {
                              std::string name;
                              for (const char *p = info.param.what; *p; p++)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

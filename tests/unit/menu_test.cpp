@@ -5,6 +5,8 @@
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "menu/menu.h"
+#include "modes/linemode.h"
+#include "screen/cells.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/undo.h"
@@ -124,7 +126,8 @@ TEST_F(MenuTest, TheTwoDiscardQuestionsCoverTheItemRow)
 
 TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheQuestion)
 {
-    machine.keyboard.enter('N');
+    // Reading the pointer takes one waiting key; the flush drops the rest.
+    machine.keyboard.enter("NN");
     typeKeys("\r");
     EXPECT_EQ(askdiscard(0), 9);
 }
@@ -198,7 +201,7 @@ TEST_F(MenuTest, TheZoneKeysAreTheLabelsFirstBytesEveryTime)
 
 TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheMenu)
 {
-    machine.keyboard.enter("Q");
+    machine.keyboard.enter("QQ");
     typeKeys("\x1b");
     EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
 }

@@ -186,6 +186,8 @@ TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
     restorekeys();
     char name[] = "tebra";
     char *argv[] = {name, nullptr};
+    // Esc opens the menu, Q quits: nothing was changed, so nothing is asked.
+    typeKeys("\x1bQ");
     int code = -1;
     try {
         code = tebramain(1, argv);
