@@ -126,7 +126,7 @@ TEST_F(MenuTest, TheTwoDiscardQuestionsCoverTheItemRow)
 
 TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheQuestion)
 {
-    // Reading the pointer takes one waiting key; the flush drops the rest.
+    // Two keys, as the chooser's pointer read would take a single one anyway.
     machine.keyboard.enter("NN");
     typeKeys("\r");
     EXPECT_EQ(askdiscard(0), 9);
@@ -201,6 +201,7 @@ TEST_F(MenuTest, TheZoneKeysAreTheLabelsFirstBytesEveryTime)
 
 TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheMenu)
 {
+    // Two keys, as the chooser's pointer read would take a single one anyway.
     machine.keyboard.enter("QQ");
     typeKeys("\x1b");
     EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
