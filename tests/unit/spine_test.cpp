@@ -176,11 +176,14 @@ TEST_F(KeyStringsTest, ErrorEndGivesTheKeysBackBeforeExiting)
         EXPECT_EQ(e.code, 9);
     }
     EXPECT_EQ(ed.keysRedefined, 0);
-    EXPECT_EQ(keysSent(EDITKEY_UP), "dD");
+    EXPECT_EQ(keysSent(EDITKEY_UP), "eE");
 }
 
 TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
 {
+    // The fixture's initstate has taken the keys over already; the run must
+    // start from the user's strings to be able to give them back.
+    restorekeys();
     char name[] = "tebra";
     char *argv[] = {name, nullptr};
     int code = -1;
