@@ -98,7 +98,7 @@ Lines sheet(const std::vector<std::string> &sjisLines) {
 
 Lines state(const StatePairs &pairs, Machine &machine) {
     Lines lines;
-    for (const auto &[name, value] : pairs) lines.push_back(name + " " + value);
+    for (const auto &[name, value] : pairs) lines.push_back(value.empty() ? name : name + " " + value);
     auto shown = [](bool on) { return on ? " shown" : " hidden"; };
     lines.push_back("console " + std::to_string(machine.console.cursorCol()) + " " +
                     std::to_string(machine.console.cursorRow()) + shown(machine.console.cursorShown()));

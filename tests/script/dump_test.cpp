@@ -101,8 +101,9 @@ TEST(DumpState, PairsThenConsoleAndPointer) {
     Machine machine(host);
     machine.console.write("\x1b[3;12H\x1b[>5h");
     machine.mouse.moveTo(639, 399);
-    dump::Lines lines = dump::state({{"editorMode", "1"}, {"fileName", "あ.txt"}}, machine);
-    EXPECT_EQ(lines, (dump::Lines{"editorMode 1", "fileName あ.txt", "console 11 2 hidden",
+    dump::Lines lines =
+        dump::state({{"editorMode", "1"}, {"fileName", "あ.txt"}, {"lastFind", ""}}, machine);
+    EXPECT_EQ(lines, (dump::Lines{"editorMode 1", "fileName あ.txt", "lastFind", "console 11 2 hidden",
                                   "pointer 79 24 hidden"}));
     MouseRegs show;
     show.ax = 1;
