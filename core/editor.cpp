@@ -3,9 +3,11 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/rescue.h"
+#include "input/pointer.h"
 #include "modes/dotmode.h"
 #include "modes/linemode.h"
 #include "platform/pc98.h"
+#include "screen/graphics.h"
 
 #include <cstring>
 
@@ -154,8 +156,8 @@ void shutdown()
 {
     restorekeys();
     ed.sheet = nullptr;
-    conprintf("%c[2J", 27);
-    gfx_clearscreen();
+    clearscreens(3);
+    dispcursor(CURSOR_TEXT);
     conprintf("%c[>1l", 27);
     conprintf("%c[%2d;%2dH", 27, 26, 1);
     dos_exit(0);
