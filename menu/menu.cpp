@@ -16,7 +16,7 @@ const char *const MENU_LABELS[8] = {
     MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
 };
 
-// A command returns 0 to keep the menu open, 1 to leave it, MODE_QUIT to quit.
+// A command returns 0 to keep the menu open or MODE_QUIT to quit.
 int menuundo()
 {
     undo();
@@ -48,7 +48,8 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-// Row 23, column 2 of the console (1-based): the item row inside the box.
+// The item row inside the box, from its second column; the console counts
+// rows and columns from 1.
 void moveitemrow()
 {
     conprintf("\x1b[3%cm", '0' + ed.colourText);
