@@ -60,10 +60,10 @@ void showtextcursor() { conprintf("%c[>5l", 27); }
 // steps with and without a mouse.
 enum CursorStep : std::uint8_t {
     STEP_NONE,
-    STEP_POINTER_SHOW,   // mouse pointer on, console cursor shown without a mouse
-    STEP_POINTER_HIDE,   // mouse pointer off, console cursor hidden without a mouse
-    STEP_TEXT_SHOW,      // console cursor shown
-    STEP_TEXT_HIDE,      // console cursor hidden
+    STEP_POINTER_SHOW,      // mouse pointer on; without a mouse the console cursor shown
+    STEP_POINTER_HIDE,      // mouse pointer off; without a mouse the console cursor hidden
+    STEP_TEXT_SHOW,         // console cursor shown
+    STEP_TEXT_HIDE,         // console cursor hidden
     STEP_POINTER_TO_TEXT,   // mouse: pointer off, then console cursor shown
     STEP_TEXT_TO_POINTER,   // mouse: console cursor hidden, then pointer on
 };
