@@ -12,10 +12,12 @@
 //   a row and scrolls the screen up below row 24; CR returns to column 0; BEL
 //   rings the bell; every other control byte shows as its glyph in one cell.
 // - Escapes: ESC[r;cH (numbers may be space-padded, a row past 25 means 25, a
-//   column past 80 means 80), ESC[3nm colour n, ESC[4nm colour n in reverse,
+//   column past 80 means 80, i.e. the last column; 0 or a missing number means
+//   1), ESC[3nm colour n, ESC[4nm colour n in reverse, ESC[m / ESC[0m white,
 //   ESC[2J clear with the current attribute and home, ESC[>5h / ESC[>5l hide /
 //   show the cursor, ESC[>1h / ESC[>1l / ESC[>3l set flags only. Anything else
-//   that starts with ESC is dropped without harm.
+//   that starts with ESC is dropped without harm, up to its final byte (and
+//   parameters longer than 16 bytes with it).
 #pragma once
 #include <cstdint>
 #include <functional>

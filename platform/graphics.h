@@ -20,7 +20,9 @@ public:
     void setcolour(int index);
     void rectangle(int style, int x1, int y1, int x2, int y2);   // clipped
     void pageport(std::uint8_t page);               // OUT A6h
-    void displaymode(std::uint8_t ch);              // INT 18h AH = 42h
+    // INT 18h AH = 42h: CH = D0h shows page 1, C0h page 0; other values keep
+    // the page shown.
+    void displaymode(std::uint8_t ch);
 
     int shownPage() const { return shown_; }
     int drawPage() const { return draw_; }

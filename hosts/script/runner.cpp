@@ -1,0 +1,265 @@
+#include "hosts/script/runner.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "hosts/script/script.h"
+#include "hosts/script/transcoder.h"
+#include "platform/charset.h"
+#include "platform/pc98.h"
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n";
+constexpr const char *PROGRAM_NAME = "tebra";
+
+// Thrown from an idle point when no script line is left: it unwinds the
+// program, which has no more input coming.
+struct ScriptRanOut {};
+
+// Keeps the binding to this run's machine no longer than the machine lives.
+struct MachineBinding {
+    explicit MachineBinding(Machine &machine) { bindmachine(&machine); }
+    ~MachineBinding() { bindmachine(nullptr); }
+};
+
+class ScriptRunner : public Host {
+public:
+    ScriptRunner(std::vector<script::Line> lines, const ScriptProgram &program, int repeatMs,
+                 std::ostream &out, std::ostream &err, std::ostream *console)
+        : lines_(std::move(lines)), program_(program), repeatMs_(repeatMs), out_(out), err_(err),
+          console_(console) {}
+
+    int run(const RunnerOptions &options);
+
+    void idle(Machine &machine, bool paced) override;
+    // Waits take no real time; only the machine would notice, and it has no clock.
+    void wait(Machine &, int) override {}
+    void consoleBytes(std::string_view bytes) override {
+        if (console_) *console_ << consoleText_.feed(bytes);
+    }
+    void errorBytes(std::string_view bytes) override { err_ << errorText_.feed(bytes); }
+
+private:
+    bool atEnd() const { return line_ == lines_.size(); }
+    const script::Action &current() const { return lines_[line_].actions[action_]; }
+    void advance();
+    // Carries out the current sleep; true when it keeps the program at this idle point.
+    bool sleepStep(int ms, bool paced);
+    void deliver(Machine &machine, const script::Action &action);
+    void dump(Machine &machine, unsigned sections);
+    // After the program has ended: dumps still run, input is reported.
+    void finish(Machine &machine);
+
+    std::vector<script::Line> lines_;
+    const ScriptProgram &program_;
+    int repeatMs_;
+    std::ostream &out_, &err_;
+    std::ostream *console_;
+    SjisTranscoder consoleText_, errorText_;
+    std::size_t line_ = 0, action_ = 0;
+    int sleepLeft_ = -1;   // of the current sleep, once it has begun
+};
+
+void ScriptRunner::advance() {
+    if (++action_ == lines_[line_].actions.size()) {
+        ++line_;
+        action_ = 0;
+    }
+}
+
+bool ScriptRunner::sleepStep(int ms, bool paced) {
+    if (sleepLeft_ < 0) sleepLeft_ = ms;
+    if (paced && sleepLeft_ >= repeatMs_) {
+        sleepLeft_ -= repeatMs_;
+        return true;
+    }
+    sleepLeft_ = -1;
+    return false;
+}
+
+void ScriptRunner::idle(Machine &machine, bool paced) {
+    for (; !atEnd(); advance()) {
+        const script::Action &action = current();
+        if (const auto *dumpLine = std::get_if<script::Dump>(&action)) {
+            dump(machine, dumpLine->sections);
+        } else if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
+            if (sleepStep(sleep->ms, paced)) return;
+        } else {
+            deliver(machine, action);
+            advance();
+            return;
+        }
+    }
+    throw ScriptRanOut{};
+}
+
+void ScriptRunner::deliver(Machine &machine, const script::Action &action) {
+    if (const auto *key = std::get_if<script::KeyBytes>(&action)) {
+        machine.keyboard.enter(key->bytes);
+    } else if (const auto *editKey = std::get_if<script::EditKeyPress>(&action)) {
+        machine.keyboard.press(editKey->key);
+    } else if (const auto *event = std::get_if<script::MouseEvent>(&action)) {
+        MouseDriver &mouse = machine.mouse;
+        int x = event->col * 8 + 4, y = event->row * 16 + 8;
+        if (mouse.x() != x || mouse.y() != y) mouse.moveTo(x, y);
+        int presses = event->kind == script::MouseEvent::Click         ? 1
+                      : event->kind == script::MouseEvent::DoubleClick ? 2
+                                                                        : 0;
+        for (int i = 0; i < presses; ++i) {
+            mouse.press(event->button);
+            mouse.release(event->button);
+        }
+        if (event->kind == script::MouseEvent::Down) mouse.press(event->button);
+        if (event->kind == script::MouseEvent::Up) mouse.release(event->button);
+    }
+}
+
+void ScriptRunner::dump(Machine &machine, unsigned sections) {
+    std::string text;
+    if (sections & script::SECTION_SCREEN) text += dump::section("screen", dump::screen(machine.text));
+    if (sections & script::SECTION_ATTR) text += dump::section("attr", dump::attr(machine.text));
+    if (sections & script::SECTION_GFX) text += dump::section("gfx", dump::gfx(machine.gfx));
+    if (sections & script::SECTION_SHEET) text += dump::section("sheet", dump::sheet(program_.sheet()));
+    if (sections & script::SECTION_STATE)
+        text += dump::section("state", dump::state(program_.state(), machine));
+    out_ << text << std::flush;
+}
+
+void ScriptRunner::finish(Machine &machine) {
+    for (; !atEnd(); line_++, action_ = 0) {
+        const script::Line &line = lines_[line_];
+        if (const auto *dumpLine = std::get_if<script::Dump>(&line.actions.front()))
+            dump(machine, dumpLine->sections);
+        else
+            err_ << "line " << line.number << ": the program has ended; input ignored\n";
+    }
+}
+
+int ScriptRunner::run(const RunnerOptions &options) {
+    MachineConfig config;
+    config.mouse = options.mouse;
+    Machine machine(*this, config);
+    MachineBinding binding(machine);
+
+    std::vector<std::string> args{PROGRAM_NAME};
+    for (const std::string &arg : options.args)
+        args.push_back(charset::utf8tosjis(arg).value_or(arg));
+    std::vector<char *> argv;
+    for (std::string &arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int status;
+    bool ended = true;
+    try {
+        status = program_.main(static_cast<int>(args.size()), argv.data());
+    } catch (const MachineExit &exit) {
+        status = exit.code;
+    } catch (const ScriptRanOut &) {
+        status = SCRIPT_STATUS_RAN_OUT;
+        ended = false;
+    }
+    if (console_) *console_ << consoleText_.finish() << std::flush;
+    err_ << errorText_.finish();
+    if (ended)
+        finish(machine);
+    else
+        err_ << "tebra-script: the script ran out while the program still runs\n";
+    return status;
+}
+
+std::optional<MouseKind> mousekind(std::string_view name) {
+    if (name == "present") return MouseKind::Present;
+    if (name == "absent") return MouseKind::Absent;
+    if (name == "broken") return MouseKind::ZeroButtons;
+    return std::nullopt;
+}
+
+// TEBRA_REPEAT_MS: a positive number of milliseconds; anything else keeps the default.
+int repeatfromenvironment() {
+    const char *text = std::getenv("TEBRA_REPEAT_MS");
+    if (!text) return DEFAULT_REPEAT_MS;
+    std::string_view value = text;
+    int ms = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+    bool usable = ec == std::errc() && end == value.data() + value.size() && ms > 0;
+    return usable ? ms : DEFAULT_REPEAT_MS;
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, std::string &error) {
+    RunnerOptions options;
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        std::string_view arg = args[i];
+        if (arg.starts_with("--mouse=")) {
+            std::optional<MouseKind> kind = mousekind(arg.substr(8));
+            if (!kind) {
+                error = "unknown mouse '" + std::string(arg.substr(8)) + "'";
+                return std::nullopt;
+            }
+            options.mouse = *kind;
+        } else if (arg.starts_with("--console=")) {
+            options.consoleFile = arg.substr(10);
+            if (options.consoleFile.empty()) {
+                error = "--console= needs a file name";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (i == args.size()) {
+        error = "no script named";
+        return std::nullopt;
+    }
+    options.scriptFile = args[i];
+    options.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    return options;
+}
+
+int runscript(const RunnerOptions &options, std::string_view scriptText, const ScriptProgram &program,
+              std::ostream &out, std::ostream &err) {
+    script::Parsed parsed = script::parse(scriptText, options.mouse != MouseKind::Absent);
+    if (!parsed.errors.empty()) {
+        for (const std::string &error : parsed.errors) err << error << "\n";
+        return SCRIPT_STATUS_BAD_SCRIPT;
+    }
+    std::ofstream console;
+    if (!options.consoleFile.empty()) {
+        console.open(options.consoleFile, std::ios::binary | std::ios::trunc);
+        if (!console) {
+            err << "tebra-script: cannot write " << options.consoleFile << "\n";
+            return SCRIPT_STATUS_BAD_SCRIPT;
+        }
+    }
+    ScriptRunner runner(std::move(parsed.lines), program, options.repeatMs, out, err,
+                        console.is_open() ? &console : nullptr);
+    return runner.run(options);
+}
+
+int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out,
+               std::ostream &err) {
+    std::string error;
+    std::optional<RunnerOptions> options =
+        parseoptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), error);
+    if (!options) {
+        err << "tebra-script: " << error << "\n" << USAGE;
+        return SCRIPT_STATUS_BAD_SCRIPT;
+    }
+    options->repeatMs = repeatfromenvironment();
+    std::ifstream file(options->scriptFile, std::ios::binary);
+    if (!file) {
+        err << "tebra-script: cannot read " << options->scriptFile << "\n";
+        return SCRIPT_STATUS_BAD_SCRIPT;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return runscript(*options, text.str(), program, out, err);
+}

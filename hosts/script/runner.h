@@ -1,0 +1,50 @@
+// tebra-script: a program on the emulated machine with no terminal, driven by
+// a script. At each idle point of the program the runner carries out script
+// lines up to and including one input event; dumps go to standard output.
+//
+//   tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]
+//
+// Exit status: the program's exit code; 3 when the script runs out at an idle
+// point while the program still runs; 2 for bad options or a malformed script
+// (then nothing runs).
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/script/dump.h"
+#include "platform/mouse.h"
+
+// What the runner plays: the program's entry (Shift-JIS arguments, argv[0]
+// its name) and what it shows of itself to `dump sheet` and `dump state`.
+struct ScriptProgram {
+    std::function<int(int, char **)> main;
+    std::function<dump::StatePairs()> state;
+    std::function<std::vector<std::string>()> sheet;
+};
+
+inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
+inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
+inline constexpr int DEFAULT_REPEAT_MS = 50;
+
+struct RunnerOptions {
+    MouseKind mouse = MouseKind::Present;
+    std::string consoleFile;          // empty: the console is not written anywhere
+    std::string scriptFile;
+    std::vector<std::string> args;    // the program's arguments, UTF-8
+    int repeatMs = DEFAULT_REPEAT_MS; // R: one held-repeat step per R of a `sleep`
+};
+
+// The command line after argv[0]; nullopt and `error` set when it is bad.
+std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, std::string &error);
+
+// Checks `scriptText` as a whole, then plays it against the program.
+int runscript(const RunnerOptions &options, std::string_view scriptText, const ScriptProgram &program,
+              std::ostream &out, std::ostream &err);
+
+// The whole of tebra-script: options, TEBRA_REPEAT_MS, reading the script file.
+int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out,
+               std::ostream &err);

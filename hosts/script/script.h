@@ -1,0 +1,64 @@
+// The script that drives tebra-script: one command per line, checked as a
+// whole before anything runs. Input lines break into events (one per key
+// name, one per typed character); the runner hands over one event per idle
+// point of the program.
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace script {
+
+// Bytes put into the type-ahead buffer in one go (one key, one typed
+// character, or a whole burst).
+struct KeyBytes {
+    std::string bytes;
+};
+// An editing key that sends its current key string.
+struct EditKeyPress {
+    EditKey key;
+};
+struct MouseEvent {
+    enum Kind { Move, Click, DoubleClick, Down, Up };
+    Kind kind;
+    int col, row;
+    int button;   // MouseDriver::LEFT or RIGHT
+};
+struct Sleep {
+    int ms;
+};
+// Section bits of a dump, in the order they are written.
+enum Section : unsigned {
+    SECTION_SCREEN = 1,
+    SECTION_ATTR = 2,
+    SECTION_GFX = 4,
+    SECTION_SHEET = 8,
+    SECTION_STATE = 16,
+    SECTION_ALL = 31,
+};
+struct Dump {
+    unsigned sections;
+};
+
+using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Sleep, Dump>;
+
+// Dumps are carried out at once; every other action is input, one per idle point.
+inline bool isinput(const Action &action) { return !std::holds_alternative<Dump>(action); }
+
+struct Line {
+    int number;                    // from 1
+    std::vector<Action> actions;   // never empty
+};
+
+struct Parsed {
+    std::vector<Line> lines;
+    std::vector<std::string> errors;   // "line N: reason", in line order
+};
+
+// `mouse`: whether mouse lines are allowed (a driver is present).
+Parsed parse(std::string_view text, bool mouse);
+
+}  // namespace script

@@ -1,0 +1,30 @@
+// The pointer: the mouse driver's pointer when a mouse is in use, otherwise the
+// console's text cursor moved by the cursor keys. Detection at start-up, the
+// display state, reading and moving the pointer cell, and the two polls.
+#pragma once
+#include <cstdint>
+
+// INT 33h wrappers.
+// 0 no driver, 9 a driver reporting no buttons, 1 a usable mouse.
+int mousereset();
+void mouseshow(int on);
+// Current position (pixels) and the press counts since the last query:
+// left presses into `accept`, right presses into `cancel`.
+void mouseread(std::int16_t &cancel, std::int16_t &accept, std::int16_t &x, std::int16_t &y);
+void mousesetpos(std::int16_t x, std::int16_t y);
+// Press (press = 1) or release (press = 0) data of button 'L'/'l' or 'R'/'r'.
+void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x,
+                 std::int16_t &y);
+// One press query of the button, then the current position as a cell. A button
+// letter other than L, l, R, r gives the keys back and ends with status 1.
+void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row);
+
+// Detection and the initial pointer state; ends the program with status 9 for
+// a driver that reports no buttons.
+void mouseinit();
+// CURSOR_OFF, CURSOR_POINTER, CURSOR_TEXT, CURSOR_SUSPEND, CURSOR_RESUME.
+void dispcursor(int request);
+void getcursor(std::int16_t &col, std::int16_t &row);
+void movecursor(std::int16_t col, std::int16_t row);
+// One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.
+int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row);

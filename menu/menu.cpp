@@ -1,0 +1,141 @@
+#include "menu/menu.h"
+
+#include "core/messages.h"
+#include "input/pointer.h"
+#include "input/zones.h"
+#include "platform/pc98.h"
+#include "screen/cells.h"
+#include "screen/frame.h"
+#include "sheet/sheet.h"
+#include "sheet/undo.h"
+
+namespace {
+
+const char *const MENU_LABELS[8] = {
+    MSG_MENU_LOAD, MSG_MENU_SAVE, MSG_MENU_MOVE, MSG_MENU_CUT,
+    MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
+};
+
+// A command returns 0 to keep the menu open or MODE_QUIT to quit.
+int menuundo()
+{
+    undo();
+    return 0;
+}
+
+int menuquit()
+{
+    return ed.modified == 1 ? askdiscard(0) : MODE_QUIT;
+}
+
+struct MenuCommand {
+    std::uint8_t key;
+    int (*run)();
+};
+
+// Load, save, the region commands and the text submenu join this table as
+// they are built; until then their keys do nothing, like any other key.
+const MenuCommand MENU_COMMANDS[] = {
+    {'U', menuundo},
+    {'Q', menuquit},
+};
+
+const MenuCommand *findcommand(std::uint8_t key)
+{
+    for (const MenuCommand &command : MENU_COMMANDS)
+        if (command.key == key)
+            return &command;
+    return nullptr;
+}
+
+// The item row inside the box, from its second column; the console counts
+// rows and columns from 1.
+void moveitemrow()
+{
+    conprintf("\x1b[3%cm", '0' + ed.colourText);
+    conprintf("%c[%2d;%2dH", 27, ed.statusRow, 2);
+}
+
+}  // namespace
+
+EditorMode cmdmenu(EditorMode mode)
+{
+    // The highlight stays on the item last chosen while the menu is open.
+    std::int16_t selection = 1;
+    menubar(MENU_LABELS);
+    int result = 0;
+    while (result == 0) {
+        for (int zone = 1; zone <= 7; zone++)
+            menuZones[zone].key = static_cast<std::uint8_t>(MENU_LABELS[zone - 1][0]);
+        if (dos_keywaiting())
+            dos_flushkeys();
+        std::uint8_t key = choosezone(selection, menuZones);
+        if (key == KEY_ESC) {
+            result = 1;
+            continue;
+        }
+        const MenuCommand *command = findcommand(key);
+        if (!command)
+            continue;
+        result = command->run();
+        if (result != MODE_QUIT)
+            menubar(MENU_LABELS);
+    }
+    menuclose();
+    return result == MODE_QUIT ? MODE_QUIT : mode;
+}
+
+void menubar(const char *const labels[8])
+{
+    dispcursor(CURSOR_SUSPEND);
+    for (int row = ed.statusRow - 2; row <= 24; row++)
+        clrrow(row);
+    // The black band removes the button frames of the status row.
+    gfx_setcolour(0);
+    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);
+    drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
+    moveitemrow();
+    conprintf("   ");
+    for (int i = 0; i < 8; i++) {
+        if (labels[i][0] == '*')
+            conprintf("         ");
+        else
+            conprintf("%9s", labels[i]);
+    }
+    conprintf("   ");
+    dispcursor(CURSOR_RESUME);
+}
+
+void menuclose()
+{
+    for (int row = ed.statusRow - 2; row <= ed.statusRow; row++)
+        clrrow(row);
+    dispstatus();
+    dispruler();
+    redrawrows(ed.statusRow - 2, ed.statusRow - 1);
+}
+
+int askdiscard(int kind)
+{
+    if (dos_keywaiting())
+        dos_flushkeys();
+    const std::int16_t row = ed.statusRow - 1;
+    // The two zones lie under "Ｙes" and "Ｎo" of the question.
+    const HotZone zones[4] = {
+        {KEY_NONE, 0, 0, 0, 0},
+        {'Y', 62, row, 67, row},
+        {'N', 70, row, 75, row},
+        {KEY_NONE, 0, 0, 0, 0},
+    };
+    moveitemrow();
+    conprintf("%s", kind == 0 ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD);
+    // Only Y and N answer; Esc, a right click and other keys ask again.
+    std::int16_t selection = 1;
+    for (;;) {
+        std::uint8_t key = choosezone(selection, zones);
+        if (key == 'Y')
+            return MODE_QUIT;
+        if (key == 'N')
+            return 0;
+    }
+}

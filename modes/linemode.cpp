@@ -1,0 +1,231 @@
+#include "modes/linemode.h"
+
+#include "core/messages.h"
+#include "input/pointer.h"
+#include "input/zones.h"
+#include "menu/menu.h"
+#include "modes/dotmode.h"
+#include "platform/pc98.h"
+#include "screen/cells.h"
+#include "screen/frame.h"
+#include "sheet/sheet.h"
+#include "sheet/undo.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The console puts a row beyond the last one onto the last row, the message row.
+void linemessage(const char *text)
+{
+    conprintf("%c[%2d;%2dH", 27, 26, 1);
+    dispstr(text);
+}
+
+// The drawing area reaches column 79; a run stays on the Sheet's columns, and a
+// double-byte character keeps its right half on them too.
+std::int16_t limitcolumn(std::int16_t x, bool doublebyte)
+{
+    if (x >= ed.sheetWidth)
+        x = ed.sheetWidth - 1;
+    if (doublebyte && x == ed.sheetWidth - 1)
+        x = ed.sheetWidth - 2;
+    return x;
+}
+
+// The row (or column) of a run at one cell: the single-precision coefficients
+// widened to double, truncated toward zero. The float rounding shows in the
+// result (a slope of 0.7 is held as 0.69999999, which puts column 10 of the run
+// (0,1)-(20,15) on row 7, not 8), so neither step may be made more exact.
+std::int16_t evaluate(float slope, float offset, std::int16_t at)
+{
+    double value = static_cast<double>(slope) * at + static_cast<double>(offset);
+    return static_cast<std::int16_t>(value);
+}
+
+float quotient(std::int16_t numerator, std::int16_t denominator)
+{
+    return static_cast<float>(numerator) / static_cast<float>(denominator);
+}
+
+struct RunPen {
+    std::uint8_t first, second, attr, commit;
+
+    void put(std::int16_t x, std::int16_t y) const
+    {
+        if (commit == 1) {
+            if (second == 0x20)
+                putsheetcell(first, attr, x, y);
+            else
+                putsheetkanji(first, second, attr, x, y);
+        } else if (second == 0x20) {
+            putcell(first, attr, x, y);
+        } else {
+            putkanji(first, second, attr, x, y);
+        }
+    }
+};
+
+}  // namespace
+
+void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,
+              std::uint8_t second, std::uint8_t attr, std::uint8_t commit)
+{
+    const bool doublebyte = second != 0x20;
+    const RunPen pen{first, second, attr, commit};
+    x1 = limitcolumn(x1, doublebyte);
+    x2 = limitcolumn(x2, doublebyte);
+
+    const std::int16_t dx = x2 - x1, dy = y2 - y1;
+    bool flat = false;
+    float slope = 0.0f, offset = x1;
+    if (dx != 0) {
+        float m = quotient(dy, dx);
+        if (m >= -1.0f && m <= 1.0f) {
+            flat = true;
+            slope = m;
+            offset = quotient(static_cast<std::int16_t>(x2 * y1 - x1 * y2), dx);
+        } else {
+            slope = quotient(dx, dy);
+            offset = quotient(static_cast<std::int16_t>(y2 * x1 - y1 * x2), dy);
+        }
+    }
+
+    if (commit == 1)
+        undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, 0);
+
+    if (flat) {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        // A double-byte character covers the next column with its right half,
+        // so on a flat stretch every second column is left out.
+        bool covering = false;
+        std::int16_t coveredRow = 0;
+        for (std::int16_t x = x1; x <= x2; x++) {
+            std::int16_t row = x == x1 ? y1 : x == x2 ? y2 : evaluate(slope, offset, x);
+            if (doublebyte && covering && row == coveredRow) {
+                covering = false;
+                continue;
+            }
+            pen.put(x, row);
+            covering = true;
+            coveredRow = row;
+        }
+    } else {
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        for (std::int16_t y = y1; y <= y2; y++) {
+            std::int16_t col = y == y1 ? x1 : y == y2 ? x2 : evaluate(slope, offset, y);
+            pen.put(col, y);
+        }
+    }
+}
+
+int lineend(std::int16_t x0, std::int16_t y0)
+{
+    int result = LINE_END;
+    const std::uint8_t first = ed.currentChar[0], second = ed.currentChar[1];
+    // The far end of the preview on screen.
+    std::int16_t px = x0, py = y0;
+    drawline(x0, y0, x0, y0, first, second, ed.attrPreview, 0);
+
+    dispcursor(CURSOR_POINTER);
+    std::int16_t x, y;
+    getcursor(x, y);
+    movecursor(x, y);
+    // Keys typed before the start point was given are dropped.
+    if (dos_keywaiting())
+        dos_flushkeys();
+
+    std::int16_t cancel, accept;
+    while (pollcursor(cancel, accept, x, y) != 1) {
+        if (zonekey(x, y, editZones) == KEY_DRAW_AREA) {
+            if (x != px || y != py) {
+                redrawrows(std::min(y0, py), std::max(y0, py));
+                drawline(x0, y0, x, y, first, second, ed.attrPreview, 0);
+                px = x;
+                py = y;
+            }
+        } else {
+            // (0, 0) lies on the title row, so coming back into the drawing
+            // area always draws a fresh preview.
+            px = 0;
+            py = 0;
+            redrawrows(1, ed.statusRow - 1);
+        }
+        dispcursor(CURSOR_POINTER);
+        pollpass();
+    }
+    dispcursor(CURSOR_OFF);
+
+    // A count of 2 or more (two clicks between two polls) is neither a confirm
+    // nor a cancel: the phase ends with the preview still on screen.
+    if (accept == 1) {
+        if (zonekey(x, y, editZones) == KEY_DRAW_AREA)
+            drawline(x0, y0, x, y, first, second, ed.attrText, 1);
+        linemessage(MSG_PICK_START);
+        result = LINE_START;
+    }
+    if (cancel == 1) {
+        redrawrows(1, ed.statusRow - 1);
+        linemessage(MSG_PICK_START);
+        result = LINE_START;
+    }
+    return result;
+}
+
+EditorMode linemode()
+{
+    int state = LINE_START;
+    dispmode(MSG_MODE_LINE);
+    linemessage(MSG_PICK_START);
+    std::int16_t x, y;
+    getcursor(x, y);
+    movecursor(x, y);
+    dispcursor(CURSOR_POINTER);
+
+    while (state == LINE_START || state == LINE_END) {
+        getcursor(x, y);
+        movecursor(x, y);
+        std::uint8_t key = getcommand(x, y, editZones);
+        if (modecommand(key))
+            continue;
+        switch (key) {
+        case KEY_DRAW_AREA:
+            linemessage(MSG_PICK_END);
+            movecursor(x, y);
+            state = lineend(x, y);
+            break;
+        case 'S':
+            state = MODE_DOT;
+            break;
+        case 'C':
+            state = MODE_TEXT;
+            break;
+        case 'E':
+            state = cmdmenu(static_cast<EditorMode>(state));
+            dispmode(MSG_MODE_LINE);
+            break;
+        case KEY_ESC:
+            // After an unfinished end-point phase Esc only clears what it left.
+            if (state == LINE_START) {
+                state = cmdmenu(static_cast<EditorMode>(state));
+                dispmode(MSG_MODE_LINE);
+                linemessage(MSG_PICK_START);
+            } else {
+                state = LINE_START;
+            }
+            redrawrows(1, ed.statusRow - 1);
+            break;
+        default:
+            // KEY_NONE, 'T', 'D' and keys without a meaning here.
+            break;
+        }
+    }
+    return static_cast<EditorMode>(state);
+}

@@ -1,0 +1,264 @@
+#include "platform/charset.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/utf8.h"
+
+namespace charset {
+
+namespace {
+
+constexpr std::string_view kGeta = "〓";   // U+3013, the mark for a code with no character
+
+// One iconv descriptor for one direction, opened at first use and kept: the
+// hosts convert every screen cell and dump through it.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (usable()) iconv_close(cd_);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    // All of `in` converted, or nullopt when iconv refuses any of it.
+    std::optional<std::string> convert(std::string_view in) {
+        if (!usable()) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out(in.size() * 4 + 8, '\0');
+        char *inPtr = const_cast<char *>(in.data());
+        std::size_t inLeft = in.size();
+        char *outPtr = out.data();
+        std::size_t outLeft = out.size();
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+private:
+    bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    iconv_t cd_;
+    std::mutex mutex_;
+};
+
+Converter &decoder() {
+    static Converter cp932ToUtf8("UTF-8", "CP932");
+    return cp932ToUtf8;
+}
+
+Converter &encoder() {
+    static Converter utf8ToCp932("CP932", "UTF-8");
+    return utf8ToCp932;
+}
+
+bool isprivateuse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// CP932 bytes (one character) as UTF-8. CP932 maps its user-defined area
+// F040h..F9FCh to private-use characters; the PC-9801 has no such codes, so
+// they count as no character.
+std::optional<std::string> decodecp932(std::string_view bytes) {
+    auto text = decoder().convert(bytes);
+    if (!text) return std::nullopt;
+    const auto decoded = utf8::decodefirst(*text);
+    if (!decoded || isprivateuse(decoded->codepoint)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> decodepair(std::uint8_t lead, std::uint8_t trail) {
+    if (!issjislead(lead) || !issjistrail(trail)) return std::nullopt;
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    return decodecp932(std::string_view(pair, 2));
+}
+
+constexpr std::uint8_t kIbmFirstLead = 0xFA;
+constexpr std::uint8_t kIbmLastLead = 0xFC;
+
+bool isibmlead(std::uint8_t lead) { return lead >= kIbmFirstLead && lead <= kIbmLastLead; }
+
+// For every code of the IBM extension block FAxxh..FCxxh (absent on the
+// PC-9801), the lowest other code that decodes to the same character: a NEC
+// selected IBM extension in EDh/EEh, a NEC special character in row 13 or a
+// symbol of row 2. Built from iconv itself so it cannot disagree with it.
+class IbmTwins {
+public:
+    IbmTwins() {
+        std::unordered_map<std::string, std::uint16_t> ibmCodes;
+        for (unsigned lead = kIbmFirstLead; lead <= kIbmLastLead; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                if (auto text = decodepair(lead, trail)) ibmCodes.emplace(*text, lead << 8 | trail);
+            }
+        }
+        for (unsigned lead = 0x81; lead < kIbmFirstLead; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const auto text = decodepair(lead, trail);
+                if (!text) continue;
+                const auto ibm = ibmCodes.find(*text);
+                if (ibm == ibmCodes.end()) continue;
+                auto &twin = twins_[slot(ibm->second)];
+                if (twin == 0) twin = static_cast<std::uint16_t>(lead << 8 | trail);
+            }
+        }
+    }
+
+    // The twin of an IBM code, or 0 when it has none.
+    std::uint16_t of(std::uint16_t ibmCode) const { return twins_[slot(ibmCode)]; }
+
+private:
+    static std::size_t slot(std::uint16_t ibmCode) { return ibmCode - (kIbmFirstLead << 8); }
+
+    std::array<std::uint16_t, (kIbmLastLead - kIbmFirstLead + 1) * 256> twins_{};
+};
+
+const IbmTwins &ibmtwins() {
+    static const IbmTwins twins;
+    return twins;
+}
+
+constexpr std::uint8_t kUserAreaFirstLead = 0xF0;
+
+// Shift-JIS bytes of one character as the PC-9801 can hold them.
+std::optional<std::string> tomachine(std::string cp932) {
+    if (cp932.size() != 2) return cp932;
+    const auto lead = static_cast<std::uint8_t>(cp932[0]);
+    if (lead < kUserAreaFirstLead) return cp932;
+    if (!isibmlead(lead)) return std::nullopt;
+    const auto trail = static_cast<std::uint8_t>(cp932[1]);
+    const std::uint16_t twin = ibmtwins().of(static_cast<std::uint16_t>(lead << 8 | trail));
+    if (twin == 0) return std::nullopt;
+    return std::string{static_cast<char>(twin >> 8), static_cast<char>(twin & 0xFF)};
+}
+
+// The editor's kanjitype rule: these bytes take the next byte with them.
+bool startspair(std::uint8_t b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
+
+}  // namespace
+
+bool issjislead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool issjistrail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// Each lead byte covers two JIS rows: trail bytes up to 9Eh the odd row,
+// from 9Fh on the even one.
+std::uint16_t sjistojis(std::uint8_t lead, std::uint8_t trail) {
+    if (!issjislead(lead) || !issjistrail(trail)) return 0;
+    const unsigned leadIndex = lead >= 0xE0 ? lead - 0xC1u : lead - 0x81u;
+    unsigned row = leadIndex * 2 + 0x21;
+    unsigned cell;
+    if (trail >= 0x9F) {
+        ++row;
+        cell = trail - 0x7Eu;
+    } else {
+        cell = trail - (trail >= 0x80 ? 0x20u : 0x1Fu);
+    }
+    return static_cast<std::uint16_t>(row << 8 | cell);
+}
+
+std::uint16_t jistosjis(std::uint16_t jis) {
+    const unsigned row = jis >> 8;
+    const unsigned cell = jis & 0xFF;
+    // Rows beyond 7Eh are the arithmetic's reach into leads F0h..FCh.
+    if (row < 0x21 || row > 0x98 || cell < 0x21 || cell > 0x7E) return 0;
+    const unsigned leadIndex = (row - 0x21) / 2;
+    const unsigned lead = leadIndex + (leadIndex < 0x1F ? 0x81 : 0xC1);
+    unsigned trail;
+    if ((row - 0x21) % 2 == 1) {
+        trail = cell + 0x7E;
+    } else {
+        trail = cell + 0x1F;
+        if (trail >= 0x7F) ++trail;
+    }
+    return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
+std::string kanjiutf8(std::uint8_t lead, std::uint8_t trail) {
+    auto text = decodepair(lead, trail);
+    return text ? *text : std::string(kGeta);
+}
+
+std::string jisutf8(std::uint16_t jis) {
+    const std::uint16_t sjis = jistosjis(jis);
+    if (sjis == 0) return std::string(kGeta);
+    return kanjiutf8(static_cast<std::uint8_t>(sjis >> 8), static_cast<std::uint8_t>(sjis & 0xFF));
+}
+
+std::string sjistoutf8(std::string_view sjis) {
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto b = static_cast<std::uint8_t>(sjis[i]);
+        if (!startspair(b)) {
+            out += glyph(b);
+            ++i;
+        } else if (i + 1 == sjis.size()) {
+            out += '?';
+            ++i;
+        } else {
+            const auto trail = static_cast<std::uint8_t>(sjis[i + 1]);
+            out += issjislead(b) && issjistrail(trail) ? kanjiutf8(b, trail) : std::string("??");
+            i += 2;
+        }
+    }
+    return out;
+}
+
+CharConversion utf8chartosjis(std::string_view utf8) {
+    const auto decoded = utf8::decodefirst(utf8);
+    if (!decoded) return {std::nullopt, utf8.empty() ? 0u : 1u};
+    const std::string_view character = utf8.substr(0, decoded->length);
+    if (decoded->codepoint < 0x80) return {std::string(character), decoded->length};
+    auto cp932 = encoder().convert(character);
+    if (!cp932) return {std::nullopt, decoded->length};
+    return {tomachine(std::move(*cp932)), decoded->length};
+}
+
+std::optional<std::string> utf8tosjis(std::string_view utf8) {
+    std::string out;
+    while (!utf8.empty()) {
+        auto one = utf8chartosjis(utf8);
+        if (!one.sjis) return std::nullopt;
+        out += *one.sjis;
+        utf8.remove_prefix(one.consumed);
+    }
+    return out;
+}
+
+std::string filenametohost(std::string_view sjis) {
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto b = static_cast<std::uint8_t>(sjis[i]);
+        if (i + 1 < sjis.size()) {
+            if (auto pair = decodepair(b, static_cast<std::uint8_t>(sjis[i + 1]))) {
+                out += *pair;
+                i += 2;
+                continue;
+            }
+        }
+        auto single = decodecp932(sjis.substr(i, 1));
+        out += single ? *single : std::string(1, static_cast<char>(b));
+        ++i;
+    }
+    return out;
+}
+
+std::string filenamefromhost(std::string_view utf8) {
+    std::string out;
+    while (!utf8.empty()) {
+        const auto one = utf8chartosjis(utf8);
+        out += one.sjis ? *one.sjis : std::string(utf8.substr(0, one.consumed));
+        utf8.remove_prefix(one.consumed);
+    }
+    return out;
+}
+
+}  // namespace charset

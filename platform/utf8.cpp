@@ -1,0 +1,40 @@
+#include "platform/utf8.h"
+
+#include <cstdint>
+
+namespace utf8 {
+
+namespace {
+
+struct Form {
+    std::size_t length;
+    char32_t leadBits;   // payload bits of the lead byte
+    char32_t lowest;     // the smallest value this length may carry
+};
+
+std::optional<Form> formof(std::uint8_t lead) {
+    if (lead < 0x80) return Form{1, lead, 0};
+    if ((lead & 0xE0) == 0xC0) return Form{2, lead & 0x1Fu, 0x80};
+    if ((lead & 0xF0) == 0xE0) return Form{3, lead & 0x0Fu, 0x800};
+    if ((lead & 0xF8) == 0xF0) return Form{4, lead & 0x07u, 0x10000};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Decoded> decodefirst(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto form = formof(static_cast<std::uint8_t>(text[0]));
+    if (!form || text.size() < form->length) return std::nullopt;
+    char32_t value = form->leadBits;
+    for (std::size_t i = 1; i < form->length; ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (b & 0x3Fu);
+    }
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    if (value < form->lowest || value > 0x10FFFF || surrogate) return std::nullopt;
+    return Decoded{value, form->length};
+}
+
+}  // namespace utf8

@@ -1,0 +1,20 @@
+// Reading UTF-8 one character at a time, strictly: the conversions to
+// Shift-JIS must know where a character ends and refuse what is no character.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace utf8 {
+
+struct Decoded {
+    char32_t codepoint;
+    std::size_t length;   // bytes of UTF-8 it took, 1..4
+};
+
+// The first character of `text`; nullopt when `text` is empty or does not
+// start with well-formed UTF-8 (overlong forms, surrogates and values above
+// U+10FFFF are malformed).
+std::optional<Decoded> decodefirst(std::string_view text);
+
+}  // namespace utf8

@@ -1,0 +1,108 @@
+#include "screen/cells.h"
+
+#include "core/state.h"
+#include "platform/charset.h"
+#include "platform/pc98.h"
+
+#include <utility>
+
+namespace {
+
+enum : std::uint8_t {
+    BOX_SQUARE_TOP_LEFT = 0x98,
+    BOX_ROUND_TOP_LEFT = 0x9C,
+    BOX_HORIZONTAL = 0x95,
+    BOX_VERTICAL = 0x96,
+};
+
+int celloffset(int x, int y) { return (y * 80 + x) * 2; }
+
+}  // namespace
+
+void putcell(std::uint8_t code, std::uint8_t attr, int x, int y)
+{
+    int offset = celloffset(x, y);
+    ed.textVramCodes[offset] = code;
+    ed.textVramCodes[offset + 1] = 0x00;
+    ed.textVramAttrs[offset] = attr;
+}
+
+void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y)
+{
+    std::uint16_t jis = charset::sjistojis(first, second);
+    std::uint8_t j1 = jis >> 8, j2 = jis & 0xFF;
+    int offset = celloffset(x, y);
+    // An invalid pair converts to 0 and so shows as E0h 00h / E0h 80h, as the
+    // byte arithmetic wraps.
+    ed.textVramCodes[offset] = static_cast<std::uint8_t>(j1 - 0x20);
+    ed.textVramCodes[offset + 1] = j2;
+    ed.textVramCodes[offset + 2] = static_cast<std::uint8_t>(j1 - 0x20);
+    ed.textVramCodes[offset + 3] = static_cast<std::uint8_t>(j2 + 0x80);
+    ed.textVramAttrs[offset] = attr;
+    ed.textVramAttrs[offset + 2] = attr;
+}
+
+ByteClass kanjitype(std::uint8_t byte, int previous)
+{
+    if (previous == BYTE_LEAD)
+        return BYTE_TRAIL;
+    if ((byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0)
+        return BYTE_LEAD;
+    return BYTE_SINGLE;
+}
+
+void clrrow(int y)
+{
+    for (int x = 0; x < 80; x++) {
+        int offset = celloffset(x, y);
+        ed.textVramCodes[offset] = 0x20;
+        ed.textVramCodes[offset + 1] = 0x00;
+    }
+}
+
+void markrect(int x1, int y1, int x2, int y2, std::uint8_t attr)
+{
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            ed.textVramAttrs[celloffset(x, y)] = attr;
+}
+
+void drawbox(int x1, int y1, int x2, int y2, std::uint8_t attr, bool square)
+{
+    std::uint8_t corner = square ? BOX_SQUARE_TOP_LEFT : BOX_ROUND_TOP_LEFT;
+    putcell(corner, attr, x1, y1);
+    putcell(corner + 1, attr, x2, y1);
+    putcell(corner + 2, attr, x1, y2);
+    putcell(corner + 3, attr, x2, y2);
+    for (int y = y1 + 1; y < y2; y++) {
+        putcell(BOX_VERTICAL, attr, x1, y);
+        putcell(BOX_VERTICAL, attr, x2, y);
+    }
+    for (int x = x1 + 1; x < x2; x++) {
+        putcell(BOX_HORIZONTAL, attr, x, y1);
+        putcell(BOX_HORIZONTAL, attr, x, y2);
+    }
+}
+
+void dispstr(const char *s)
+{
+    for (; *s; s++)
+        dos_directconsole(static_cast<std::uint8_t>(*s));
+}
+
+void dispspace(int n)
+{
+    for (int i = 0; i < n; i++)
+        dos_directconsole(0x20);
+}
+
+void waitloop(int units)
+{
+    // The busy loop counted to 100 x units as a signed 16-bit value, so more
+    // than 327 units wrapped to a shorter wait or none.
+    std::int16_t steps = static_cast<std::int16_t>(100 * units);
+    if (steps > 0)
+        dos_waitunits(steps / 100);
+}

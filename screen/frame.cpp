@@ -1,0 +1,160 @@
+#include "screen/frame.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "input/pointer.h"
+#include "platform/pc98.h"
+#include "screen/cells.h"
+#include "screen/graphics.h"
+#include "sheet/sheet.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char *BUILD_DATE = "Oct  2 1993";
+constexpr int BANNER_PAUSE = 6;
+constexpr int MESSAGE_ROW = 24;
+constexpr int RULER_MAX_WIDTH = 78;
+constexpr int OUTLINE = 2;
+
+struct FrameRect {
+    std::int16_t x1, y1, x2, y2;
+};
+
+// The frames around the status-row buttons, in pixels (row 23 spans y 368..383).
+constexpr FrameRect STATUS_FRAMES[] = {
+    {12, 367, 68, 384},     // mode name
+    {76, 367, 116, 384},    // text entry
+    {116, 367, 140, 384},   // palette cells 1..9, 0
+    {140, 367, 164, 384},
+    {164, 367, 188, 384},
+    {188, 367, 212, 384},
+    {212, 367, 236, 384},
+    {236, 367, 260, 384},
+    {260, 367, 284, 384},
+    {284, 367, 308, 384},
+    {308, 367, 332, 384},
+    {332, 367, 356, 384},
+    {356, 367, 396, 384},   // Next
+    {396, 367, 436, 384},   // Prev
+    {444, 367, 492, 384},   // the blank redraw button
+    {500, 367, 544, 384},   // Undo
+    {592, 367, 639, 384},   // scroll forward
+    {-1, 0, 0, 0},
+};
+constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
+
+void drawframe(const FrameRect &r) { gfx_rectangle(OUTLINE, r.x1, r.y1, r.x2, r.y2); }
+
+// Row and column from 0; the console counts from 1.
+void consolegoto(int col, int row) { conprintf("%c[%2d;%2dH", 27, row + 1, col + 1); }
+
+void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
+
+// The 41 characters of version and build date that the banner and the title share.
+void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
+
+void disptitle()
+{
+    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    consolegoto(0, 0);
+    printversion();
+    conprintf("|%33s", "");
+    consolegoto(43, 0);
+    conprintf("%-30s", ed.fileName);
+    textcolour(ed.colourText);
+    consolegoto(74, 0);
+    conprintf("%s", MSG_SCROLL_BACK_BUTTON);
+}
+
+}  // namespace
+
+void dispbanner()
+{
+    conprintf("\x1b[2J");
+    consolegoto(0, 12);
+    printversion();
+    waitloop(BANNER_PAUSE);
+    conprintf("\x1b[2J");
+    // The pointer start-up's messages come out on row 10.
+    consolegoto(0, 10);
+}
+
+void screensetup()
+{
+    dispbanner();
+    mouseinit();
+    ed.gfxResolution = 3;
+    ed.gfxColourKind = 2;
+    gscreen(ed.gfxResolution, ed.gfxColourKind);
+    ed.gfxShowPage = 1;
+    ed.gfxDrawPage = 1;
+    gpage(ed.gfxShowPage, ed.gfxDrawPage);
+    clearscreens(2);
+    disptitle();
+    gfx_setcolour(ed.gfxFrameColour);
+    drawframe(TITLE_BUTTON_FRAME);
+    dispstatus();
+    redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
+    dispruler();
+    movecursor(static_cast<std::int16_t>(ed.sheetWidth / 2), static_cast<std::int16_t>(ed.statusRow / 2));
+    dispcursor(CURSOR_POINTER);
+}
+
+void dispstatus()
+{
+    // The pointer may not stay on the status row, which is being redrawn.
+    std::int16_t col, row;
+    getcursor(col, row);
+    if (row > ed.statusRow - 2)
+        row = static_cast<std::int16_t>(ed.statusRow - 2);
+    movecursor(col, row);
+
+    for (const FrameRect *r = STATUS_FRAMES; r->x1 != -1; r++) {
+        gfx_setcolour(ed.gfxFrameColour);
+        drawframe(*r);
+    }
+    textcolour(ed.colourText);
+    consolegoto(0, ed.statusRow);
+    dispstr(MSG_STATUS_ROW);
+    disppalette(ed.palettePage, ed.paletteCell);
+}
+
+void disppalette(int page, int cell)
+{
+    for (int i = 0; i < PALETTE_CELLS; i++) {
+        std::uint8_t attr = i == cell ? ed.attrMenuReverse : ed.attrText;
+        const std::uint8_t *c = ed.palette[page][i];
+        int x = 15 + 3 * i;
+        // A single-byte character takes its second column as a space in the same attribute.
+        if (c[1] == 0x20) {
+            putcell(c[0], attr, x, ed.statusRow);
+            putcell(0x20, attr, x + 1, ed.statusRow);
+        } else {
+            putkanji(c[0], c[1], attr, x, ed.statusRow);
+        }
+    }
+}
+
+void dispruler()
+{
+    if (ed.sheetWidth > RULER_MAX_WIDTH)
+        return;
+    for (int r = 1; r < ed.statusRow; r++) {
+        int n = r + ed.topLineOffset + 1;
+        // The first two digits; a one-digit number is followed by its NUL.
+        char digits[8] = {' ', ' '};
+        if (n % 5 == 0)
+            std::snprintf(digits, sizeof digits, "%d", n);
+        putcell(static_cast<std::uint8_t>(digits[0]), ed.attrMenuReverse, ed.sheetWidth, r);
+        putcell(static_cast<std::uint8_t>(digits[1]), ed.attrMenuReverse, ed.sheetWidth + 1, r);
+    }
+}
+
+void dispmode(const char *name)
+{
+    consolegoto(2, ed.statusRow);
+    dispstr(name);
+    clrrow(MESSAGE_ROW);
+}

@@ -1,0 +1,13 @@
+// The screen around the Sheet: banner, title line, status row with its buttons
+// and the palette, the line-number ruler, the mode name and the message row.
+#pragma once
+#include <cstdint>
+
+void dispbanner();
+// The whole first screen, once at start-up.
+void screensetup();
+void dispstatus();
+void disppalette(int page, int cell);
+void dispruler();
+// The mode name (at most 6 bytes) into the status row; blanks the message row.
+void dispmode(const char *name);

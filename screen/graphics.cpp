@@ -1,0 +1,47 @@
+#include "screen/graphics.h"
+
+#include "core/editor.h"
+#include "core/messages.h"
+#include "platform/pc98.h"
+
+namespace {
+
+constexpr int HIGH_RESOLUTION = 3;
+// The library's mode number for each colour kind.
+constexpr int VIDEO_MODES[] = {81, 84, 85};
+constexpr int COLOUR_KINDS = sizeof VIDEO_MODES / sizeof VIDEO_MODES[0];
+
+constexpr std::uint16_t DRAW_PAGE_PORT = 0xA6;
+// INT 18h AH = 42h display modes: 640 x 400 lines, page 1 or page 0 shown.
+constexpr std::uint8_t DISPLAY_PAGE_1 = 0xD0, DISPLAY_PAGE_0 = 0xC0;
+
+}  // namespace
+
+void gscreen(int resolution, int colourKind)
+{
+    if (resolution != HIGH_RESOLUTION) {
+        errprintf("%s", MSG_GFX_HIRES_ONLY);
+        abortprogram(1);
+    }
+    if (colourKind < 0 || colourKind >= COLOUR_KINDS) {
+        errprintf("%s", MSG_GFX_BAD_COLOUR_KIND);
+        abortprogram(1);
+    }
+    // Without the graphics the frames are missing, but the text screen works.
+    if (gfx_setvideomode(VIDEO_MODES[colourKind]) == 0)
+        errprintf("error in gscreen _setvideomode\n");
+}
+
+void gpage(int show, int draw)
+{
+    outportb(DRAW_PAGE_PORT, static_cast<std::uint8_t>(draw));
+    int18_displaymode(show ? DISPLAY_PAGE_1 : DISPLAY_PAGE_0);
+}
+
+void clearscreens(int kind)
+{
+    if (kind == 1 || kind == 3)
+        conprintf("%c[2J", 27);
+    if (kind == 2 || kind == 3)
+        gfx_clearscreen();
+}

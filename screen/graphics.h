@@ -1,0 +1,11 @@
+// The graphics plane behind the text: the mode check at start-up, the pages,
+// and clearing. Drawing itself is the library's (gfx_setcolour, gfx_rectangle).
+#pragma once
+
+// Resolution other than 3 or colour kind other than 0..2: message on standard
+// error, keys back, exit status 1. A failing mode change is reported and the
+// editor goes on.
+void gscreen(int resolution, int colourKind);
+void gpage(int show, int draw);
+// 1 text, 2 graphics, 3 both; other kinds do nothing.
+void clearscreens(int kind);

@@ -1,0 +1,24 @@
+// The Sheet's writers, which keep the Sheet and the screen cells in step and
+// double-byte characters whole, the redraw from the Sheet and scrolling.
+// Coordinates are screen cells; screen row y shows Sheet line y + topLineOffset.
+#pragma once
+#include <cstdint>
+
+enum PutMode : int {
+    PUT_NONE = 0,
+    PUT_SHEET = 1,
+    PUT_SCREEN = 2,
+    PUT_BOTH = 3,
+};
+
+void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y);
+void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y);
+void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
+                 int mode);
+void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y);
+void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y);
+void redrawrows(std::int16_t first, std::int16_t last);
+// KEY_SCROLL_DOWN moves the view forward one line, any other key back.
+void scrollstep(std::uint8_t key);
+// One step, repeated while the left button stays down on a scroll arrow.
+void scrollview(std::uint8_t key);

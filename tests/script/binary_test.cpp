@@ -1,0 +1,51 @@
+// The tebra-script executable itself, run as a process in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/script/tempfolder.h"
+
+namespace {
+
+struct Binary : ::testing::Test {
+    // Runs tebra-script with `args` (already quoted for the shell) in the folder.
+    int run(const std::string &args) {
+        std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + args +
+                              " >stdout.txt 2>stderr.txt </dev/null";
+        int status = std::system(command.c_str());
+        out = folder.read("stdout.txt");
+        err = folder.read("stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    TempFolder folder;
+    std::string out, err;
+};
+
+TEST_F(Binary, BadOptionsGiveTheUsage) {
+    folder.write("s.txt", "dump\n");
+    for (const char *args : {"", "--mouse=maybe s.txt", "--console= s.txt", "--verbose s.txt"}) {
+        EXPECT_EQ(run(args), 2) << args;
+        EXPECT_NE(err.find("usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT"),
+                  std::string::npos)
+            << args << ": " << err;
+        EXPECT_EQ(out, "") << args;
+    }
+}
+
+TEST_F(Binary, MalformedScriptRunsNothing) {
+    folder.write("s.txt", "dump\nkey Enter\nclick 80 1\n");
+    EXPECT_EQ(run("s.txt"), 2);
+    EXPECT_EQ(err, "line 3: COL must be 0..79, not '80'\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(run("--mouse=absent s.txt"), 2);
+    EXPECT_EQ(err, "line 3: mouse lines need a mouse driver (--mouse=absent)\n");
+}
+
+TEST_F(Binary, MissingScript) {
+    EXPECT_EQ(run("nothing.txt"), 2);
+    EXPECT_EQ(err, "tebra-script: cannot read nothing.txt\n");
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Whole-editor sessions of dot mode, line mode and the command menu, played by
+// tebra-script.
+#include "tests/script/session.h"
+
+namespace {
+
+using Lines = Session::Lines;
+
+std::string spaces(int n) { return std::string(n, ' '); }
+
+const std::string START_MESSAGE = "始点を指定して下さい";
+const std::string END_MESSAGE = "終点を指定して下さい";
+const std::string MENU_ITEMS =
+    "│   R読込    S保存    M移動    Cｶｯﾄ     Pﾍﾟｰｽﾄ   Uｱﾝﾄﾞｩ   G文字    Q終了       │";
+const std::string QUIT_QUESTION =
+    "│ファイルが保存されてません。終了してよろしいですか。         Ｙes    Ｎo      │";
+
+TEST(DotModeSession, PlacingAndDragging)
+{
+    Session s;
+    int status = s.play(
+        // A drag of "■" from an even column paints even columns only, from an
+        // odd one odd columns only.
+        "key 0\n"
+        "down 10 3\nmove 11 3\nmove 12 3\nmove 13 3\nmove 14 3\nup 14 3\n"
+        "down 11 4\nmove 12 4\nmove 13 4\nmove 14 4\nmove 15 4\nup 15 4\n"
+        // Width 78: "■" fits at 76, not at 77; "*" fits at 77, not at 78 or 79.
+        "click 76 5\nclick 77 6\n"
+        "key 1\n"
+        "click 77 7\nclick 78 7\nclick 79 7\n"
+        // Enter places at the cell the event reader was given, not where the
+        // pointer moved since.
+        "move 40 12\nkey 1\nmove 50 15\nkey Enter\n"
+        "dump sheet\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.section("sheet"), (Lines{"", "", spaces(10) + "■■■", spaces(11) + "■■■", spaces(76) + "■", "",
+                                         spaces(77) + "*", "", "", "", "", spaces(40) + "*"}));
+}
+
+TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
+{
+    Session s;
+    int status = s.play("key Right Right Up\nkey Enter\ndump sheet state\n", "--mouse=absent");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.section("sheet"), (Lines{"", "", "", "", "", "", "", "", "", spaces(41) + "*"}));
+}
+
+TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
+{
+    Session s;
+    int status = s.play(
+        // A run in line mode, undone.
+        "key S\nclick 2 3\nclick 9 3\nkey U\ndump sheet\n"
+        // A run, then a placement in dot mode: the undo has nothing left.
+        "click 2 5\nclick 9 5\nkey S\nclick 20 10\nkey U\ndump sheet\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.section("sheet", 0), Lines{});
+    EXPECT_EQ(s.section("sheet", 1), (Lines{"", "", "", "", "  ********", "", "", "", "", spaces(20) + "*"}));
+}
+
+TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw)
+{
+    Session s;
+    int status = s.play("click 30 0\nkey * X D !\nclick 20 24\nclick 60 23\ndump screen sheet\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.sent("ドット"), 1);   // the mode name was not shown again
+    EXPECT_EQ(s.section("sheet"), Lines{});
+    EXPECT_EQ(s.screenrow(0, 23).substr(0, 11), "  ドット");
+}
+
+TEST(LineModeSession, PreviewAndMessages)
+{
+    Session s;
+    int status = s.play(
+        "key s\ndump screen\n"                                  // 0: line mode, start message
+        "click 2 3\ndump screen attr\n"                         // 1: the start cell previewed, end message
+        "move 8 3\ndump screen attr\n"                          // 2: the rubber band follows
+        "move 8 23\ndump screen attr\n"                         // 3: gone on the status row
+        "move 5 3\ndump screen attr\n"                          // 4: back from the start cell
+        "dblclick 5 3\nkey X D *\ndump screen attr sheet\n"     // 5: neither confirm nor cancel
+        "key Esc\ndump screen\n"                                // 6: redrawn, no menu, no message
+        "key Esc\ndump screen\n"                                // 7: the menu
+        "key Esc\ndump screen\n"                                // 8: back, start message
+        "key E\nkey Esc\ndump screen\n"                         // 9: back, no start message
+        "click 2 6\nmove 9 6\nkey Esc\ndump screen sheet\n"     // 10: a cancelled run
+        "click 3 23\ndump screen\n");                           // 11: dot mode
+    EXPECT_EQ(status, 3) << s.err;
+
+    EXPECT_EQ(s.screenrow(0, 23).substr(0, 11), "  ライン");
+    EXPECT_EQ(s.screenrow(0, 24), START_MESSAGE);
+
+    EXPECT_EQ(s.screenrow(1, 24), END_MESSAGE);
+    EXPECT_EQ(s.screenrow(1, 3), "  *");
+    EXPECT_EQ(s.section("attr", 0).at(3).substr(0, 10), "wwgwwwwwww");
+
+    EXPECT_EQ(s.screenrow(2, 3), "  *******");
+    EXPECT_EQ(s.section("attr", 1).at(3).substr(0, 10), "wwgggggggw");
+
+    EXPECT_EQ(s.screenrow(3, 3), "");
+    EXPECT_EQ(s.section("attr", 2).at(3).substr(0, 10), "wwwwwwwwww");
+
+    EXPECT_EQ(s.screenrow(4, 3), "  ****");
+    EXPECT_EQ(s.section("attr", 3).at(3).substr(0, 10), "wwggggwwww");
+
+    // Two presses between two polls: the preview stays, nothing is drawn, and
+    // keys that are no command leave it where it is.
+    EXPECT_EQ(s.screenrow(5, 3), "  ****");
+    EXPECT_EQ(s.section("attr", 4).at(3).substr(0, 10), "wwggggwwww");
+    EXPECT_EQ(s.section("sheet", 0), Lines{});
+    EXPECT_EQ(s.screenrow(5, 24), END_MESSAGE);
+
+    // Esc after such a phase only redraws; the end message stays.
+    EXPECT_EQ(s.screenrow(6, 3), "");
+    EXPECT_EQ(s.screenrow(6, 22), "");
+    EXPECT_EQ(s.screenrow(6, 24), END_MESSAGE);
+
+    EXPECT_EQ(s.screenrow(7, 22), MENU_ITEMS);
+    EXPECT_EQ(s.screenrow(8, 22), "");
+    EXPECT_EQ(s.screenrow(8, 23).substr(0, 11), "  ライン");
+    EXPECT_EQ(s.screenrow(8, 24), START_MESSAGE);
+
+    EXPECT_EQ(s.screenrow(9, 23).substr(0, 11), "  ライン");
+    EXPECT_EQ(s.screenrow(9, 24), "");
+
+    EXPECT_EQ(s.screenrow(10, 6), "");
+    EXPECT_EQ(s.screenrow(10, 24), START_MESSAGE);
+    EXPECT_EQ(s.section("sheet", 1), Lines{});
+
+    EXPECT_EQ(s.screenrow(11, 23).substr(0, 11), "  ドット");
+    EXPECT_EQ(s.screenrow(11, 24), "");
+}
+
+TEST(MenuSession, OpenedWithEscERightClickAndLeftWithEsc)
+{
+    Session s;
+    int status = s.play(
+        "key Esc\ndump screen\nkey Esc\ndump screen\n"
+        "key e\ndump screen\nkey Esc\n"
+        "click 30 10 right\ndump screen\nkey Esc\n"
+        // The q's typed ahead with the E are dropped before the menu reads (two,
+        // as the chooser's pointer read would take a single one anyway).
+        "burst Eqq\ndump screen\n"
+        // Keys that are no command: nothing happens, the bar is not redrawn.
+        "key X 7 1 *\ndump screen\n"
+        "key Esc\ndump screen\n");
+    EXPECT_EQ(status, 3) << s.err;
+    for (int dump : {0, 2, 3, 4, 5})
+        EXPECT_EQ(s.screenrow(dump, 22), MENU_ITEMS) << dump;
+    EXPECT_EQ(s.screenrow(1, 22), "");
+    EXPECT_EQ(s.screenrow(1, 23).substr(0, 11), "  ドット");
+    EXPECT_EQ(s.sent("Uｱﾝﾄﾞｩ"), 4);   // drawn once on each opening
+    EXPECT_EQ(s.screenrow(6, 22), "");
+}
+
+TEST(MenuSession, QuitWithoutChangesLeavesAtOnce)
+{
+    Session s;
+    EXPECT_EQ(s.play("key Esc\nkey q\ndump screen\n"), 0) << s.err;
+    EXPECT_EQ(s.sent("終了してよろしいですか"), 0);
+}
+
+TEST(MenuSession, QuitWithChangesAsksUntilYesOrNo)
+{
+    Session s;
+    int status = s.play(
+        "click 10 5\nkey Esc\nkey Q\ndump screen\n"
+        // No keeps the menu open with the bar drawn again.
+        "key N\ndump screen\n"
+        // Esc does not cancel the question; Enter takes the highlighted Ｙes.
+        "key Q\nkey Esc\ndump screen\nkey Enter\n");
+    EXPECT_EQ(status, 0) << s.err;
+    EXPECT_EQ(s.screenrow(0, 22), QUIT_QUESTION);
+    EXPECT_EQ(s.screenrow(1, 22), MENU_ITEMS);
+    EXPECT_EQ(s.screenrow(2, 22), QUIT_QUESTION);
+}
+
+TEST(MenuSession, UndoFromTheMenuWithTheSelectionCarried)
+{
+    Session s;
+    int status = s.play(
+        "key S\nclick 2 3\nclick 6 3\nkey Esc\n"
+        // Five steps right reach U; Enter undoes and the highlight stays there.
+        "key Right Right Right Right Right\nkey Enter\ndump screen attr sheet\n"
+        "key Esc\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.section("sheet"), Lines{});
+    EXPECT_EQ(s.screenrow(0, 22), MENU_ITEMS);
+    EXPECT_EQ(s.section("attr").at(22).substr(49, 9), "WWWWWWWWW");
+    EXPECT_EQ(s.section("attr").at(22).substr(4, 9), "wwwwwwwww");
+}
+
+}  // namespace

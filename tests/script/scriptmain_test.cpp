@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "hosts/script/runner.h"
+#include "tests/script/probe.h"
+#include "tests/script/tempfolder.h"
+
+namespace {
+
+TEST(ScriptOptions, Accepted) {
+    std::string error;
+    std::optional<RunnerOptions> plain = parseoptions({"play.txt"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->mouse, MouseKind::Present);
+    EXPECT_EQ(plain->consoleFile, "");
+    EXPECT_EQ(plain->scriptFile, "play.txt");
+    EXPECT_TRUE(plain->args.empty());
+
+    // After SCRIPT every word belongs to the program, options or not.
+    std::optional<RunnerOptions> full = parseoptions(
+        {"--mouse=absent", "--console=out.txt", "--mouse=broken", "play.txt", "--mouse=present", "a.txt"},
+        error);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->mouse, MouseKind::ZeroButtons);
+    EXPECT_EQ(full->consoleFile, "out.txt");
+    EXPECT_EQ(full->scriptFile, "play.txt");
+    EXPECT_EQ(full->args, (std::vector<std::string>{"--mouse=present", "a.txt"}));
+}
+
+TEST(ScriptOptions, Refused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *error;
+    };
+    const Case cases[] = {
+        {{}, "no script named"},
+        {{"--mouse=absent"}, "no script named"},
+        {{"--mouse=none", "s"}, "unknown mouse 'none'"},
+        {{"--console=", "s"}, "--console= needs a file name"},
+        {{"--colour", "s"}, "unknown option '--colour'"},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseoptions(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+struct ScriptMain : ::testing::Test {
+    ~ScriptMain() override { unsetenv("TEBRA_REPEAT_MS"); }
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "tebra-script");
+        std::vector<char *> argv;
+        for (std::string &arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::ostringstream outStream, errStream;
+        ScriptProgram program{probemain, [] { return dump::StatePairs{}; },
+                              [] { return std::vector<std::string>{}; }};
+        int status = scriptmain(static_cast<int>(args.size()), argv.data(), program, outStream, errStream);
+        out = outStream.str();
+        err = errStream.str();
+        return status;
+    }
+    // The probe's "held" rows in the screen dump of `out`.
+    int heldrows() const {
+        int rows = 0;
+        for (std::size_t at = out.find("held "); at != std::string::npos; at = out.find("held ", at + 1))
+            ++rows;
+        return rows;
+    }
+    TempFolder folder;
+    std::string out, err;
+};
+
+TEST_F(ScriptMain, BadOptionsShowTheUsage) {
+    EXPECT_EQ(run({"--mouse=sometimes", folder.write("s", "key q\n")}), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_EQ(err,
+              "tebra-script: unknown mouse 'sometimes'\n"
+              "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n");
+    EXPECT_EQ(run({}), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_NE(err.find("usage: "), std::string::npos);
+}
+
+TEST_F(ScriptMain, UnreadableScript) {
+    EXPECT_EQ(run({folder.path("missing.txt")}), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_EQ(err, "tebra-script: cannot read " + folder.path("missing.txt") + "\n");
+}
+
+TEST_F(ScriptMain, PlaysTheScriptFileWithTheRestAsArguments) {
+    std::string script = folder.write("s", "dump screen\nkey x\n");
+    EXPECT_EQ(run({"--mouse=absent", script, "--mouse=present"}), PROBE_EXIT_CODE);
+    // No mouse: no position line after the argument.
+    EXPECT_NE(out.find("arg 2D 2D 6D 6F 75 73 65 3D 70 72 65 73 65 6E 74\n\n"), std::string::npos) << out;
+}
+
+TEST_F(ScriptMain, RepeatIntervalFromTheEnvironment) {
+    std::string script = folder.write("s", "down 0 0\nsleep 200\nup 0 0\ndump screen\nkey q\n");
+    setenv("TEBRA_REPEAT_MS", "100", 1);
+    ASSERT_EQ(run({script}), 0);
+    EXPECT_EQ(heldrows(), 4);
+    // Values that are no positive number keep the default of 50 ms.
+    for (const char *value : {"0", "-5", "fast", ""}) {
+        setenv("TEBRA_REPEAT_MS", value, 1);
+        ASSERT_EQ(run({script}), 0);
+        EXPECT_EQ(heldrows(), 6) << value;
+    }
+}
+
+}  // namespace

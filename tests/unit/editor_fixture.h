@@ -1,0 +1,74 @@
+// A machine for editor tests: a host that hands over queued input at each idle
+// point and ends the run when the queue is empty, and helpers to read cells.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "core/editor.h"
+#include "platform/pc98.h"
+
+// Thrown by the test host when the editor waits and no input is left.
+struct InputExhausted {};
+
+class TestHost : public Host {
+public:
+    // Each action runs at one idle point.
+    std::deque<std::function<void(Machine &)>> input;
+    std::string console;       // every byte sent to the console
+    std::string errors;        // the editor's standard error
+    int waitedUnits = 0;
+    int idlePoints = 0;
+    int pacedIdlePoints = 0;
+    int bells = 0;
+
+    void idle(Machine &machine, bool paced) override
+    {
+        idlePoints++;
+        if (paced)
+            pacedIdlePoints++;
+        if (input.empty())
+            throw InputExhausted{};
+        auto action = std::move(input.front());
+        input.pop_front();
+        action(machine);
+    }
+    void wait(Machine &, int units) override { waitedUnits += units; }
+    void consoleBytes(std::string_view bytes) override { console.append(bytes); }
+    void errorBytes(std::string_view bytes) override { errors.append(bytes); }
+    void bell() override { bells++; }
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    explicit EditorTest(const MachineConfig &config = {}) : machine(host, config)
+    {
+        bindmachine(&machine);
+        initstate();
+        setsheetsizes();
+    }
+    ~EditorTest() override { bindmachine(nullptr); }
+
+    // Queues typed bytes, one idle point each.
+    void typeKeys(const std::string &bytes)
+    {
+        for (unsigned char b : bytes)
+            host.input.push_back([b](Machine &m) { m.keyboard.enter(b); });
+    }
+
+    std::uint8_t code(int x, int y, int byte = 0) const { return machine.text.codes[TextScreen::offset(x, y) + byte]; }
+    std::uint8_t attr(int x, int y) const { return machine.text.attrs[TextScreen::offset(x, y)]; }
+    // The code plane of a row as single-byte text (pairs shown as '#').
+    std::string rowText(int y, int from = 0, int to = 79) const
+    {
+        std::string text;
+        for (int x = from; x <= to; x++)
+            text += code(x, y, 1) == 0 ? static_cast<char>(code(x, y)) : '#';
+        return text;
+    }
+
+    TestHost host;
+    Machine machine;
+};

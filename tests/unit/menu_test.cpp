@@ -1,0 +1,210 @@
+#include "editor_fixture.h"
+#include "pointer_actions.h"
+
+#include "core/messages.h"
+#include "input/pointer.h"
+#include "input/zones.h"
+#include "menu/menu.h"
+#include "modes/linemode.h"
+#include "screen/cells.h"
+#include "screen/frame.h"
+#include "sheet/sheet.h"
+#include "sheet/undo.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class MenuTest : public EditorTest {
+protected:
+    MenuTest()
+    {
+        setzones();
+        mouseinit();
+        dispstatus();
+    }
+
+    // The code bytes of a row from `from` to `to`, two per cell.
+    std::string rowcodes(int y, int from, int to) const
+    {
+        std::string bytes;
+        for (int x = from; x <= to; x++) {
+            bytes += static_cast<char>(code(x, y));
+            bytes += static_cast<char>(code(x, y, 1));
+        }
+        return bytes;
+    }
+    // What the console shows for `text` written at the start of row 24.
+    std::string shown(const char *text)
+    {
+        clrrow(24);
+        conprintf("%c[%2d;%2dH%s", 27, 25, 1, text);
+        std::string bytes = rowcodes(24, 0, static_cast<int>(std::strlen(text)) - 1);
+        clrrow(24);
+        return bytes;
+    }
+    // Checks at the next idle point, then lets the next input in at once.
+    void expectnow(std::function<void()> check)
+    {
+        host.input.push_back([this, check](Machine &) {
+            check();
+            host.input.front()(machine);
+            host.input.pop_front();
+        });
+    }
+
+    PointerActions pointer{host};
+};
+
+const char *const MAIN_LABELS[8] = {MSG_MENU_LOAD, MSG_MENU_SAVE, MSG_MENU_MOVE,  MSG_MENU_CUT,
+                                    MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT};
+
+TEST_F(MenuTest, TheBarShowsTheLabelsInABoxOverABlackBand)
+{
+    const char *labels[8] = {MSG_MENU_LOAD, "*", MSG_MENU_MOVE,  MSG_MENU_CUT,
+                             MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT};
+    putcell('x', ed.attrText, 5, 24);
+    menubar(labels);
+
+    std::string items;
+    for (const char *label : labels)
+        items += label[0] == '*' ? "         " : label;
+    EXPECT_EQ(rowcodes(22, 1, 78), shown(("   " + items + "   ").c_str()));
+    EXPECT_EQ(code(0, 21), 0x9C);   // rounded corners
+    EXPECT_EQ(code(79, 23), 0x9F);
+    EXPECT_EQ(attr(40, 21), ed.attrMenu);
+    EXPECT_EQ(code(5, 24), ' ');
+    for (int x = 4; x < 640; x += 8)
+        EXPECT_EQ(machine.gfx.shownPixel(x, 370), 0) << x;
+}
+
+TEST_F(MenuTest, ClosingTheMenuBringsTheStatusRowBack)
+{
+    std::uint8_t status[160];
+    std::memcpy(status, machine.text.codes + TextScreen::offset(0, ed.statusRow), sizeof status);
+    ed.sheet[(22 + ed.topLineOffset) * ed.sheetWidth + 3] = 'z';
+    menubar(MAIN_LABELS);
+    menuclose();
+    EXPECT_EQ(std::memcmp(status, machine.text.codes + TextScreen::offset(0, ed.statusRow), sizeof status), 0);
+    EXPECT_EQ(code(3, 22), 'z');
+    EXPECT_EQ(code(0, 21), ' ');
+}
+
+TEST_F(MenuTest, TheDiscardQuestionTakesOnlyYesOrNo)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter takes the highlighted Yes", [this] { typeKeys("\r"); }, 9},
+        {"Esc asks again", [this] { typeKeys("\x1b\r"); }, 9},
+        {"a right click asks again", [this] { pointer.click(40, 10, MouseDriver::RIGHT); typeKeys("n"); }, 0},
+        {"other keys ask again", [this] { typeKeys("xq1y"); }, 9},
+        {"a click on No", [this] { pointer.click(72, 22); }, 0},
+        {"cursor right, then Enter", [this] { typeKeys("\x1c\r"); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        EXPECT_EQ(askdiscard(0), c.result);
+        EXPECT_TRUE(host.input.empty());
+    }
+}
+
+TEST_F(MenuTest, TheTwoDiscardQuestionsCoverTheItemRow)
+{
+    for (int kind : {0, 1}) {
+        typeKeys("y");
+        askdiscard(kind);
+        const char *text = kind == 0 ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD;
+        EXPECT_EQ(rowcodes(22, 1, 78), shown(text)) << kind;
+    }
+}
+
+TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheQuestion)
+{
+    // Two keys, as the chooser's pointer read would take a single one anyway.
+    machine.keyboard.enter("NN");
+    typeKeys("\r");
+    EXPECT_EQ(askdiscard(0), 9);
+}
+
+TEST_F(MenuTest, QuitLeavesAtOnceWithoutChangesAndAsksWithThem)
+{
+    struct Case {
+        const char *what;
+        int modified;
+        const char *keys;
+        EditorMode result;
+    };
+    const Case cases[] = {
+        {"no changes", 0, "Q", MODE_QUIT},
+        {"lower case", 0, "q", MODE_QUIT},
+        {"changes, yes", 1, "QY", MODE_QUIT},
+        {"changes, no, then leave", 1, "QN\x1b", MODE_LINE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ed.modified = c.modified;
+        typeKeys(c.keys);
+        EXPECT_EQ(cmdmenu(MODE_LINE), c.result);
+        EXPECT_TRUE(host.input.empty());
+    }
+}
+
+TEST_F(MenuTest, AfterNoTheBarIsDrawnAgain)
+{
+    ed.modified = 1;
+    std::string bar;
+    expectnow([&] { bar = rowcodes(22, 1, 78); });
+    typeKeys("Q");
+    expectnow([&] { EXPECT_EQ(rowcodes(22, 1, 78), shown(MSG_ASK_DISCARD_QUIT)); });
+    typeKeys("N");
+    expectnow([&] { EXPECT_EQ(rowcodes(22, 1, 78), bar); });
+    typeKeys("\x1b");
+    EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
+}
+
+TEST_F(MenuTest, KeysThatAreNoCommandChangeNothing)
+{
+    // A redraw of the bar would clear the mark on the message row.
+    expectnow([] { putcell('x', ed.attrText, 5, 24); });
+    typeKeys("\r");   // R, the first item: not built yet
+    typeKeys("X7*rsmcpg");
+    expectnow([&] { EXPECT_EQ(code(5, 24), 'x'); });
+    typeKeys("\x1b");
+    EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
+}
+
+TEST_F(MenuTest, TheChosenItemStaysSelectedForTheNextCommand)
+{
+    drawline(2, 3, 6, 3, '*', 0x20, ed.attrText, 1);   // a run to undo
+    typeKeys("\x1c\x1c\x1c\x1c\x1c\r");               // five steps right: U
+    expectnow([] { ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4] = '#'; });
+    typeKeys("\r");
+    typeKeys("\x1b");
+    EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
+    EXPECT_EQ(ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4], 0x20);
+}
+
+TEST_F(MenuTest, TheZoneKeysAreTheLabelsFirstBytesEveryTime)
+{
+    typeKeys("\x1b");
+    cmdmenu(MODE_DOT);
+    const char keys[] = "RSMCPUGQ";
+    for (int zone = 1; zone <= 8; zone++)
+        EXPECT_EQ(menuZones[zone].key, keys[zone - 1]) << zone;
+}
+
+TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheMenu)
+{
+    // Two keys, as the chooser's pointer read would take a single one anyway.
+    machine.keyboard.enter("QQ");
+    typeKeys("\x1b");
+    EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
+}
+
+}  // namespace
