@@ -42,7 +42,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO);
+    terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     terminal::TerminalHost host(tty, settings);
     MachineConfig config;
     config.mouse = settings.mouse ? MouseKind::Present : MouseKind::Absent;

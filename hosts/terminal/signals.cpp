@@ -90,6 +90,16 @@ SignalsSeen take() {
 }
 
 void stopself() {
+    // A process group with no parent in another group of the session (run
+    // straight under a terminal multiplexer, say) would see the kernel drop
+    // SIGTSTP, as nobody is there to continue it; whoever sent the signal
+    // asked for the stop, so there SIGSTOP does it.
+    pid_t parent = ::getppid();
+    bool orphaned = ::getpgid(parent) == ::getpgrp() || ::getsid(parent) != ::getsid(0);
+    if (orphaned) {
+        ::kill(::getpid(), SIGSTOP);
+        return;
+    }
     handle(SIGTSTP, SIG_DFL, 0);
     ::raise(SIGTSTP);
     handle(SIGTSTP, record, SA_RESTART);

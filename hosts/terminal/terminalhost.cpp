@@ -48,15 +48,29 @@ TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
 void TerminalHost::idle(Machine &machine, bool paced) {
     if (!started_) enterFullScreen();
     recentConsole_.clear();
-    if (deliverOne(machine)) return;
+    if (tty_.size().fits() && deliverOne(machine)) return;
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
-        int timeout = paced ? std::max(0, -msSince(deadline)) : -1;
-        pump(&machine, timeout);
+        bool blind = !tty_.size().fits();
+        pump(&machine, paced && !blind ? std::max(0, -msSince(deadline)) : -1);
+        if (!tty_.size().fits()) {
+            holdWhileTooSmall(machine);
+            continue;
+        }
         if (deliverOne(machine)) return;
         if (paced && Clock::now() >= deadline) return;
     }
+}
+
+// While the window is too small the editor waits: the user cannot see what
+// keys or clicks would do. Only releases go through, so that no button stays
+// down in the driver.
+void TerminalHost::holdWhileTooSmall(Machine &machine) {
+    for (InputEvent &e : queue_) {
+        if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Release) deliverMouse(machine, *m);
+    }
+    queue_.clear();
 }
 
 void TerminalHost::wait(Machine &machine, int units) {

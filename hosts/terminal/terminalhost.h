@@ -55,6 +55,7 @@ private:
     void collect();
     void actOnSignals(Machine &machine);
     bool deliverOne(Machine &machine);
+    void holdWhileTooSmall(Machine &machine);
     void deliverMouse(Machine &machine, const MouseReport &report);
 
     Tty &tty_;

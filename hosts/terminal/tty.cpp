@@ -102,7 +102,7 @@ TerminalSize Tty::size() const {
 
 void Tty::write(std::string_view bytes) { writeAll(out_, bytes); }
 
-void Tty::writeError(std::string_view bytes) { writeAll(STDERR_FILENO, bytes); }
+void Tty::writeError(std::string_view bytes) { writeAll(err_, bytes); }
 
 void Tty::emergencyRestore() {
     if (!emergency.armed) return;

@@ -16,7 +16,7 @@ public:
     // Why these descriptors cannot carry the full-screen editor, or "" when they can.
     static std::string unusable(int in, int out);
 
-    Tty(int in, int out) : in_(in), out_(out) {}
+    Tty(int in, int out, int err) : in_(in), out_(out), err_(err) {}
     ~Tty() { leaveFullScreen(); }
     Tty(const Tty &) = delete;
     Tty &operator=(const Tty &) = delete;
@@ -45,7 +45,7 @@ public:
 private:
     void setModes();
 
-    int in_, out_;
+    int in_, out_, err_;
     bool fullScreen_ = false;
     bool mouse_ = false;
     termios saved_{};

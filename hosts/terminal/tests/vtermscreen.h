@@ -22,6 +22,7 @@ public:
         static const VTermScreenCallbacks callbacks = {
             nullptr, nullptr, nullptr, &VtermScreen::termprop, &VtermScreen::ring, nullptr, nullptr, nullptr};
         vterm_screen_set_callbacks(screen_, &callbacks, this);
+        vterm_screen_enable_altscreen(screen_, 1);
         vterm_screen_reset(screen_, 1);
         vterm_set_utf8(vt_, 1);   // after the reset, which would clear it
         feed("\x1b[?7l");         // autowrap off, as the front end sets it
