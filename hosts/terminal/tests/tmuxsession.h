@@ -53,7 +53,8 @@ public:
     }
     ~TmuxSession() {
         tmux("kill-server");
-        std::filesystem::remove_all(dir_);
+        std::error_code ignored;   // the server may still be taking its socket away
+        std::filesystem::remove_all(dir_, ignored);
     }
     TmuxSession(const TmuxSession &) = delete;
     TmuxSession &operator=(const TmuxSession &) = delete;
