@@ -12,25 +12,6 @@
 
 namespace {
 
-MachineConfig withConfig(MouseKind mouse, bool colourGraphics = true)
-{
-    MachineConfig config;
-    config.mouse = mouse;
-    config.colourGraphics = colourGraphics;
-    return config;
-}
-
-std::string asConsole(const char *message)
-{
-    std::string out;
-    for (const char *p = message; *p; p++) {
-        if (*p == '\n')
-            out += '\r';
-        out += *p;
-    }
-    return out;
-}
-
 struct PixelRect {
     int x1, y1, x2, y2;
 };
@@ -48,7 +29,7 @@ const PixelRect TITLE_FRAME = {591, 0, 639, 15};
 class FrameTest : public EditorTest {
 protected:
     explicit FrameTest(MouseKind mouse = MouseKind::Present, bool colourGraphics = true)
-        : EditorTest(withConfig(mouse, colourGraphics))
+        : EditorTest(withMouse(mouse, colourGraphics))
     {
     }
 
