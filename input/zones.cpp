@@ -122,12 +122,14 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
             } else
                 event = key;
         }
+        // Every pass is marked, the one that returns too: what it found must
+        // not count as new in the caller's next polling loop.
+        pollpass();
         if (event != 0) {
             // Hidden while the caller acts on the command, until its next call.
             dispcursor(CURSOR_OFF);
             return event;
         }
-        pollpass();
     }
 }
 
@@ -189,8 +191,7 @@ std::uint8_t choosezone(std::int16_t &selection, const HotZone *table)
                 break;
             }
         }
-        if (cancel == 0 && accept == 0 && other == 0)
-            pollpass();
+        pollpass();
     }
 
     selection = sel;

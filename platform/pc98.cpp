@@ -99,6 +99,10 @@ void int33(MouseRegs &regs) {
         m.lastReportedY = regs.dx;
         m.noteProgress();
     } else if ((function == 5 || function == 6) && regs.bx > 0) {
+        // The program has learnt this position with the event, so reading it
+        // again through function 3 is no news.
+        m.lastReportedX = regs.cx;
+        m.lastReportedY = regs.dx;
         m.noteProgress();
     }
 }

@@ -23,6 +23,9 @@ void scrollstep(std::uint8_t key)
 void scrollview(std::uint8_t key)
 {
     scrollstep(key);
+    // Each step, the first one too, ends its pass before the button is asked
+    // again, so a held arrow moves one line per pass and never two at once.
+    pollpass();
     std::int16_t status, count, col, row;
     mousehold('L', status, count, col, row);
     // Always the edit table: the arrows are where the user holds the button,

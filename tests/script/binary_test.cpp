@@ -48,4 +48,17 @@ TEST_F(Binary, MissingScript) {
     EXPECT_EQ(err, "tebra-script: cannot read nothing.txt\n");
 }
 
+TEST_F(Binary, ScriptRunningOutWhileTheEditorWaitsGivesThree) {
+    folder.write("s.txt", "");
+    EXPECT_EQ(run("s.txt"), 3);
+    EXPECT_EQ(err, "tebra-script: the script ran out while the program still runs\n");
+}
+
+TEST_F(Binary, QuitThroughTheMenuEndsWithZeroAndDumpsStillRun) {
+    folder.write("s.txt", "key Esc\nkey Q\nkey Esc\ndump state\n");
+    EXPECT_EQ(run("s.txt"), 0);
+    EXPECT_NE(out.find("keysRedefined 0\n"), std::string::npos) << out;
+    EXPECT_NE(err.find("line 3: the program has ended; input ignored"), std::string::npos) << err;
+}
+
 }  // namespace

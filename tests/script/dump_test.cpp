@@ -33,6 +33,9 @@ TEST_F(DumpScreen, CellsAsText) {
     cell(1, 2, 0x04, 0xA4);
     // A left half in the last column has no right half.
     cell(79, 3, 0x04, 0x22);
+    // A left half whose neighbour is the right half of another row of the code table.
+    cell(0, 5, 0x04, 0x22);
+    cell(1, 5, 0x05, 0xA2);
     dump::Lines lines = dump::screen(text);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "Aあ" + std::string(charset::glyph(0x95)) + " z");
@@ -40,6 +43,7 @@ TEST_F(DumpScreen, CellsAsText) {
     EXPECT_EQ(lines[2], "??");
     EXPECT_EQ(lines[3], std::string(79, ' ') + "?");
     EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "??");
 }
 
 TEST_F(DumpAttr, ColourLetters) {

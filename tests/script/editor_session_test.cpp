@@ -37,6 +37,17 @@ TEST(DotModeSession, PlacingAndDragging)
                                          spaces(77) + "*", "", "", "", "", spaces(40) + "*"}));
 }
 
+TEST(DotModeSession, HeldScrollArrowMovesOneLinePerRepeatInterval)
+{
+    // The first step comes with the press; each 50 ms held brings one more.
+    const std::pair<int, std::string> cases[] = {{0, "0"}, {50, "1"}, {100, "2"}, {200, "4"}, {49, "0"}};
+    for (const auto &[ms, offset] : cases) {
+        Session s;
+        s.play("down 77 23\nsleep " + std::to_string(ms) + "\nup 77 23\ndump state\n");
+        EXPECT_NE(s.out.find("topLineOffset " + offset + "\n"), std::string::npos) << ms << " ms\n" << s.out;
+    }
+}
+
 TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
 {
     Session s;

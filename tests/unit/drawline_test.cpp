@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "modes/linemode.h"
+#include "screen/cells.h"
 
 #include <set>
 #include <utility>
@@ -131,6 +132,9 @@ TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
             expected[offset] = STAR;
         }
     }
+    // The power-on colour is the text colour; another one shows what was drawn.
+    const std::uint8_t UNTOUCHED = 0x05;
+    markrect(0, 0, 79, 24, UNTOUCHED);
     draw(ed.attrText, 1);
 
     EXPECT_EQ(std::vector<std::uint8_t>(ed.sheet, ed.sheet + SHEET_BYTES), expected);
@@ -138,6 +142,12 @@ TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
     EXPECT_EQ(ed.undoFirstLine, std::min(run.from.second, run.to.second) + ed.topLineOffset);
     EXPECT_EQ(ed.undoLastLine, std::max(run.from.second, run.to.second) + ed.topLineOffset);
     EXPECT_EQ(ed.undoFirstLine2, -1);
+    std::set<Cell> drawn;
+    for (int y = 0; y < 25; y++)
+        for (int x = 0; x < 80; x++)
+            if (attr(x, y) != UNTOUCHED)
+                drawn.insert({x, y});
+    EXPECT_EQ(drawn, coveredcells());
     for (const Cell &c : coveredcells())
         EXPECT_EQ(attr(c.first, c.second), ed.attrText);
 }

@@ -41,6 +41,26 @@ public:
     void bell() override { bells++; }
 };
 
+inline MachineConfig withMouse(MouseKind kind, bool colourGraphics = true)
+{
+    MachineConfig config;
+    config.mouse = kind;
+    config.colourGraphics = colourGraphics;
+    return config;
+}
+
+// Text as the console receives it from conprintf: LF goes out as CR LF.
+inline std::string asConsole(const char *message)
+{
+    std::string out;
+    for (const char *p = message; *p; p++) {
+        if (*p == '\n')
+            out += '\r';
+        out += *p;
+    }
+    return out;
+}
+
 class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(const MachineConfig &config = {}) : machine(host, config)

@@ -9,27 +9,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
-
-MachineConfig withConfig(MouseKind mouse, bool colourGraphics = true)
-{
-    MachineConfig config;
-    config.mouse = mouse;
-    config.colourGraphics = colourGraphics;
-    return config;
-}
-
-std::string asConsole(const char *message)
-{
-    std::string out;
-    for (const char *p = message; *p; p++) {
-        if (*p == '\n')
-            out += '\r';
-        out += *p;
-    }
-    return out;
-}
 
 struct PixelRect {
     int x1, y1, x2, y2;
@@ -48,7 +30,7 @@ const PixelRect TITLE_FRAME = {591, 0, 639, 15};
 class FrameTest : public EditorTest {
 protected:
     explicit FrameTest(MouseKind mouse = MouseKind::Present, bool colourGraphics = true)
-        : EditorTest(withConfig(mouse, colourGraphics))
+        : EditorTest(withMouse(mouse, colourGraphics))
     {
     }
 
@@ -89,6 +71,30 @@ protected:
         }
         if (machine.gfx.shownPixel(r.x1 + 3, r.y1 + 3) != 0)
             return ::testing::AssertionFailure() << "inside of " << r.x1 << "," << r.y1 << " is drawn";
+        return ::testing::AssertionSuccess();
+    }
+
+    // True when the shown page holds exactly the outlines of the status-row
+    // frames and the title button in `colour`, and nothing else.
+    ::testing::AssertionResult onlyTheFrames(int colour)
+    {
+        std::vector<bool> outline(GraphicsPlane::WIDTH * GraphicsPlane::HEIGHT, false);
+        auto mark = [&](const PixelRect &r) {
+            for (int y = r.y1; y <= r.y2 && y < GraphicsPlane::HEIGHT; y++)
+                for (int x = r.x1; x <= r.x2; x++)
+                    if (y == r.y1 || y == r.y2 || x == r.x1 || x == r.x2)
+                        outline[y * GraphicsPlane::WIDTH + x] = true;
+        };
+        for (const PixelRect &r : STATUS_FRAMES)
+            mark(r);
+        mark(TITLE_FRAME);
+        for (int y = 0; y < GraphicsPlane::HEIGHT; y++)
+            for (int x = 0; x < GraphicsPlane::WIDTH; x++) {
+                int expected = outline[y * GraphicsPlane::WIDTH + x] ? colour : 0;
+                if (machine.gfx.shownPixel(x, y) != expected)
+                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                                         << int(machine.gfx.shownPixel(x, y)) << ", not " << expected;
+            }
         return ::testing::AssertionSuccess();
     }
 
@@ -134,6 +140,11 @@ TEST_F(FrameTest, ScreensetupShowsTheBannerFirstThenTheTitle)
 TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler)
 {
     std::strcpy(ed.fileName, "PIC.TXT");
+    // A Sheet loaded before the screen comes up: its first 22 lines show.
+    const int width = ed.sheetWidth;
+    std::memcpy(ed.sheet, "FIRST", 5);
+    std::memcpy(ed.sheet + 21 * width + 73, "LAST", 4);
+    std::memcpy(ed.sheet + 22 * width, "NEXT", 4);
     screensetup();
 
     std::string name = "PIC.TXT" + std::string(23, ' ');
@@ -150,8 +161,12 @@ TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler)
     EXPECT_EQ(attr(18, 23), 0xE1);
     EXPECT_EQ(attr(45, 23), 0xE1);
 
+    EXPECT_EQ(rowText(1, 0, 77), "FIRST" + std::string(73, ' '));
+    EXPECT_EQ(rowText(22, 0, 77), std::string(73, ' ') + "LAST ");
     for (int y = 1; y <= 22; y++) {
-        EXPECT_EQ(rowText(y, 0, 77), std::string(78, ' ')) << y;
+        if (y != 1 && y != 22) {
+            EXPECT_EQ(rowText(y, 0, 77), std::string(78, ' ')) << y;
+        }
         EXPECT_EQ(attr(0, y), 0xE1) << y;
         EXPECT_EQ(attr(78, y), 0x85) << "ruler band on row " << y;
         EXPECT_EQ(attr(79, y), 0x85) << "ruler band on row " << y;
@@ -167,24 +182,14 @@ TEST_F(FrameTest, TheFirstScreenFramesTheButtonsOnTheShownGraphicsPage)
     EXPECT_EQ(machine.gfx.shownPage(), 1);
     EXPECT_EQ(machine.gfx.drawPage(), 1);
     EXPECT_TRUE(machine.console.functionKeyLineHidden());
-    for (const PixelRect &r : STATUS_FRAMES)
-        EXPECT_TRUE(outlined(r, 2));
-    EXPECT_TRUE(outlined(TITLE_FRAME, 2));
-    // Between the buttons nothing is drawn.
-    const struct {
-        int x, y;
-    } gaps[] = {{8, 375}, {72, 375}, {440, 375}, {496, 375}, {560, 375}, {585, 8}, {300, 100}};
-    for (auto g : gaps)
-        EXPECT_EQ(machine.gfx.shownPixel(g.x, g.y), 0) << g.x << "," << g.y;
+    EXPECT_TRUE(onlyTheFrames(2));
 }
 
 TEST_F(FrameTest, TheFramesTakeTheFrameColourOfTheMenuOption)
 {
     ed.gfxFrameColour = 1;   // as /cm4 sets it
     screensetup();
-    for (const PixelRect &r : STATUS_FRAMES)
-        EXPECT_TRUE(outlined(r, 1));
-    EXPECT_TRUE(outlined(TITLE_FRAME, 1));
+    EXPECT_TRUE(onlyTheFrames(1));
 }
 
 TEST_F(FrameTest, TheFirstScreenEndsWithThePointerShownInTheMiddle)

@@ -18,7 +18,7 @@ namespace {
 
 class MenuTest : public EditorTest {
 protected:
-    MenuTest()
+    explicit MenuTest(const MachineConfig &config = {}) : EditorTest(config)
     {
         setzones();
         mouseinit();
@@ -54,7 +54,21 @@ protected:
         });
     }
 
+    // The reversed cells of row 22 from column 60 to 77, as 'R' and '.'.
+    std::string reversed22() const
+    {
+        std::string marks;
+        for (int x = 60; x <= 77; x++)
+            marks += attr(x, 22) & 0x04 ? 'R' : '.';
+        return marks;
+    }
+
     PointerActions pointer{host};
+};
+
+class KeyboardMenuTest : public MenuTest {
+protected:
+    KeyboardMenuTest() : MenuTest(withMouse(MouseKind::Absent)) {}
 };
 
 const char *const MAIN_LABELS[8] = {MSG_MENU_LOAD, MSG_MENU_SAVE, MSG_MENU_MOVE,  MSG_MENU_CUT,
@@ -65,7 +79,12 @@ TEST_F(MenuTest, TheBarShowsTheLabelsInABoxOverABlackBand)
     const char *labels[8] = {MSG_MENU_LOAD, "*", MSG_MENU_MOVE,  MSG_MENU_CUT,
                              MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT};
     putcell('x', ed.attrText, 5, 24);
+    // The item row takes the text colour, whatever the console used last.
+    ed.colourText = 6;
     menubar(labels);
+    EXPECT_EQ(code(5, 24), ' ') << "the message row is cleared too";
+    for (int x = 1; x <= 78; x++)
+        EXPECT_EQ(attr(x, 22), 0xA1) << x;
 
     std::string items;
     for (const char *label : labels)
@@ -74,21 +93,34 @@ TEST_F(MenuTest, TheBarShowsTheLabelsInABoxOverABlackBand)
     EXPECT_EQ(code(0, 21), 0x9C);   // rounded corners
     EXPECT_EQ(code(79, 23), 0x9F);
     EXPECT_EQ(attr(40, 21), ed.attrMenu);
-    EXPECT_EQ(code(5, 24), ' ');
     for (int x = 4; x < 640; x += 8)
         EXPECT_EQ(machine.gfx.shownPixel(x, 370), 0) << x;
+}
+
+TEST_F(KeyboardMenuTest, TheBarIsDrawnWithThePointerPutAway)
+{
+    dispcursor(CURSOR_POINTER);
+    host.console.clear();
+    menubar(MAIN_LABELS);
+    // Without a mouse the text cursor is the pointer: hidden first, shown last.
+    EXPECT_TRUE(host.console.starts_with("\x1b[>5h")) << host.console;
+    EXPECT_TRUE(host.console.ends_with("\x1b[>5l")) << host.console;
+    EXPECT_EQ(ed.cursorState, CURSOR_POINTER);
 }
 
 TEST_F(MenuTest, ClosingTheMenuBringsTheStatusRowBack)
 {
     std::uint8_t status[160];
     std::memcpy(status, machine.text.codes + TextScreen::offset(0, ed.statusRow), sizeof status);
+    // Row 21 shows line 25, which the ruler numbers.
+    ed.topLineOffset = 3;
     ed.sheet[(22 + ed.topLineOffset) * ed.sheetWidth + 3] = 'z';
     menubar(MAIN_LABELS);
     menuclose();
     EXPECT_EQ(std::memcmp(status, machine.text.codes + TextScreen::offset(0, ed.statusRow), sizeof status), 0);
     EXPECT_EQ(code(3, 22), 'z');
     EXPECT_EQ(code(0, 21), ' ');
+    EXPECT_EQ(rowText(21, 78, 79), "25");
 }
 
 TEST_F(MenuTest, TheDiscardQuestionTakesOnlyYesOrNo)
@@ -112,6 +144,18 @@ TEST_F(MenuTest, TheDiscardQuestionTakesOnlyYesOrNo)
         EXPECT_EQ(askdiscard(0), c.result);
         EXPECT_TRUE(host.input.empty());
     }
+}
+
+TEST_F(MenuTest, TheAnswersLieUnderYesAndNo)
+{
+    std::string yes, no;
+    expectnow([&] { yes = reversed22(); });
+    typeKeys("\x1c");
+    expectnow([&] { no = reversed22(); });
+    typeKeys("\r");
+    EXPECT_EQ(askdiscard(0), 0);
+    EXPECT_EQ(yes, "..RRRRRR..........");   // columns 62..67
+    EXPECT_EQ(no, "..........RRRRRR..");    // columns 70..75
 }
 
 TEST_F(MenuTest, TheTwoDiscardQuestionsCoverTheItemRow)

@@ -9,25 +9,6 @@
 
 namespace {
 
-MachineConfig withMouse(MouseKind kind)
-{
-    MachineConfig config;
-    config.mouse = kind;
-    return config;
-}
-
-// Text sent to the console in text mode: LF goes out as CR LF.
-std::string asConsole(const char *message)
-{
-    std::string out;
-    for (const char *p = message; *p; p++) {
-        if (*p == '\n')
-            out += '\r';
-        out += *p;
-    }
-    return out;
-}
-
 constexpr const char *HIDE = "\x1b[>5h";
 constexpr const char *SHOW = "\x1b[>5l";
 

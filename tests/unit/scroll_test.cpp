@@ -87,9 +87,10 @@ TEST_F(ScrollTest, HeldOnAnArrowTheViewMovesOneLinePerPass)
     atidle();
     atidle(release);
     scrollview(KEY_SCROLL_DOWN);
-    // The first step, then one step per pass, each pass an idle point.
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(ed.topLineOffset, 3) << "no step after the release";
+    // Every step, the first one too, is followed by an idle point before the
+    // button is asked again: one line per pass, never two at once.
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ed.topLineOffset, 2) << "no step after the release";
     EXPECT_EQ(host.pacedIdlePoints, host.idlePoints) << "every step changed the screen";
 }
 
@@ -103,8 +104,8 @@ TEST_F(ScrollTest, SlidingOntoTheOtherArrowTurnsTheDirection)
     scrollview(KEY_SCROLL_DOWN);
     // The pass that saw the pointer move found something new, so it is no
     // idle point: two steps back before the next one.
-    EXPECT_EQ(seen, (std::vector<int>{12, 10, 9}));
-    EXPECT_EQ(ed.topLineOffset, 9);
+    EXPECT_EQ(seen, (std::vector<int>{11, 9, 8}));
+    EXPECT_EQ(ed.topLineOffset, 8);
 }
 
 TEST_F(ScrollTest, LeavingTheArrowsEndsTheRepeat)
@@ -113,8 +114,8 @@ TEST_F(ScrollTest, LeavingTheArrowsEndsTheRepeat)
     holdat(UP_X, UP_Y);
     atidle([](Machine &m) { m.mouse.moveTo(320, 200); });   // the drawing area
     scrollview(KEY_SCROLL_UP);
-    EXPECT_EQ(seen, (std::vector<int>{8}));
-    EXPECT_EQ(ed.topLineOffset, 8);
+    EXPECT_EQ(seen, (std::vector<int>{9}));
+    EXPECT_EQ(ed.topLineOffset, 9);
 }
 
 TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow)
@@ -152,10 +153,15 @@ TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow)
         machine.mouse.release(MouseDriver::RIGHT);
         ed.topLineOffset = 5;
         c.setup(machine);
+        // The event reader found the key and ended its pass, so the pass of
+        // the step finds nothing new: one idle point, then the button is asked.
+        machine.noteProgress();
+        machine.pollpass();
         int idleBefore = host.idlePoints;
+        atidle();
         scrollview(c.key);
         EXPECT_EQ(ed.topLineOffset, c.to);
-        EXPECT_EQ(host.idlePoints, idleBefore);
+        EXPECT_EQ(host.idlePoints, idleBefore + 1);
     }
 }
 

@@ -229,6 +229,7 @@ TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
         machine.text.poweron();
         ed.sheet[SHEET_BYTES - 1] = 0x82;
         ed.topLineOffset = static_cast<std::int16_t>(ed.sheetLines - ed.statusRow);
+        markrect(0, 22, 79, 22, OLD_ATTR);
         Snapshot statusRow = screenrow(23);
 
         redrawrows(1, 22);

@@ -55,7 +55,17 @@ TEST_F(SpineTest, StartValues)
     EXPECT_EQ(ed.attrMenu, 0x81);
     EXPECT_EQ(ed.attrMenuReverse, 0x85);
     EXPECT_EQ(ed.attrPreview, 0x81);
+    EXPECT_EQ(ed.colourText, 7);
+    EXPECT_EQ(ed.colourMenu, 2);
+    EXPECT_EQ(ed.colourPreview, 2);
     EXPECT_EQ(ed.gfxFrameColour, 2);
+    EXPECT_EQ(ed.palettePage, 0);
+    EXPECT_EQ(ed.paletteCell, 0);
+    EXPECT_EQ(ed.sheetHighOffset, 0);
+    EXPECT_EQ(ed.clipRows, 0);
+    EXPECT_EQ(ed.clipCols, 0);
+    EXPECT_STREQ(ed.fileName, "");
+    EXPECT_EQ(ed.cursorState, CURSOR_OFF);
     EXPECT_EQ(ed.textVramCodes, machine.text.codes);
     EXPECT_EQ(ed.textVramAttrs, machine.text.attrs);
     EXPECT_EQ(ed.cursorCol, 39);
@@ -197,6 +207,7 @@ TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ed.keysRedefined, 0);
     EXPECT_EQ(keysSent(EDITKEY_DOWN), "hH");
+    EXPECT_EQ(ed.sheet, nullptr) << "the Sheet was released";
     EXPECT_EQ(machine.console.cursorRow(), 24);
     EXPECT_EQ(machine.console.cursorCol(), 0);
     EXPECT_FALSE(machine.console.functionKeyLineHidden());

@@ -8,13 +8,6 @@
 
 namespace {
 
-MachineConfig withMouse(MouseKind kind)
-{
-    MachineConfig config;
-    config.mouse = kind;
-    return config;
-}
-
 // The centre pixel of a cell.
 int px(int col) { return col * 8 + 4; }
 int py(int row) { return row * 16 + 8; }
