@@ -187,6 +187,43 @@ TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     }
 }
 
+// A paced idle point is a held repeat: what continues the hold goes in,
+// keys and presses wait for an idle point where the editor waits for them.
+TEST_F(HostOnPty, HeldRepeatsPassOnlyWhatContinuesTheHold) {
+    start();
+    fullScreen();
+    type("\x1b[<0;5;3M");
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 1);
+    type("\x1b[<32;6;3Mk\x1b[<0;6;3m\x1b[<0;7;3M");
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.x(), 5 * 8 + 4) << "the drag";
+    host->idle(*machine, true);
+    EXPECT_FALSE(machine->keyboard.waiting()) << "the key waits";
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 'k');
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.buttons(), 0) << "the release";
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.buttons(), 0) << "the press waits";
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 1);
+}
+
+TEST_F(HostOnPty, RepeatsThatNeverEndDoNotStarveTheKeys) {
+    start();
+    fullScreen();
+    type("z");
+    int paced = 0;
+    while (!machine->keyboard.waiting() && paced < 20) {
+        host->idle(*machine, true);
+        paced++;
+    }
+    EXPECT_EQ(machine->keyboard.take(), 'z');
+    EXPECT_GT(paced, 1);
+    EXPECT_LT(paced, 20);
+}
+
 TEST_F(HostOnPty, OutsideTheScreenOnlyAReleaseCounts) {
     start();
     fullScreen();
@@ -200,7 +237,7 @@ TEST_F(HostOnPty, OutsideTheScreenOnlyAReleaseCounts) {
     EXPECT_EQ(machine->mouse.y(), 24 * 16 + 8);
 }
 
-TEST_F(HostOnPty, PacedIdleEndsWithoutInputAndUncovertibleTextRings) {
+TEST_F(HostOnPty, PacedIdleEndsWithoutInputAndUnconvertibleTextRings) {
     start();
     fullScreen();
     host->idle(*machine, true);
