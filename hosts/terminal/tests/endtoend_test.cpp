@@ -155,6 +155,21 @@ TEST_F(EndToEnd, SignalWithNothingUnsavedWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(session->dir() / "tebra.save"));
 }
 
+TEST_F(EndToEnd, ACrashRestoresTheTerminalAndStillTriesTheEmergencyFile) {
+    for (int sig : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(sig);
+        session = std::make_unique<TmuxSession>("crash" + std::to_string(sig));
+        startTebra();
+        click(1, 1);
+        ASSERT_TRUE(shows(1, 1, '*'));
+        ::kill(session->pid(), sig);
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), 128 + sig) << "the signal still ends the program";
+        expectTerminalRestored();
+        EXPECT_EQ(session->file("tebra.save"), sheetForm(1, {{0, 1, '*'}}));
+    }
+}
+
 TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     startTebra();
     click(5, 5);

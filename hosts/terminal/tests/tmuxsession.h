@@ -66,7 +66,7 @@ public:
     // the modes it left can be read.
     void start(const std::string &program, const std::string &args, const std::string &env = "") {
         std::string run = "echo $$ > pid && exec env " + env + " " + shellquoted(program) + " " + args;
-        std::string command = "cd " + shellquoted(dir_.string()) + " && sh -c " + shellquoted(run) +
+        std::string command = "cd " + shellquoted(dir_.string()) + " && ulimit -c 0 && sh -c " + shellquoted(run) +
                               "; echo $? > status; exec sleep 600";
         tmux("-f " + shellquoted((dir_ / "tmux.conf").string()) + " new-session -d -x 80 -y 25 -s t " +
              shellquoted("sh -c " + shellquoted(command)));
