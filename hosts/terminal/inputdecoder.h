@@ -10,6 +10,12 @@
 // paste, and UTF-8 text. Sequences that mean nothing to the editor (function
 // keys, focus reports, string replies) are swallowed whole, so their bytes
 // never reach the editor as typed keys.
+//
+// A table of our own rather than libtermkey: the editor needs few sequences,
+// but needs paste brackets and cursor position reports read before anything
+// else, SGR mouse without terminfo's key_mouse getting in the way, motion
+// with no button down told from a release, and the same reading whatever
+// TERM says. The tests check that both read alike where both read a sequence.
 #pragma once
 #include <cstdint>
 #include <string>
