@@ -5,6 +5,8 @@
 #pragma once
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +54,12 @@ public:
         std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
     }
     ~TmuxSession() {
+        // Ended with SIGKILL, not by the server's hangup: that would have the
+        // editor write an emergency file into the folder as it goes away.
+        if (std::filesystem::exists(dir_ / "pid") && file("status").empty()) {
+            ::kill(pid(), SIGKILL);
+            ended();
+        }
         tmux("kill-server");
         std::error_code ignored;   // the server may still be taking its socket away
         std::filesystem::remove_all(dir_, ignored);
