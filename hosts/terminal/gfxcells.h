@@ -1,0 +1,40 @@
+// The graphics plane as the terminal can show it behind blank text cells: for
+// each 8 x 16 pixel cell the one character that best approximates its pixels,
+// in the colour most of them have. Thin lines (the button frames) become the
+// eighth blocks and box drawing of their position, filled areas the block
+// elements closest in shape.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "platform/textscreen.h"
+
+namespace terminal {
+
+struct GfxCell {
+    std::string_view glyph;      // empty when every pixel is colour 0
+    std::uint8_t colour = 0;     // terminal colour number 0..7
+    bool solid = false;          // every pixel lit: best shown as a coloured background
+};
+
+// One cell of the shown page.
+GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row);
+
+// Graphics colour index (0 black, 1 blue, 2 green, ...) as a terminal colour number.
+std::uint8_t gfxcolour(std::uint8_t index);
+
+// All cells of the shown page, worked out again only when the plane changed.
+class GfxCells {
+public:
+    void update(const GraphicsPlane &gfx);
+    const GfxCell &at(int col, int row) const { return cells_[row * TextScreen::COLS + col]; }
+
+private:
+    bool valid_ = false;
+    std::uint64_t generation_ = 0;
+    std::array<GfxCell, TextScreen::COLS * TextScreen::ROWS> cells_{};
+};
+
+}  // namespace terminal

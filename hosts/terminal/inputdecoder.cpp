@@ -1,0 +1,305 @@
+#include "hosts/terminal/inputdecoder.h"
+
+#include "platform/charset.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr std::uint8_t ESC = 0x1B;
+constexpr std::string_view PASTE_END = "\x1b[201~";
+// Longer CSI sequences are no reply or key the editor could use.
+constexpr std::size_t CSI_LIMIT = 32;
+
+struct CsiParams {
+    char prefix = 0;   // a private marker such as '<' or '?'
+    std::vector<int> numbers;
+    bool intermediates = false;
+};
+
+CsiParams parseCsi(std::string_view seq) {
+    CsiParams p;
+    if (!seq.empty() && seq[0] >= 0x3C && seq[0] <= 0x3F) {
+        p.prefix = seq[0];
+        seq.remove_prefix(1);
+    }
+    int value = 0;
+    bool any = false;
+    for (char c : seq) {
+        if (c >= '0' && c <= '9') {
+            value = value < 100000 ? value * 10 + (c - '0') : value;
+            any = true;
+        } else if (c == ';' || c == ':') {
+            p.numbers.push_back(value);
+            value = 0;
+            any = false;
+        } else if (c >= 0x20 && c <= 0x2F) {
+            p.intermediates = true;
+        }
+    }
+    if (any || !p.numbers.empty()) p.numbers.push_back(value);
+    return p;
+}
+
+std::size_t utf8Length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(int escMs) : escMs_(escMs) {}
+
+void InputDecoder::add(std::string_view bytes) {
+    for (char c : bytes) add(std::uint8_t(c));
+}
+
+void InputDecoder::add(std::uint8_t byte) {
+    waited_ = 0;
+    switch (state_) {
+    case State::Ground: ground(byte); break;
+    case State::Esc: esc(byte); break;
+    case State::Csi: csi(byte); break;
+    case State::Ss3:
+        if ((byte >= '0' && byte <= '9') || byte == ';') break;   // old xterm modifiers
+        state_ = State::Ground;
+        ss3(byte);
+        break;
+    case State::String:
+        // An OSC, DCS, APC or PM string ends with BEL or ST (ESC \).
+        if (byte == 0x07) state_ = State::Ground;
+        else if (byte == ESC) state_ = State::StringEsc;
+        break;
+    case State::StringEsc:
+        state_ = byte == '\\' ? State::Ground : State::String;
+        break;
+    case State::X10:
+        seq_ += char(byte);
+        if (seq_.size() == 3) finishX10();
+        break;
+    case State::Utf8: utf8(byte); break;
+    case State::Paste: paste(byte); break;
+    }
+}
+
+void InputDecoder::ground(std::uint8_t byte) {
+    if (byte == ESC) {
+        state_ = State::Esc;
+    } else if (byte == 0x00) {
+        // Ctrl+Space: on DOS a 00h starts a two-byte extended key, which this
+        // keyboard never sends.
+    } else if (byte == 0x7F || byte == 0x08) {
+        key(0x08);   // Backspace, whichever byte the terminal sends for it
+    } else if (byte < 0x80) {
+        key(byte);
+    } else if (std::size_t n = utf8Length(byte)) {
+        seq_.assign(1, char(byte));
+        utf8Need_ = n;
+        state_ = State::Utf8;
+    } else {
+        emit(Unconvertible{});
+    }
+}
+
+void InputDecoder::esc(std::uint8_t byte) {
+    switch (byte) {
+    case '[':
+        seq_.clear();
+        state_ = State::Csi;
+        break;
+    case 'O': state_ = State::Ss3; break;
+    case ']': case 'P': case '_': case '^': case 'X': state_ = State::String; break;
+    case ESC:
+        key(ESC);   // the first of two Esc presses; the second waits its turn
+        break;
+    default:
+        // Esc followed at once by another key (an Alt chord, or fast typing):
+        // both keys, in order.
+        key(ESC);
+        state_ = State::Ground;
+        ground(byte);
+    }
+}
+
+void InputDecoder::csi(std::uint8_t byte) {
+    if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::Ground;
+        if (seq_.size() <= CSI_LIMIT) finishCsi(byte);
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (seq_.size() <= CSI_LIMIT) seq_ += char(byte);
+    } else {
+        // Not part of any CSI sequence: the sequence is broken off and the
+        // byte is read on its own.
+        state_ = State::Ground;
+        ground(byte);
+    }
+}
+
+void InputDecoder::finishCsi(std::uint8_t final) {
+    if (final == 'M' && seq_.empty()) {
+        state_ = State::X10;
+        return;
+    }
+    CsiParams p = parseCsi(seq_);
+    if (p.intermediates) return;
+    if (p.prefix == '<') {
+        if ((final == 'M' || final == 'm') && p.numbers.size() == 3)
+            mouse(p.numbers[0], p.numbers[1] - 1, p.numbers[2] - 1, final == 'm');
+        return;
+    }
+    if (p.prefix) return;
+    int first = p.numbers.empty() ? 0 : p.numbers[0];
+    switch (final) {
+    case 'A': emit(EditKeyPress{EDITKEY_UP}); break;
+    case 'B': emit(EditKeyPress{EDITKEY_DOWN}); break;
+    case 'C': emit(EditKeyPress{EDITKEY_RIGHT}); break;
+    case 'D': emit(EditKeyPress{EDITKEY_LEFT}); break;
+    case 'R':
+        if (p.numbers.size() == 2) emit(CursorReport{p.numbers[0], p.numbers[1]});
+        break;
+    case '~':
+        switch (first) {
+        case 2: emit(EditKeyPress{EDITKEY_INS}); break;
+        case 3: emit(EditKeyPress{EDITKEY_DEL}); break;
+        case 5: emit(EditKeyPress{EDITKEY_ROLL_DOWN}); break;   // Page Up
+        case 6: emit(EditKeyPress{EDITKEY_ROLL_UP}); break;     // Page Down
+        case 200:
+            paste_.clear();
+            pasteEndMatched_ = 0;
+            state_ = State::Paste;
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void InputDecoder::ss3(std::uint8_t final) {
+    switch (final) {
+    case 'A': emit(EditKeyPress{EDITKEY_UP}); break;
+    case 'B': emit(EditKeyPress{EDITKEY_DOWN}); break;
+    case 'C': emit(EditKeyPress{EDITKEY_RIGHT}); break;
+    case 'D': emit(EditKeyPress{EDITKEY_LEFT}); break;
+    case 'M': key('\r'); break;   // keypad Enter
+    case 'X': key('='); break;
+    default:
+        // The application keypad: SS3 j..y stand for * + , - . / 0..9.
+        if (final >= 'j' && final <= 'y') key(std::uint8_t("*+,-./0123456789"[final - 'j']));
+        break;
+    }
+}
+
+void InputDecoder::finishX10() {
+    state_ = State::Ground;
+    int code = std::uint8_t(seq_[0]) - 32;
+    int col = std::uint8_t(seq_[1]) - 33, row = std::uint8_t(seq_[2]) - 33;
+    // X10 says only "released", not which button.
+    bool release = (code & 3) == 3 && !(code & (32 | 64));
+    mouse(code, col, row, release);
+}
+
+void InputDecoder::mouse(int code, int col, int row, bool release) {
+    if (col < 0 || row < 0) return;
+    int button = code & 3;
+    if (code & 64) {
+        // The wheel: rolling down moves the view forward, as ROLL UP does.
+        if (!release && button == 0) emit(EditKeyPress{EDITKEY_ROLL_DOWN});
+        if (!release && button == 1) emit(EditKeyPress{EDITKEY_ROLL_UP});
+        return;
+    }
+    if (code & 32) {
+        if (button == 3) emit(MouseReport{MouseAction::Motion, MouseReport::ANY_BUTTON, col, row});
+        else emit(MouseReport{MouseAction::Drag, button, col, row});
+        return;
+    }
+    if (release)
+        emit(MouseReport{MouseAction::Release, button == 3 ? MouseReport::ANY_BUTTON : button, col, row});
+    else if (button != 3)
+        emit(MouseReport{MouseAction::Press, button, col, row});
+}
+
+void InputDecoder::utf8(std::uint8_t byte) {
+    if ((byte & 0xC0) != 0x80) {
+        emit(Unconvertible{});
+        state_ = State::Ground;
+        ground(byte);
+        return;
+    }
+    seq_ += char(byte);
+    if (seq_.size() < utf8Need_) return;
+    state_ = State::Ground;
+    charset::CharConversion c = charset::utf8chartosjis(seq_);
+    if (c.sjis && !c.sjis->empty()) emit(KeyBytes{*c.sjis});
+    else emit(Unconvertible{});
+}
+
+void InputDecoder::paste(std::uint8_t byte) {
+    if (byte == std::uint8_t(PASTE_END[pasteEndMatched_])) {
+        if (++pasteEndMatched_ == PASTE_END.size()) finishPaste();
+        return;
+    }
+    // What looked like the end bracket was text after all.
+    for (std::size_t i = 0; i < pasteEndMatched_; i++) storePaste(std::uint8_t(PASTE_END[i]));
+    pasteEndMatched_ = 0;
+    if (byte == ESC) pasteEndMatched_ = 1;
+    else storePaste(byte);
+}
+
+void InputDecoder::storePaste(std::uint8_t byte) {
+    if (paste_.size() < PASTE_LIMIT) paste_ += char(byte);
+}
+
+void InputDecoder::finishPaste() {
+    state_ = State::Ground;
+    std::string sjis;
+    bool lost = false;
+    std::string_view rest = paste_;
+    while (!rest.empty()) {
+        std::uint8_t b = std::uint8_t(rest[0]);
+        if (b < 0x20 || b == 0x7F) {   // line ends too: a paste never confirms anything
+            rest.remove_prefix(1);
+            continue;
+        }
+        if (b < 0x80) {
+            sjis += char(b);
+            rest.remove_prefix(1);
+            continue;
+        }
+        charset::CharConversion c = charset::utf8chartosjis(rest);
+        if (c.sjis) sjis += *c.sjis;
+        else lost = true;
+        rest.remove_prefix(c.consumed ? c.consumed : 1);
+    }
+    paste_.clear();
+    if (!sjis.empty()) emit(Paste{std::move(sjis)});
+    if (lost) emit(Unconvertible{});
+}
+
+void InputDecoder::timeout(int elapsedMs) {
+    if (msUntilTimeout() < 0) return;
+    waited_ += elapsedMs;
+    if (waited_ < escMs_) return;
+    waited_ = 0;
+    switch (state_) {
+    case State::Esc: key(ESC); break;
+    case State::Utf8: emit(Unconvertible{}); break;
+    default: break;   // a sequence broken off by the terminal: dropped
+    }
+    state_ = State::Ground;
+}
+
+int InputDecoder::msUntilTimeout() const {
+    if (state_ == State::Ground || state_ == State::Paste) return -1;
+    return waited_ < escMs_ ? escMs_ - waited_ : 0;
+}
+
+std::vector<InputEvent> InputDecoder::take() {
+    std::vector<InputEvent> out;
+    out.swap(events_);
+    return out;
+}
+
+}  // namespace terminal

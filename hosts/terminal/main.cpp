@@ -1,0 +1,73 @@
+// tebra: the editor on the emulated PC-9801 in a real terminal.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/main.h"
+#include "hosts/terminal/signals.h"
+#include "hosts/terminal/terminalhost.h"
+#include "platform/charset.h"
+#include "platform/pc98.h"
+
+namespace {
+
+terminal::TerminalHost *crashHost = nullptr;
+Machine *crashMachine = nullptr;
+
+void rescueAfterCrash() {
+    if (crashHost && crashMachine) crashHost->rescue(*crashMachine, 0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::string error;
+    terminal::Settings settings = terminal::readsettings(
+        [](const char *name) -> std::optional<std::string> {
+            const char *v = std::getenv(name);
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        },
+        error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tebra: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::string why = terminal::Tty::unusable(STDIN_FILENO, STDOUT_FILENO); !why.empty()) {
+        std::fprintf(stderr, "tebra: %s; the editor needs a terminal (for scripts, see tebra-script)\n", why.c_str());
+        return 1;
+    }
+
+    terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+    terminal::TerminalHost host(tty, settings);
+    MachineConfig config;
+    config.mouse = settings.mouse ? MouseKind::Present : MouseKind::Absent;
+    Machine machine(host, config);
+    bindmachine(&machine);
+    crashHost = &host;
+    crashMachine = &machine;
+    terminal::signals::install(rescueAfterCrash);
+
+    // The editor's command line is Shift-JIS.
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; i++) args.push_back(charset::filenamefromhost(argv[i]));
+    std::vector<char *> argp;
+    for (std::string &a : args) argp.push_back(a.data());
+    argp.push_back(nullptr);
+
+    int status = 0, signal = 0;
+    try {
+        status = tebramain(argc, argp.data());
+    } catch (const MachineExit &e) {
+        status = e.code;
+    } catch (const terminal::HangupEnd &e) {
+        signal = e.signal;
+        status = 1;
+    }
+    host.finish(machine, status, signal);
+    return status;
+}

@@ -1,0 +1,87 @@
+#include "hosts/terminal/narrow.h"
+
+namespace terminal {
+
+char32_t firstcodepoint(std::string_view s) {
+    if (s.empty()) return 0xFFFD;
+    auto b = [&](std::size_t i) { return char32_t(std::uint8_t(s[i])); };
+    char32_t c = b(0);
+    std::size_t n = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 4;
+    if (n == 0) return c;
+    if (n == 4 || s.size() <= n) return 0xFFFD;
+    c &= 0x3F >> n;
+    for (std::size_t i = 1; i <= n; i++) {
+        if ((b(i) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (b(i) & 0x3F);
+    }
+    return c;
+}
+
+namespace {
+
+// Box drawing U+2500..U+257F by the strokes each character has.
+std::string_view boxStandIn(char32_t c) {
+    switch (c) {
+    case 0x2500: case 0x2501: case 0x2504: case 0x2505: case 0x2508: case 0x2509:
+    case 0x254C: case 0x254D: case 0x2550: case 0x2574: case 0x2576: case 0x2578:
+    case 0x257A: case 0x257C: case 0x257E:
+        return "-";
+    case 0x2502: case 0x2503: case 0x2506: case 0x2507: case 0x250A: case 0x250B:
+    case 0x254E: case 0x254F: case 0x2551: case 0x2575: case 0x2577: case 0x2579:
+    case 0x257B: case 0x257D: case 0x257F:
+        return "|";
+    case 0x2571: return "/";
+    case 0x2572: return "\\";
+    case 0x2573: return "X";
+    default: return "+";
+    }
+}
+
+// Block elements U+2580..U+259F.
+std::string_view blockStandIn(char32_t c) {
+    switch (c) {
+    case 0x2581: case 0x2582: case 0x2583: return "_";
+    case 0x2594: return "-";
+    case 0x258F: case 0x258E: case 0x258D: case 0x2595: return "|";
+    default: return "#";
+    }
+}
+
+// Geometric shapes U+25A0..U+25FF.
+std::string_view shapeStandIn(char32_t c) {
+    switch (c) {
+    case 0x25A0: return "\uFFED";   // halfwidth black square
+    case 0x25CB: case 0x25EF: return "\uFFEE";   // halfwidth white circle
+    case 0x25B2: case 0x25B3: return "^";
+    case 0x25BC: case 0x25BD: return "v";
+    case 0x25E2: case 0x25E4: return "/";
+    case 0x25E3: case 0x25E5: return "\\";
+    case 0x25A1: return "#";
+    default: return "*";
+    }
+}
+
+}  // namespace
+
+std::string_view narrowglyph(std::string_view glyph) {
+    char32_t c = firstcodepoint(glyph);
+    if (c >= 0x2500 && c <= 0x257F) return boxStandIn(c);
+    if (c >= 0x2580 && c <= 0x259F) return blockStandIn(c);
+    if (c >= 0x25A0 && c <= 0x25FF) return shapeStandIn(c);
+    switch (c) {
+    case 0x2190: return "\uFFE9";   // halfwidth arrows
+    case 0x2191: return "\uFFEA";
+    case 0x2192: return "\uFFEB";
+    case 0x2193: return "\uFFEC";
+    case 0x203E: return "~";        // overline
+    case 0x00A7: case 0x00B0: case 0x00B1: case 0x00D7: case 0x00F7:
+    case 0x2020: case 0x2021: case 0x2025: case 0x2026: case 0x203B:
+        return "*";
+    default: break;
+    }
+    if ((c >= 0x2194 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x2600 && c <= 0x26FF))
+        return "*";
+    return glyph;
+}
+
+}  // namespace terminal

@@ -1,0 +1,17 @@
+// Narrow stand-ins for glyphs that Unicode leaves "ambiguous" in width: a
+// terminal set up for East Asian text draws them two columns wide, which would
+// spill over the next cell. There the front end shows half-width forms and
+// ASCII instead.
+#pragma once
+#include <string_view>
+
+namespace terminal {
+
+// The narrow stand-in of a one-character UTF-8 glyph, or the glyph itself when
+// its width is the same in every terminal.
+std::string_view narrowglyph(std::string_view glyph);
+
+// The first code point of UTF-8 text (U+FFFD when malformed).
+char32_t firstcodepoint(std::string_view utf8);
+
+}  // namespace terminal

@@ -1,0 +1,143 @@
+#include "hosts/terminal/picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "hosts/terminal/narrow.h"
+#include "platform/charset.h"
+#include "platform/machine.h"
+
+namespace terminal {
+
+std::string_view TermCell::text() const {
+    return std::string_view(glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES));
+}
+
+void TermCell::setText(std::string_view utf8) {
+    glyph.fill(0);
+    if (utf8.size() > GLYPH_BYTES) utf8 = "?";
+    std::copy(utf8.begin(), utf8.end(), glyph.begin());
+}
+
+ScreenView viewof(const Machine &m) {
+    return ScreenView{m.text, m.gfx, m.console.cursorShown(), m.console.cursorCol(), m.console.cursorRow(),
+                      m.mouse.shown(), m.mouse.x(), m.mouse.y()};
+}
+
+std::uint8_t attrcolour(std::uint8_t attr) {
+    return std::uint8_t(((attr & 0x40) >> 6) | ((attr & 0x80) >> 6) | ((attr & 0x20) >> 3));
+}
+
+namespace {
+constexpr std::uint8_t ATTR_VISIBLE = 0x01, ATTR_REVERSE = 0x04;
+constexpr std::uint8_t BLACK = 0, WHITE = 7;
+}  // namespace
+
+const TermPicture &Composer::compose(const ScreenView &view) {
+    gfx_.update(view.gfx);
+    for (int row = 0; row < TermPicture::ROWS; row++) composeRow(view, row);
+    picture_.cursorShown = view.cursorShown;
+    picture_.cursorCol = std::clamp(view.cursorCol, 0, TermPicture::COLS - 1);
+    picture_.cursorRow = std::clamp(view.cursorRow, 0, TermPicture::ROWS - 1);
+    if (view.pointerShown)
+        highlight(std::clamp(view.pointerX / 8, 0, TermPicture::COLS - 1),
+                  std::clamp(view.pointerY / 16, 0, TermPicture::ROWS - 1));
+    return picture_;
+}
+
+void Composer::composeRow(const ScreenView &view, int row) {
+    auto &cells = picture_.cells[row];
+    for (int col = 0; col < TermPicture::COLS; col++) {
+        int off = TextScreen::offset(col, row);
+        std::uint8_t code0 = view.text.codes[off], code1 = view.text.codes[off + 1];
+        std::uint8_t attr = view.text.attrs[off];
+        const GfxCell &behind = gfx_.at(col, row);
+        bool leftHalf = code1 != 0 && !(code1 & 0x80);
+        int next = off + 2;
+        if (leftHalf && col + 1 < TermPicture::COLS && view.text.codes[next] == code0 &&
+            view.text.codes[next + 1] == (code1 | 0x80)) {
+            if (!(attr & ATTR_VISIBLE)) {
+                narrowCell(cells[col], " ", attr, behind);
+                narrowCell(cells[col + 1], " ", attr, gfx_.at(col + 1, row));
+            } else {
+                std::uint8_t colour = attrcolour(attr);
+                bool reverse = attr & ATTR_REVERSE;
+                TermCell left;
+                left.setText(kanji(code0, code1));
+                left.fg = reverse ? BLACK : colour;
+                left.bg = reverse ? colour : BLACK;
+                left.kind = CellKind::WideLeft;
+                TermCell right = left;
+                right.setText("");
+                right.kind = CellKind::WideRight;
+                cells[col] = left;
+                cells[col + 1] = right;
+            }
+            col++;
+        } else if (code1 == 0) {
+            narrowCell(cells[col], charset::glyph(code0), attr, behind);
+        } else {
+            // Half of a double-byte character without its other half (one cut
+            // by a later write, or split over two rows at column 79).
+            narrowCell(cells[col], "?", attr, behind);
+        }
+    }
+}
+
+void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind) {
+    std::uint8_t colour = attrcolour(attr);
+    bool reverse = attr & ATTR_REVERSE;
+    bool blank = glyph == " " || !(attr & ATTR_VISIBLE);
+    cell.kind = CellKind::Narrow;
+    if (blank && reverse && (attr & ATTR_VISIBLE)) {
+        cell.setText(" ");
+        cell.fg = BLACK;
+        cell.bg = colour;
+        return;
+    }
+    if (blank) {
+        // The graphics plane shows through a blank cell.
+        if (behind.glyph.empty()) {
+            cell.setText(" ");
+            cell.fg = colour;
+            cell.bg = BLACK;
+        } else if (behind.solid) {
+            cell.setText(" ");
+            cell.fg = BLACK;
+            cell.bg = behind.colour;
+        } else {
+            cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(behind.glyph) : behind.glyph);
+            cell.fg = behind.colour;
+            cell.bg = BLACK;
+        }
+        return;
+    }
+    cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(glyph) : glyph);
+    cell.fg = reverse ? BLACK : colour;
+    cell.bg = reverse ? colour : BLACK;
+}
+
+// The mouse pointer: the cell (both cells of a double-byte character) with
+// its colours swapped, or black on white where they are the same.
+void Composer::highlight(int col, int row) {
+    auto &cells = picture_.cells[row];
+    if (cells[col].kind == CellKind::WideRight && col > 0) col--;
+    int last = cells[col].kind == CellKind::WideLeft ? col + 1 : col;
+    for (int c = col; c <= last; c++) {
+        TermCell &cell = cells[c];
+        std::swap(cell.fg, cell.bg);
+        if (cell.fg == cell.bg) {
+            cell.fg = BLACK;
+            cell.bg = WHITE;
+        }
+    }
+}
+
+std::string_view Composer::kanji(std::uint8_t code0, std::uint8_t code1) {
+    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | code1);
+    auto it = kanjiGlyphs_.find(jis);
+    if (it == kanjiGlyphs_.end()) it = kanjiGlyphs_.emplace(jis, charset::jisutf8(jis)).first;
+    return it->second;
+}
+
+}  // namespace terminal

@@ -1,0 +1,83 @@
+// What the terminal should show: the emulated screen as terminal cells, each
+// with its glyph and colours. How wide a cell is comes from the PC-9801 cell
+// model (a double-byte character takes two cells), never from the terminal's
+// width table, and every glyph comes from the character tables, so nothing on
+// the screen can reach the terminal as a control byte.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "hosts/terminal/gfxcells.h"
+#include "platform/graphics.h"
+#include "platform/textscreen.h"
+
+class Machine;
+
+namespace terminal {
+
+enum class CellKind : std::uint8_t {
+    Narrow,      // one glyph in one cell
+    WideLeft,    // a double-byte character, drawn from this cell over the next
+    WideRight,   // the cell a WideLeft covers; no glyph of its own
+    Unknown,     // (shadow only) what the terminal shows there is not known
+};
+
+struct TermCell {
+    static constexpr std::size_t GLYPH_BYTES = 8;
+    std::array<char, GLYPH_BYTES> glyph{};   // UTF-8, NUL-padded
+    std::uint8_t fg = 7, bg = 0;              // terminal colours 0..7
+    CellKind kind = CellKind::Narrow;
+
+    std::string_view text() const;
+    void setText(std::string_view utf8);
+    bool operator==(const TermCell &) const = default;
+};
+
+struct TermPicture {
+    static constexpr int COLS = TextScreen::COLS, ROWS = TextScreen::ROWS;
+    std::array<std::array<TermCell, COLS>, ROWS> cells{};
+    bool cursorShown = false;
+    int cursorCol = 0, cursorRow = 0;
+};
+
+// How the terminal draws Unicode's ambiguous-width characters.
+enum class AmbiguousWidth { Narrow, Wide };
+
+// The parts of the machine the terminal shows.
+struct ScreenView {
+    const TextScreen &text;
+    const GraphicsPlane &gfx;
+    bool cursorShown;
+    int cursorCol, cursorRow;
+    bool pointerShown;
+    int pointerX, pointerY;   // pixels of the 640 x 400 screen
+};
+ScreenView viewof(const Machine &machine);
+
+// Text attribute colour bits (7 green, 6 red, 5 blue) as a terminal colour.
+std::uint8_t attrcolour(std::uint8_t attr);
+
+class Composer {
+public:
+    explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
+    void setAmbiguous(AmbiguousWidth ambiguous) { ambiguous_ = ambiguous; }
+    AmbiguousWidth ambiguous() const { return ambiguous_; }
+
+    const TermPicture &compose(const ScreenView &view);
+
+private:
+    void composeRow(const ScreenView &view, int row);
+    void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
+    void highlight(int col, int row);
+    std::string_view kanji(std::uint8_t code0, std::uint8_t code1);
+
+    AmbiguousWidth ambiguous_;
+    GfxCells gfx_;
+    std::unordered_map<std::uint16_t, std::string> kanjiGlyphs_;
+    TermPicture picture_;
+};
+
+}  // namespace terminal

@@ -1,0 +1,193 @@
+#include "hosts/terminal/renderer.h"
+
+#include <algorithm>
+
+namespace terminal {
+
+namespace {
+
+constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
+
+using Row = std::array<TermCell, COLS>;
+
+void append(std::string &out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
+    out_.clear();
+    if (!size.fits()) {
+        tooSmall(size);
+        return out_;
+    }
+    if (showingTooSmall_) {
+        showingTooSmall_ = false;
+        valid_ = false;
+    }
+    if (!valid_) fullClear();
+    else scrollIfMoved(want);
+    for (int row = 0; row < ROWS; row++) paintRow(want, row);
+    if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
+        // A cursor dancing over the cells while they are drawn would flicker.
+        out_.insert(0, "\x1b[?25l");
+        cursorVisible_ = false;
+        cursorKnown_ = true;
+    }
+    cursor(want);
+    return out_;
+}
+
+void Renderer::fullClear() {
+    out_ += "\x1b[0m\x1b[2J";
+    fg_ = bg_ = -1;
+    col_ = row_ = -1;
+    for (Row &row : shown_.cells)
+        for (TermCell &cell : row) cell.kind = CellKind::Unknown;
+    valid_ = true;
+}
+
+void Renderer::scrollIfMoved(const TermPicture &want) {
+    int stay = 0, up = 0, down = 0;
+    for (int r = SCROLL_TOP; r <= SCROLL_BOTTOM; r++) {
+        stay += want.cells[r] == shown_.cells[r];
+        if (r < SCROLL_BOTTOM) up += want.cells[r] == shown_.cells[r + 1];
+        if (r > SCROLL_TOP) down += want.cells[r] == shown_.cells[r - 1];
+    }
+    const int half = (SCROLL_BOTTOM - SCROLL_TOP) / 2;
+    if (up > stay && up >= half) scroll(1);
+    else if (down > stay && down >= half) scroll(-1);
+}
+
+// Scrolls the Sheet rows by one line, up (the view moved forward) or down,
+// with a line feed at the bottom margin or a reverse index at the top one,
+// which every terminal with scroll regions knows.
+void Renderer::scroll(int lines) {
+    out_ += "\x1b[";
+    append(out_, SCROLL_TOP + 1);
+    out_ += ';';
+    append(out_, SCROLL_BOTTOM + 1);
+    out_ += 'r';
+    col_ = row_ = -1;
+    if (lines > 0) {
+        moveTo(0, SCROLL_BOTTOM);
+        out_ += '\n';
+        std::rotate(shown_.cells.begin() + SCROLL_TOP, shown_.cells.begin() + SCROLL_TOP + 1,
+                    shown_.cells.begin() + SCROLL_BOTTOM + 1);
+    } else {
+        moveTo(0, SCROLL_TOP);
+        out_ += "\x1bM";
+        std::rotate(shown_.cells.begin() + SCROLL_TOP, shown_.cells.begin() + SCROLL_BOTTOM,
+                    shown_.cells.begin() + SCROLL_BOTTOM + 1);
+    }
+    out_ += "\x1b[r";
+    col_ = row_ = -1;
+    // The line that came in is blank in the terminal's own background.
+    for (TermCell &cell : shown_.cells[lines > 0 ? SCROLL_BOTTOM : SCROLL_TOP]) cell.kind = CellKind::Unknown;
+}
+
+void Renderer::paintRow(const TermPicture &want, int row) {
+    const Row &w = want.cells[row];
+    Row &s = shown_.cells[row];
+    std::array<bool, COLS> dirty{};
+    for (int c = 0; c < COLS; c++) dirty[c] = !(w[c] == s[c]);
+    // Drawing over either half of a wide glyph blanks the other half in the
+    // terminal, so both halves, old and new, are drawn together.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int c = 0; c < COLS; c++) {
+            if (!dirty[c]) continue;
+            auto mark = [&](int other) {
+                if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
+            };
+            if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
+            if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
+        }
+    }
+    for (int c = 0; c < COLS; c++) {
+        if (!dirty[c]) continue;
+        s[c] = w[c];
+        if (w[c].kind == CellKind::WideRight) continue;   // drawn with its left half
+        paintCell(w[c], c, row);
+    }
+}
+
+void Renderer::paintCell(const TermCell &cell, int col, int row) {
+    moveTo(col, row);
+    pen(cell.fg, cell.bg);
+    if (cell.kind == CellKind::WideLeft) {
+        out_ += "  ";
+        col_ = col + 2 < COLS ? col + 2 : -1;
+        moveTo(col, row);
+        out_ += cell.text();
+        col_ = -1;   // one column or two: the terminal's width table decides
+        return;
+    }
+    out_ += cell.text();
+    col_ = col + 1 < COLS ? col + 1 : -1;   // autowrap is off: the last column keeps the cursor
+}
+
+void Renderer::moveTo(int col, int row) {
+    if (row == row_ && col == col_) return;
+    if (row == row_ && col_ > col && col_ - col <= 2) {
+        out_.append(std::size_t(col_ - col), '\b');
+    } else {
+        out_ += "\x1b[";
+        append(out_, row + 1);
+        out_ += ';';
+        append(out_, col + 1);
+        out_ += 'H';
+    }
+    col_ = col;
+    row_ = row;
+}
+
+void Renderer::pen(std::uint8_t fg, std::uint8_t bg) {
+    if (fg == fg_ && bg == bg_) return;
+    out_ += "\x1b[";
+    if (fg != fg_) {
+        out_ += '3';
+        out_ += char('0' + fg);
+    }
+    if (bg != bg_) {
+        if (fg != fg_) out_ += ';';
+        out_ += '4';
+        out_ += char('0' + bg);
+    }
+    out_ += 'm';
+    fg_ = fg;
+    bg_ = bg;
+}
+
+void Renderer::cursor(const TermPicture &want) {
+    if (want.cursorShown) {
+        moveTo(want.cursorCol, want.cursorRow);
+        if (!cursorVisible_ || !cursorKnown_) out_ += "\x1b[?25h";
+    } else if (cursorVisible_ || !cursorKnown_) {
+        out_ += "\x1b[?25l";
+    }
+    cursorVisible_ = want.cursorShown;
+    cursorKnown_ = true;
+}
+
+void Renderer::tooSmall(TerminalSize size) {
+    if (showingTooSmall_ && size == tooSmallSize_) return;
+    showingTooSmall_ = true;
+    tooSmallSize_ = size;
+    valid_ = false;
+    fg_ = bg_ = -1;
+    col_ = row_ = -1;
+    std::string text = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) + " x " +
+                       std::to_string(size.rows) + ")";
+    if (int(text.size()) > size.cols) text = "80 x 25 needed";
+    if (int(text.size()) > size.cols) text.resize(std::size_t(std::max(size.cols, 0)));
+    out_ += "\x1b[?25l\x1b[0m\x1b[2J\x1b[";
+    append(out_, std::max(size.rows, 1) / 2 + 1);
+    out_ += ';';
+    append(out_, (size.cols - int(text.size())) / 2 + 1);
+    out_ += 'H';
+    out_ += text;
+    cursorVisible_ = false;
+    cursorKnown_ = true;
+}
+
+}  // namespace terminal

@@ -1,0 +1,58 @@
+// The terminal picture as a byte stream: the renderer keeps a shadow of what
+// the terminal shows and sends only the cells that changed, in one buffer per
+// frame. Colours change only when they differ from the last ones sent; every
+// cell carries an explicit background, so the screen reads the same on a light
+// terminal theme. A double-byte character is drawn by blanking both its cells
+// and putting the glyph at the left one; whatever comes next is positioned
+// absolutely, since terminals disagree on how wide many of these glyphs are.
+// When the Sheet rows 1..22 moved by one line the terminal's scroll region
+// moves them instead of a repaint.
+#pragma once
+#include <string>
+
+#include "hosts/terminal/picture.h"
+
+namespace terminal {
+
+struct TerminalSize {
+    int cols = TermPicture::COLS, rows = TermPicture::ROWS;
+    bool fits() const { return cols >= TermPicture::COLS && rows >= TermPicture::ROWS; }
+    bool operator==(const TerminalSize &) const = default;
+};
+
+class Renderer {
+public:
+    // The rows that scroll as one: the Sheet view between title and status row.
+    static constexpr int SCROLL_TOP = 1, SCROLL_BOTTOM = 22;
+
+    // The terminal's contents are unknown (first frame, after a resize or a
+    // suspend): the next frame clears and paints everything.
+    void invalidate() { valid_ = false; }
+
+    // The bytes that bring the terminal from what it shows to `want`.
+    std::string frame(const TermPicture &want, TerminalSize size);
+
+private:
+    void fullClear();
+    void scrollIfMoved(const TermPicture &want);
+    void scroll(int lines);
+    void paintRow(const TermPicture &want, int row);
+    void paintCell(const TermCell &cell, int col, int row);
+    void moveTo(int col, int row);
+    void pen(std::uint8_t fg, std::uint8_t bg);
+    void cursor(const TermPicture &want);
+    void tooSmall(TerminalSize size);
+
+    std::string out_;
+    TermPicture shown_;
+    bool valid_ = false;
+    bool showingTooSmall_ = false;
+    TerminalSize tooSmallSize_;
+    // The terminal cursor as last left, -1 when unknown.
+    int col_ = -1, row_ = -1;
+    int fg_ = -1, bg_ = -1;
+    bool cursorVisible_ = true;
+    bool cursorKnown_ = false;
+};
+
+}  // namespace terminal

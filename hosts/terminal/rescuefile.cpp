@@ -1,0 +1,49 @@
+#include "hosts/terminal/rescuefile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace terminal {
+
+namespace {
+
+constexpr int MAX_TRIES = 1000;
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+RescueWritten writerescue(std::string_view hostName, std::string_view contents) {
+    std::string base = hostName.empty() ? std::string("tebra") : std::string(hostName);
+    base += ".save";
+    for (int n = 0; n < MAX_TRIES; n++) {
+        std::string path = n == 0 ? base : base + "." + std::to_string(n);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;   // an older copy, or something planted: the next name
+            return {"", path + ": " + std::strerror(errno)};
+        }
+        bool ok = writeAll(fd, contents);
+        int err = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) return {"", path + ": " + std::strerror(err)};
+        return {path, ""};
+    }
+    return {"", base + ".*: every name is taken"};
+}
+
+}  // namespace terminal

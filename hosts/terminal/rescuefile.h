@@ -1,0 +1,20 @@
+// The emergency copy of a drawing with unsaved changes, written when the
+// front end must end abruptly: beside its file as NAME.save, or NAME.save.1,
+// NAME.save.2, ... when those exist (tebra.save in the current folder for a
+// drawing with no name). The file is always new, mode 0600, and never reached
+// through a link planted under that name.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+struct RescueWritten {
+    std::string path;    // the host path written, empty on failure
+    std::string error;   // why nothing was written
+};
+
+// `hostName`: the drawing's file name on the host (UTF-8), may be empty.
+RescueWritten writerescue(std::string_view hostName, std::string_view contents);
+
+}  // namespace terminal

@@ -1,0 +1,43 @@
+#include "hosts/terminal/settings.h"
+
+#include <charconv>
+
+namespace terminal {
+
+namespace {
+
+constexpr int MAX_MS = 10000;
+
+bool readMs(const std::optional<std::string> &value, int &ms) {
+    if (!value) return true;
+    int n = 0;
+    auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), n);
+    if (ec != std::errc() || end != value->data() + value->size() || n < 0 || n > MAX_MS) return false;
+    ms = n;
+    return true;
+}
+
+}  // namespace
+
+Settings readsettings(const std::function<std::optional<std::string>(const char *)> &lookup, std::string &error) {
+    Settings s;
+    error.clear();
+    if (auto mouse = lookup("TEBRA_MOUSE")) {
+        if (*mouse == "0") s.mouse = false;
+        else if (*mouse != "1") error = "TEBRA_MOUSE must be 0 or 1";
+    }
+    const std::pair<const char *, int *> times[] = {
+        {"TEBRA_WAIT_MS", &s.waitMs}, {"TEBRA_REPEAT_MS", &s.repeatMs}, {"TEBRA_ESC_MS", &s.escMs}};
+    for (auto [name, ms] : times) {
+        if (error.empty() && !readMs(lookup(name), *ms))
+            error = std::string(name) + " must be a number of milliseconds from 0 to " + std::to_string(MAX_MS);
+    }
+    if (auto amb = lookup("TEBRA_AMBIGUOUS"); amb && error.empty()) {
+        if (*amb == "narrow") s.ambiguous = Settings::Ambiguous::Narrow;
+        else if (*amb == "wide") s.ambiguous = Settings::Ambiguous::Wide;
+        else error = "TEBRA_AMBIGUOUS must be narrow or wide";
+    }
+    return s;
+}
+
+}  // namespace terminal

@@ -1,0 +1,29 @@
+// The front end's settings, from the environment:
+//   TEBRA_MOUSE=0         no mouse driver (as on a machine without one), no mouse reports
+//   TEBRA_WAIT_MS=N       milliseconds per waitloop unit (default 25; 0 for no pauses)
+//   TEBRA_REPEAT_MS=N     the pace of held repeats such as scrolling (default 50)
+//   TEBRA_ESC_MS=N        how long a lone Esc waits for a sequence to follow (default 50)
+//   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
+//                         (default: ask the terminal at start-up)
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace terminal {
+
+struct Settings {
+    enum class Ambiguous { Probe, Narrow, Wide };
+
+    bool mouse = true;
+    int waitMs = 25;
+    int repeatMs = 50;
+    int escMs = 50;
+    Ambiguous ambiguous = Ambiguous::Probe;
+};
+
+// Settings from `lookup` (getenv in the program); `error` names the first
+// setting with a value that means nothing.
+Settings readsettings(const std::function<std::optional<std::string>(const char *)> &lookup, std::string &error);
+
+}  // namespace terminal

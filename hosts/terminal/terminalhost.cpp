@@ -1,0 +1,260 @@
+#include "hosts/terminal/terminalhost.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "hosts/terminal/rescuefile.h"
+#include "hosts/terminal/signals.h"
+#include "platform/charset.h"
+
+namespace terminal {
+
+namespace {
+
+// An answer to the width probe takes a round trip; over a slow link it may
+// not come at all.
+constexpr int PROBE_MS = 300;
+constexpr std::size_t RECENT_LIMIT = 4096;
+// Paced idle points in a row that may hold back a key or a press.
+constexpr int MAX_HELD_PACED_IDLES = 8;
+// ○: ambiguous in width. After it the cursor is in column 2 where the
+// terminal draws such glyphs narrow, in column 3 where wide.
+constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n";
+
+int msSince(std::chrono::steady_clock::time_point t) {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+const char *signalName(int sig) {
+    switch (sig) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    default: return "a signal";
+    }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
+    : tty_(tty), settings_(settings), decoder_(settings.escMs) {
+    if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
+}
+
+void TerminalHost::idle(Machine &machine, bool paced) {
+    if (!started_) enterFullScreen();
+    recentConsole_.clear();
+    if (tty_.size().fits() && deliverOne(machine, paced)) return;
+    render(machine);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
+    for (;;) {
+        bool blind = !tty_.size().fits();
+        pump(&machine, paced && !blind ? std::max(0, -msSince(deadline)) : -1);
+        if (!tty_.size().fits()) {
+            holdWhileTooSmall(machine);
+            continue;
+        }
+        if (deliverOne(machine, paced)) return;
+        if (paced && Clock::now() >= deadline) {
+            if (!queue_.empty()) heldPacedIdles_++;
+            return;
+        }
+    }
+}
+
+// While the window is too small the editor waits: the user cannot see what
+// keys or clicks would do. Only releases go through, so that no button stays
+// down in the driver.
+void TerminalHost::holdWhileTooSmall(Machine &machine) {
+    for (InputEvent &e : queue_) {
+        if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Release) deliverMouse(machine, *m);
+    }
+    queue_.clear();
+}
+
+void TerminalHost::wait(Machine &machine, int units) {
+    render(machine);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
+    while (Clock::now() < deadline) pump(&machine, std::max(0, -msSince(deadline)));
+}
+
+void TerminalHost::consoleBytes(std::string_view bytes) {
+    if (started_) {
+        recentConsole_ += bytes;
+        if (recentConsole_.size() > RECENT_LIMIT)
+            recentConsole_.erase(0, recentConsole_.size() - RECENT_LIMIT);
+        return;
+    }
+    std::string text;
+    bool cleared = startupText_.feed(bytes, text);
+    tty_.write(text);
+    if (cleared) {
+        enterFullScreen();
+        consoleBytes(bytes);   // what follows the clear belongs to the full screen
+    }
+}
+
+void TerminalHost::errorBytes(std::string_view bytes) {
+    if (started_ && !ended_) heldErrors_ += bytes;
+    else tty_.writeError(errortext(bytes));
+}
+
+void TerminalHost::bell() { tty_.write("\a"); }
+
+void TerminalHost::enterFullScreen() {
+    started_ = true;
+    tty_.enterFullScreen(settings_.mouse);
+    if (settings_.ambiguous == Settings::Ambiguous::Probe) probeAmbiguousWidth();
+    renderer_.invalidate();
+}
+
+void TerminalHost::probeAmbiguousWidth() {
+    probeCol_ = 0;
+    tty_.write(PROBE);
+    const auto start = Clock::now();
+    while (probeCol_ == 0 && msSince(start) < PROBE_MS) pump(nullptr, PROBE_MS - msSince(start));
+    composer_.setAmbiguous(probeCol_ == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
+    probeCol_ = -1;
+}
+
+void TerminalHost::render(Machine &machine) {
+    if (!tty_.fullScreen()) return;
+    tty_.write(renderer_.frame(composer_.compose(viewof(machine)), tty_.size()));
+}
+
+void TerminalHost::pump(Machine *machine, int timeoutMs) {
+    int escMs = decoder_.msUntilTimeout();
+    if (escMs >= 0 && (timeoutMs < 0 || escMs < timeoutMs)) timeoutMs = escMs;
+    // Without a machine to redraw (the start-up probe) signals wait their turn.
+    pollfd fds[2] = {{tty_.in(), POLLIN, 0}, {signals::wakefd(), POLLIN, 0}};
+    int n = ::poll(fds, machine ? 2 : 1, timeoutMs);
+    if (n > 0 && fds[0].revents) readInput();
+    if (decoder_.msUntilTimeout() >= 0) {
+        decoder_.timeout(msSince(quietSince_));
+        quietSince_ = Clock::now();
+    }
+    collect();
+    if (machine && n > 0 && fds[1].revents) actOnSignals(*machine);
+}
+
+void TerminalHost::readInput() {
+    char buf[4096];
+    ssize_t n = ::read(tty_.in(), buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw HangupEnd{SIGHUP};   // the terminal is gone
+    if (n < 0) return;
+    decoder_.add(std::string_view(buf, std::size_t(n)));
+    quietSince_ = Clock::now();
+}
+
+void TerminalHost::collect() {
+    for (InputEvent &e : decoder_.take()) {
+        if (auto *report = std::get_if<CursorReport>(&e)) {
+            if (probeCol_ == 0) probeCol_ = report->col;
+        } else if (std::holds_alternative<Unconvertible>(e)) {
+            bell();
+        } else if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Motion && !queue_.empty() &&
+                   std::holds_alternative<MouseReport>(queue_.back()) &&
+                   std::get<MouseReport>(queue_.back()).action == MouseAction::Motion) {
+            queue_.back() = e;   // hover with no button down: only where it ends matters
+        } else {
+            queue_.push_back(std::move(e));
+        }
+    }
+}
+
+void TerminalHost::actOnSignals(Machine &machine) {
+    SignalsSeen seen = signals::take();
+    if (seen.hangup) throw HangupEnd{seen.hangup};
+    if (seen.suspend) {
+        bool full = tty_.fullScreen();
+        tty_.leaveFullScreen();
+        signals::stopself();
+        if (full) tty_.enterFullScreen(settings_.mouse);
+        seen = signals::take();   // the SIGCONT that woke us is this resume
+        if (seen.hangup) throw HangupEnd{seen.hangup};
+        renderer_.invalidate();
+    }
+    if (seen.resume) {
+        tty_.reassert();
+        renderer_.invalidate();
+    }
+    if (seen.resize) renderer_.invalidate();
+    render(machine);
+}
+
+// A paced idle point is a held repeat (a scroll step, a drag) pausing, and
+// the editor may flush keys and clear clicks when it next waits for a
+// command. So there only what continues a hold goes in: motion, drags and
+// releases. A key or a press waits for the next idle point where the editor
+// waits, unless the repeats go on so long that it would wait for ever.
+bool TerminalHost::deliverOne(Machine &machine, bool paced) {
+    if (queue_.empty()) return false;
+    auto *front = std::get_if<MouseReport>(&queue_.front());
+    bool continuesHold = front && front->action != MouseAction::Press;
+    if (paced && !continuesHold && heldPacedIdles_ < MAX_HELD_PACED_IDLES) return false;
+    heldPacedIdles_ = 0;
+    InputEvent e = std::move(queue_.front());
+    queue_.pop_front();
+    if (auto *k = std::get_if<KeyBytes>(&e)) machine.keyboard.enter(k->bytes);
+    else if (auto *p = std::get_if<Paste>(&e)) machine.keyboard.enter(p->sjis);
+    else if (auto *edit = std::get_if<EditKeyPress>(&e)) machine.keyboard.press(edit->key);
+    else if (auto *m = std::get_if<MouseReport>(&e)) deliverMouse(machine, *m);
+    return true;
+}
+
+void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
+    MouseDriver &mouse = machine.mouse;
+    if (mouse.kind() == MouseKind::Absent) return;
+    bool inside = r.col < TextScreen::COLS && r.row < TextScreen::ROWS;
+    // A release is never lost, or the driver would think the button still
+    // held; other reports from outside the 80 x 25 screen mean nothing.
+    if (!inside && r.action != MouseAction::Release) return;
+    mouse.moveTo(std::min(r.col, TextScreen::COLS - 1) * 8 + 4, std::min(r.row, TextScreen::ROWS - 1) * 16 + 8);
+    int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
+    if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
+    if (r.action == MouseAction::Release) {
+        if (button >= 0) mouse.release(button);
+        if (r.button == MouseReport::ANY_BUTTON) {
+            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT})
+                if (mouse.buttons() & (1u << b)) mouse.release(b);
+        }
+    }
+}
+
+void TerminalHost::finish(Machine &machine, int status, int signal) {
+    ended_ = true;
+    tty_.leaveFullScreen();
+    if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
+    heldErrors_.clear();
+    if (status != 0 && !signal) {
+        std::string message = ConsoleText::lastScreen(recentConsole_);
+        while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
+            message.pop_back();
+        message.erase(0, message.find_first_not_of(" \r\n"));
+        if (!message.empty()) tty_.writeError(message + "\n");
+    }
+    if (signal || status == 1 || status == 9) rescue(machine, signal);
+}
+
+void TerminalHost::rescue(Machine &machine, int signal) {
+    std::string ended = signal ? std::string("tebra: ended by ") + signalName(signal) : "tebra";
+    std::optional<Machine::Rescue> drawing;
+    if (machine.rescue) drawing = machine.rescue();
+    if (!drawing) {
+        if (signal) tty_.writeError(ended + "\n");
+        return;
+    }
+    RescueWritten written = writerescue(charset::filenametohost(drawing->fileName), drawing->contents);
+    if (written.path.empty())
+        tty_.writeError(ended + ": the unsaved drawing could not be written: " + written.error + "\n");
+    else
+        tty_.writeError(ended + ": the unsaved drawing was written to " + written.path + "\n");
+}
+
+}  // namespace terminal

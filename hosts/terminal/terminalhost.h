@@ -1,0 +1,78 @@
+// The emulated machine's host in a real terminal. At an idle point it shows
+// what changed and blocks until input, a signal or the repeat deadline; input
+// goes into the machine one event per idle point, so the editor sees each
+// click and each step of a drag, and keys and clicks wait for an idle point
+// that is no held repeat. The host talks only to the Machine, never to the
+// editor.
+#pragma once
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal/consoletext.h"
+#include "hosts/terminal/inputdecoder.h"
+#include "hosts/terminal/picture.h"
+#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/settings.h"
+#include "hosts/terminal/tty.h"
+#include "platform/machine.h"
+
+namespace terminal {
+
+// Thrown out of an idle point or a wait when SIGHUP, SIGTERM or SIGQUIT (or
+// the terminal going away) ends the program; the program's main catches it.
+struct HangupEnd {
+    int signal;
+};
+
+class TerminalHost : public Host {
+public:
+    TerminalHost(Tty &tty, const Settings &settings);
+
+    void idle(Machine &machine, bool paced) override;
+    void wait(Machine &machine, int units) override;
+    void consoleBytes(std::string_view bytes) override;
+    void errorBytes(std::string_view bytes) override;
+    void bell() override;
+
+    // The run is over (`signal` non-zero when a signal ended it): the terminal
+    // back as it was, then what was held for standard error, the message left
+    // before an error end, and the emergency copy of an unsaved drawing.
+    void finish(Machine &machine, int status, int signal);
+    // From the crash handler, the terminal already restored: the emergency copy.
+    void rescue(Machine &machine, int signal);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void enterFullScreen();
+    void probeAmbiguousWidth();
+    void render(Machine &machine);
+    // Waits up to `timeoutMs` (-1: no limit) for input or a signal and takes
+    // in what came.
+    void pump(Machine *machine, int timeoutMs);
+    void readInput();
+    void collect();
+    void actOnSignals(Machine &machine);
+    bool deliverOne(Machine &machine, bool paced);
+    void holdWhileTooSmall(Machine &machine);
+    void deliverMouse(Machine &machine, const MouseReport &report);
+
+    Tty &tty_;
+    Settings settings_;
+    InputDecoder decoder_;
+    Composer composer_;
+    Renderer renderer_;
+    ConsoleText startupText_;
+    bool started_ = false;   // the editor has cleared the screen: full-screen from then on
+    bool ended_ = false;
+    std::string heldErrors_;
+    std::string recentConsole_;   // console bytes since the last idle point
+    std::deque<InputEvent> queue_;
+    Clock::time_point quietSince_ = Clock::now();
+    int probeCol_ = 0;
+    int heldPacedIdles_ = 0;
+};
+
+}  // namespace terminal

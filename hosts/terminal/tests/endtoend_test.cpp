@@ -1,0 +1,212 @@
+// `tebra` itself in tmux (80 x 25): what a user sees and does, and what the
+// terminal is left with afterwards.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cwchar>
+
+#include "hosts/terminal/tests/tmuxsession.h"
+
+namespace terminal {
+namespace {
+
+using testing::TmuxSession;
+
+// The cell where `text` starts in a captured row, each character counted as
+// wide as the terminal's width table makes it.
+int cellOf(const std::string &row, const std::string &text) {
+    std::size_t at = row.find(text);
+    if (at == std::string::npos) return -1;
+    std::mbstate_t state{};
+    int cells = 0;
+    for (std::size_t i = 0; i < at;) {
+        wchar_t wc;
+        std::size_t n = std::mbrtowc(&wc, row.data() + i, at - i, &state);
+        if (n == 0 || n > at - i) return -1;
+        cells += std::max(0, ::wcwidth(wc));
+        i += n;
+    }
+    return cells;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+    void SetUp() override {
+        ASSERT_FALSE(testing::shell("command -v tmux").empty()) << "tmux is needed (scripts/setup.sh installs it)";
+        session = std::make_unique<TmuxSession>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void startTebra(const std::string &args = "", const std::string &env = "") {
+        session->start(TEBRA_BIN, args, env);
+        ASSERT_TRUE(session->shows("Undo")) << "no first screen";
+    }
+    void click(int col, int row) {
+        std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+        session->bytes("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+    }
+    // Waits for the editor to show `c` at the cell.
+    bool shows(int col, int row, char c) {
+        return testing::eventually([&] { return cellChar(col, row) == c; });
+    }
+    // The editor ended by `sig`: status 1 and the terminal given back.
+    void endBy(int sig) {
+        ::kill(session->pid(), sig);
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), 1);
+        expectTerminalRestored();
+    }
+    char cellChar(int col, int row) {
+        std::string r = session->row(row);
+        return col < int(r.size()) ? r[std::size_t(col)] : ' ';
+    }
+    void expectTerminalRestored() {
+        EXPECT_EQ(session->pane("#{alternate_on}"), "0");
+        EXPECT_EQ(session->pane("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+        EXPECT_EQ(session->pane("#{cursor_flag}"), "1");
+        EXPECT_EQ(session->pane("#{wrap_flag}"), "1");
+    }
+    // The Sheet's file form: `lines` lines of 78 bytes and CR LF, `marks`
+    // placing single characters.
+    static std::string sheetForm(int lines, std::vector<std::tuple<int, int, char>> marks) {
+        std::vector<std::string> rows(std::size_t(lines), std::string(78, ' '));
+        for (auto [line, col, c] : marks) rows[std::size_t(line)][std::size_t(col)] = c;
+        std::string form;
+        for (const std::string &r : rows) form += r + "\r\n";
+        return form;
+    }
+
+    std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(EndToEnd, FirstScreenAsCapturedWithTheStatusRowAligned) {
+    startTebra();
+    std::vector<std::string> want;
+    std::ifstream golden(std::string(TEBRA_TERMINAL_TEST_DATA) + "/first-screen.txt");
+    for (std::string line; std::getline(golden, line);) want.push_back(line);
+    want.resize(25);
+    EXPECT_EQ(session->screen(), want);
+    std::string status = session->row(23);
+    EXPECT_EQ(cellOf(status, "ドット"), 2);
+    EXPECT_EQ(cellOf(status, "文字"), 10);
+    EXPECT_EQ(cellOf(status, "Next"), 45);
+    EXPECT_EQ(cellOf(status, "Prev"), 50);
+    EXPECT_EQ(cellOf(status, "Undo"), 63);
+    EXPECT_EQ(cellOf(status, "↓"), 76);
+    EXPECT_EQ(session->pane("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{wrap_flag}"), "1 1 1 0");
+}
+
+TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
+    startTebra();
+    click(10, 5);
+    EXPECT_TRUE(shows(10, 5, '*'));
+    session->bytes("\x1b[<0;20;8M\x1b[<32;21;8M\x1b[<32;22;8M\x1b[<32;23;9M\x1b[<0;23;9m");
+    EXPECT_TRUE(testing::eventually([&] { return session->row(7).substr(19, 3) == "***" && cellChar(22, 8) == '*'; }));
+    EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
+}
+
+TEST_F(EndToEnd, PageDownScrollsTheSheetForward) {
+    startTebra();
+    click(10, 10);
+    ASSERT_TRUE(shows(10, 10, '*'));
+    session->keys("NPage NPage NPage");
+    EXPECT_TRUE(shows(10, 7, '*'));
+    EXPECT_EQ(cellChar(10, 10), ' ');
+    session->keys("PPage");
+    EXPECT_TRUE(shows(10, 8, '*'));
+}
+
+TEST_F(EndToEnd, QuitAsksAndGivesTheTerminalBack) {
+    startTebra();
+    click(3, 3);
+    session->keys("Escape");
+    ASSERT_TRUE(session->shows("Q"));
+    session->keys("Q");
+    ASSERT_TRUE(session->shows("Ｙes"));
+    session->keys("Y");
+    ASSERT_TRUE(session->ended());
+    EXPECT_EQ(session->status(), 0);
+    expectTerminalRestored();
+    EXPECT_FALSE(std::filesystem::exists(session->dir() / "tebra.save"));
+}
+
+TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
+    startTebra();
+    click(10, 10);
+    ASSERT_TRUE(shows(10, 10, '*'));
+    endBy(SIGTERM);
+    EXPECT_EQ(session->file("tebra.save"), sheetForm(10, {{9, 10, '*'}}));
+    EXPECT_TRUE(session->shows("tebra.save")) << "said on standard error";
+}
+
+TEST_F(EndToEnd, SighupTakesTheNextFreeName) {
+    std::ofstream(session->dir() / "tebra.save") << "an older copy";
+    startTebra();
+    click(0, 1);
+    click(77, 3);
+    ASSERT_TRUE(shows(77, 3, '*'));
+    endBy(SIGHUP);
+    EXPECT_EQ(session->file("tebra.save"), "an older copy");
+    EXPECT_EQ(session->file("tebra.save.1"), sheetForm(3, {{0, 0, '*'}, {2, 77, '*'}}));
+}
+
+TEST_F(EndToEnd, SignalWithNothingUnsavedWritesNothing) {
+    startTebra();
+    endBy(SIGQUIT);
+    EXPECT_FALSE(std::filesystem::exists(session->dir() / "tebra.save"));
+}
+
+TEST_F(EndToEnd, ACrashRestoresTheTerminalAndStillTriesTheEmergencyFile) {
+    for (int sig : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(sig);
+        session = std::make_unique<TmuxSession>("crash" + std::to_string(sig));
+        startTebra();
+        click(1, 1);
+        ASSERT_TRUE(shows(1, 1, '*'));
+        ::kill(session->pid(), sig);
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), 128 + sig) << "the signal still ends the program";
+        expectTerminalRestored();
+        EXPECT_EQ(session->file("tebra.save"), sheetForm(1, {{0, 1, '*'}}));
+    }
+}
+
+TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
+    startTebra();
+    click(5, 5);
+    ASSERT_TRUE(shows(5, 5, '*'));
+    ::kill(session->pid(), SIGTSTP);
+    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{alternate_on}") == "0"; }));
+    ::kill(session->pid(), SIGCONT);
+    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
+    EXPECT_TRUE(session->shows("Undo"));
+    EXPECT_EQ(cellChar(5, 5), '*');
+    ::kill(session->pid(), SIGINT);
+    click(6, 5);
+    EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
+}
+
+TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {
+    startTebra();
+    session->resize(60, 20);
+    EXPECT_TRUE(session->shows("80 x 25"));
+    click(2, 2);   // blind: ignored
+    session->resize(80, 25);
+    EXPECT_TRUE(session->shows("Undo"));
+    EXPECT_EQ(cellChar(2, 2), ' ');
+    click(4, 4);
+    EXPECT_TRUE(shows(4, 4, '*'));
+}
+
+TEST_F(EndToEnd, WithoutTheMouseNoReportsAreAsked) {
+    startTebra("", "TEBRA_MOUSE=0 TEBRA_WAIT_MS=0");
+    EXPECT_EQ(session->pane("#{alternate_on} #{mouse_any_flag}"), "1 0");
+}
+
+TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
+    std::string out = testing::shell(std::string(TEBRA_BIN) + " < /dev/null 2>&1; echo status=$?");
+    EXPECT_NE(out.find("not a terminal"), std::string::npos) << out;
+    EXPECT_NE(out.find("status=1"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace terminal

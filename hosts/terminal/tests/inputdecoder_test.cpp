@@ -1,0 +1,289 @@
+// The decoder against real terminal byte sequences, and against libtermkey.
+#include <gtest/gtest.h>
+#include <termkey.h>
+
+#include <sstream>
+
+#include "hosts/terminal/inputdecoder.h"
+#include "platform/charset.h"
+
+namespace terminal {
+
+std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
+    struct Print {
+        std::ostream &os;
+        void operator()(const KeyBytes &k) {
+            os << "Key(";
+            for (char c : k.bytes) os << std::hex << int(std::uint8_t(c)) << ' ';
+            os << std::dec << ")";
+        }
+        void operator()(const EditKeyPress &k) { os << "EditKey(" << std::hex << int(k.key) << std::dec << ")"; }
+        void operator()(const MouseReport &m) {
+            os << "Mouse(" << int(m.action) << " b" << m.button << " @" << m.col << "," << m.row << ")";
+        }
+        void operator()(const Paste &p) { os << "Paste(" << p.sjis.size() << " bytes)"; }
+        void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
+        void operator()(const Unconvertible &) { os << "Bell"; }
+    };
+    std::visit(Print{os}, e);
+    return os;
+}
+
+namespace {
+
+using Events = std::vector<InputEvent>;
+using MA = MouseAction;
+
+KeyBytes key(std::string_view bytes) { return KeyBytes{std::string(bytes)}; }
+EditKeyPress edit(EditKey k) { return EditKeyPress{k}; }
+MouseReport mouse(MA action, int button, int col, int row) { return MouseReport{action, button, col, row}; }
+constexpr int ANY = MouseReport::ANY_BUTTON;
+
+struct Case {
+    const char *name;
+    std::string bytes;
+    Events events;
+};
+
+// One key, report or paste each: whatever the terminal sends for it, and what
+// the editor's machine gets.
+const std::vector<Case> &sequences() {
+    static const std::vector<Case> cases = {
+        {"printable", "a", {key("a")}},
+        {"Enter", "\r", {key("\r")}},
+        {"Backspace as DEL", "\x7f", {key("\x08")}},
+        {"Backspace as BS", "\x08", {key("\x08")}},
+        {"Tab", "\t", {key("\t")}},
+        {"Ctrl+Z", "\x1a", {key("\x1a")}},
+        {"Ctrl+C", "\x03", {key("\x03")}},
+        {"Esc then a key", "\x1bx", {key("\x1b"), key("x")}},
+        {"CSI up", "\x1b[A", {edit(EDITKEY_UP)}},
+        {"CSI down", "\x1b[B", {edit(EDITKEY_DOWN)}},
+        {"CSI right", "\x1b[C", {edit(EDITKEY_RIGHT)}},
+        {"CSI left", "\x1b[D", {edit(EDITKEY_LEFT)}},
+        {"SS3 up", "\x1bOA", {edit(EDITKEY_UP)}},
+        {"SS3 left", "\x1bOD", {edit(EDITKEY_LEFT)}},
+        {"Ctrl+right", "\x1b[1;5C", {edit(EDITKEY_RIGHT)}},
+        {"Insert", "\x1b[2~", {edit(EDITKEY_INS)}},
+        {"Delete", "\x1b[3~", {edit(EDITKEY_DEL)}},
+        {"Page Up", "\x1b[5~", {edit(EDITKEY_ROLL_DOWN)}},
+        {"Page Down", "\x1b[6~", {edit(EDITKEY_ROLL_UP)}},
+        {"Shift+Page Down", "\x1b[6;2~", {edit(EDITKEY_ROLL_UP)}},
+        {"keypad Enter", "\x1bOM", {key("\r")}},
+        {"keypad 7", "\x1bOw", {key("7")}},
+        {"F1 means nothing", "\x1bOP", {}},
+        {"F5 means nothing", "\x1b[15~", {}},
+        {"Home means nothing", "\x1b[H", {}},
+        {"focus report", "\x1b[I", {}},
+        {"OSC reply", "\x1b]11;rgb:0000/0000/0000\x07", {}},
+        {"DCS reply", "\x1bP1$r0m\x1b\\", {}},
+        {"SGR left press", "\x1b[<0;10;5M", {mouse(MA::Press, 0, 9, 4)}},
+        {"SGR left release", "\x1b[<0;10;5m", {mouse(MA::Release, 0, 9, 4)}},
+        {"SGR right press", "\x1b[<2;1;1M", {mouse(MA::Press, 2, 0, 0)}},
+        {"SGR ctrl+left press", "\x1b[<16;3;3M", {mouse(MA::Press, 0, 2, 2)}},
+        {"SGR left drag", "\x1b[<32;11;5M", {mouse(MA::Drag, 0, 10, 4)}},
+        {"SGR motion", "\x1b[<35;120;40M", {mouse(MA::Motion, ANY, 119, 39)}},
+        {"SGR wheel up", "\x1b[<64;5;5M", {edit(EDITKEY_ROLL_DOWN)}},
+        {"SGR wheel down", "\x1b[<65;5;5M", {edit(EDITKEY_ROLL_UP)}},
+        {"X10 left press", "\x1b[M !!", {mouse(MA::Press, 0, 0, 0)}},
+        {"X10 release", "\x1b[M#*+", {mouse(MA::Release, ANY, 9, 10)}},
+        {"cursor position report", "\x1b[12;40R", {CursorReport{12, 40}}},
+        {"hiragana", "あ", {key("\x82\xa0")}},
+        {"kanji", "漢", {key("\x8a\xbf")}},
+        {"NEC row 13", "①", {key("\x87\x40")}},
+        {"half-width katakana", "ｱ", {key("\xb1")}},
+        {"not in Shift-JIS", "é", {Unconvertible{}}},
+        {"emoji", "😀", {Unconvertible{}}},
+        {"bracketed paste", "\x1b[200~ab\r\ncあ\x1b[201~", {Paste{"abc\x82\xa0"}}},
+        {"paste with a lost character", "\x1b[200~x😀y\x1b[201~", {Paste{"xy"}, Unconvertible{}}},
+        {"paste with a false end", "\x1b[200~a\x1b[20b\x1b[201~", {Paste{"a[20b"}}},
+        {"paste of control bytes only", "\x1b[200~\r\n\x1b\x1b[201~", {}},
+    };
+    return cases;
+}
+
+Events decode(std::string_view bytes) {
+    InputDecoder d;
+    d.add(bytes);
+    return d.take();
+}
+
+TEST(InputDecoder, SequencesGiveTheirEvents) {
+    for (const Case &c : sequences()) EXPECT_EQ(decode(c.bytes), c.events) << c.name;
+}
+
+// Every truncated prefix of a sequence is only partial: nothing comes out
+// before its last byte.
+TEST(InputDecoder, EveryTruncatedPrefixIsPartial) {
+    for (const Case &c : sequences()) {
+        std::string_view bytes = c.bytes;
+        if (c.events.size() > 1 && std::holds_alternative<KeyBytes>(c.events[0])) continue;   // two keys
+        for (std::size_t n = 1; n < bytes.size(); n++)
+            EXPECT_EQ(decode(bytes.substr(0, n)), Events{}) << c.name << " cut at " << n;
+    }
+}
+
+TEST(InputDecoder, SequencesSplitAcrossReadsDecodeTheSame) {
+    for (const Case &c : sequences()) {
+        InputDecoder d;
+        Events got;
+        for (char b : c.bytes) {
+            d.add(std::uint8_t(b));
+            for (auto &e : d.take()) got.push_back(e);
+        }
+        EXPECT_EQ(got, c.events) << c.name;
+    }
+}
+
+TEST(InputDecoder, LoneEscIsResolvedByTheClock) {
+    InputDecoder d(50);
+    d.add(0x1B);
+    EXPECT_EQ(d.msUntilTimeout(), 50);
+    d.timeout(49);
+    EXPECT_EQ(d.take(), Events{});
+    EXPECT_EQ(d.msUntilTimeout(), 1);
+    d.timeout(1);
+    EXPECT_EQ(d.take(), Events{key("\x1b")});
+    EXPECT_EQ(d.msUntilTimeout(), -1);
+}
+
+TEST(InputDecoder, ABytePushesTheEscClockBack) {
+    InputDecoder d(50);
+    d.add("\x1b[");
+    d.timeout(40);
+    d.add('1');
+    d.timeout(40);
+    d.add("~");
+    EXPECT_EQ(d.take(), Events{}) << "Home";
+    d.add("\x1b\x1b");
+    EXPECT_EQ(d.take(), Events{key("\x1b")});
+    d.timeout(50);
+    EXPECT_EQ(d.take(), Events{key("\x1b")}) << "Esc pressed twice";
+}
+
+TEST(InputDecoder, BrokenSequencesAreDroppedNotTyped) {
+    InputDecoder d(50);
+    d.add("\x1b[12");
+    d.timeout(50);
+    EXPECT_EQ(d.take(), Events{});
+    d.add("\x1b[1\r");
+    EXPECT_EQ(d.take(), Events{key("\r")}) << "a control byte ends the sequence and counts";
+    d.add("\x1b[" + std::string(100, '1') + "~" + "k");
+    EXPECT_EQ(d.take(), Events{key("k")});
+    d.add("\xc3(");
+    EXPECT_EQ(d.take(), (Events{Unconvertible{}, key("(")}));
+    d.add("\xe3\x81");
+    d.timeout(50);
+    EXPECT_EQ(d.take(), Events{Unconvertible{}});
+    d.add("\xff");
+    EXPECT_EQ(d.take(), Events{Unconvertible{}});
+}
+
+TEST(InputDecoder, PasteWaitsForItsEndAndKeepsOnlyItsStartWhenHuge) {
+    InputDecoder d(50);
+    d.add("\x1b[200~abc");
+    d.timeout(1000);
+    EXPECT_EQ(d.take(), Events{});
+    EXPECT_EQ(d.msUntilTimeout(), -1);
+    d.add(std::string(InputDecoder::PASTE_LIMIT, 'x') + "\x1b[201~");
+    Events got = d.take();
+    ASSERT_EQ(got.size(), 1u);
+    auto paste = std::get<Paste>(got[0]).sjis;
+    EXPECT_EQ(paste.size(), InputDecoder::PASTE_LIMIT);
+    EXPECT_EQ(paste.substr(0, 4), "abcx");
+}
+
+// ---- libtermkey reads the same keys the same way ----
+
+class Termkey {
+public:
+    Termkey() {
+        tk_ = termkey_new_abstract("xterm", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CTRLC);
+        // With xterm's terminfo it takes SGR reports for X10 ones unless key_mouse is hidden.
+        termkey_hook_terminfo_getstr(tk_, &Termkey::hideKeyMouse, nullptr);
+        termkey_start(tk_);
+    }
+    ~Termkey() { termkey_destroy(tk_); }
+    Termkey(const Termkey &) = delete;
+    Termkey &operator=(const Termkey &) = delete;
+
+    // libtermkey's reading as the editor's events.
+    Events read(std::string_view bytes) {
+        termkey_push_bytes(tk_, bytes.data(), bytes.size());
+        Events out;
+        TermKeyKey k;
+        while (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) translate(k, out);
+        return out;
+    }
+
+private:
+    static const char *hideKeyMouse(const char *name, const char *value, void *) {
+        return std::string_view(name) == "key_mouse" ? nullptr : value;
+    }
+    void translate(TermKeyKey &k, Events &out) {
+        switch (k.type) {
+        case TERMKEY_TYPE_UNICODE:
+            if (k.modifiers & TERMKEY_KEYMOD_CTRL) out.push_back(key(std::string(1, char(k.code.codepoint & 0x1F))));
+            else if (auto c = charset::utf8chartosjis(k.utf8); c.sjis) out.push_back(key(*c.sjis));
+            else out.push_back(Unconvertible{});
+            break;
+        case TERMKEY_TYPE_KEYSYM:
+            switch (k.code.sym) {
+            case TERMKEY_SYM_UP: out.push_back(edit(EDITKEY_UP)); break;
+            case TERMKEY_SYM_DOWN: out.push_back(edit(EDITKEY_DOWN)); break;
+            case TERMKEY_SYM_LEFT: out.push_back(edit(EDITKEY_LEFT)); break;
+            case TERMKEY_SYM_RIGHT: out.push_back(edit(EDITKEY_RIGHT)); break;
+            case TERMKEY_SYM_INSERT: out.push_back(edit(EDITKEY_INS)); break;
+            case TERMKEY_SYM_DELETE: out.push_back(edit(EDITKEY_DEL)); break;
+            case TERMKEY_SYM_PAGEUP: out.push_back(edit(EDITKEY_ROLL_DOWN)); break;
+            case TERMKEY_SYM_PAGEDOWN: out.push_back(edit(EDITKEY_ROLL_UP)); break;
+            case TERMKEY_SYM_ENTER: case TERMKEY_SYM_KPENTER: out.push_back(key("\r")); break;
+            case TERMKEY_SYM_TAB: out.push_back(key("\t")); break;
+            case TERMKEY_SYM_BACKSPACE: case TERMKEY_SYM_DEL: out.push_back(key("\x08")); break;
+            case TERMKEY_SYM_ESCAPE: out.push_back(key("\x1b")); break;
+            default: break;
+            }
+            break;
+        case TERMKEY_TYPE_MOUSE: {
+            TermKeyMouseEvent ev;
+            int button, line, col;
+            termkey_interpret_mouse(tk_, &k, &ev, &button, &line, &col);
+            if (button == 4 && ev == TERMKEY_MOUSE_PRESS) out.push_back(edit(EDITKEY_ROLL_DOWN));
+            else if (button == 5 && ev == TERMKEY_MOUSE_PRESS) out.push_back(edit(EDITKEY_ROLL_UP));
+            else if (ev == TERMKEY_MOUSE_PRESS) out.push_back(mouse(MA::Press, button - 1, col - 1, line - 1));
+            else if (ev == TERMKEY_MOUSE_DRAG) out.push_back(mouse(MA::Drag, button - 1, col - 1, line - 1));
+            else if (ev == TERMKEY_MOUSE_RELEASE) out.push_back(mouse(MA::Release, button - 1, col - 1, line - 1));
+            break;
+        }
+        case TERMKEY_TYPE_POSITION: {
+            int line, col;
+            termkey_interpret_position(tk_, &k, &line, &col);
+            out.push_back(CursorReport{line, col});
+            break;
+        }
+        default: break;
+        }
+    }
+    TermKey *tk_;
+};
+
+// Where both read a sequence they agree. libtermkey knows no paste brackets,
+// takes a cursor position report for F3 with modifiers, says nothing of
+// motion with no button down, reads Esc then a key as one Alt chord, and
+// here is not asked about X10 reports, the keypad or string replies.
+TEST(InputDecoder, AgreesWithLibtermkey) {
+    const std::vector<std::string> skipped = {"Esc then a key", "SGR motion", "X10 left press", "X10 release",
+                                              "keypad 7", "DCS reply", "OSC reply", "cursor position report"};
+    int compared = 0;
+    for (const Case &c : sequences()) {
+        if (c.bytes.starts_with("\x1b[200~")) continue;
+        if (std::find(skipped.begin(), skipped.end(), c.name) != skipped.end()) continue;
+        Termkey tk;
+        EXPECT_EQ(decode(c.bytes), tk.read(c.bytes)) << c.name;
+        compared++;
+    }
+    EXPECT_GT(compared, 35);
+}
+
+}  // namespace
+}  // namespace terminal

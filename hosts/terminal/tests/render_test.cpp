@@ -1,0 +1,252 @@
+// The renderer's output played into libvterm must show the emulated screen.
+#include <gtest/gtest.h>
+
+#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/tests/vtermscreen.h"
+#include "platform/charset.h"
+
+namespace terminal {
+namespace {
+
+using testing::VtermScreen;
+
+constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { text.poweron(); }
+
+    std::string draw(TerminalSize size = {}) {
+        ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
+        std::string bytes = renderer.frame(composer.compose(view), size);
+        vt.feed(bytes);
+        return bytes;
+    }
+    void put(int col, int row, std::uint8_t code, std::uint8_t attr = WHITE) {
+        int off = TextScreen::offset(col, row);
+        text.codes[off] = code;
+        text.codes[off + 1] = 0;
+        text.attrs[off] = attr;
+    }
+    // A double-byte character in the layout putkanji writes.
+    void putPair(int col, int row, std::uint8_t lead, std::uint8_t trail, std::uint8_t attr = WHITE) {
+        std::uint16_t jis = charset::sjistojis(lead, trail);
+        int off = TextScreen::offset(col, row);
+        text.codes[off] = text.codes[off + 2] = std::uint8_t((jis >> 8) - 0x20);
+        text.codes[off + 1] = std::uint8_t(jis);
+        text.codes[off + 3] = std::uint8_t(jis + 0x80);
+        text.attrs[off] = text.attrs[off + 2] = attr;
+    }
+    void putString(int col, int row, std::string_view s, std::uint8_t attr = WHITE) {
+        for (char c : s) put(col++, row, std::uint8_t(c), attr);
+    }
+    // Every cell of the terminal shows the glyph the emulated cell holds: a
+    // single-byte code its glyph, a double-byte character its character at
+    // the left cell, an unpaired half "?". Blank cells over graphics are left
+    // to the graphics tests.
+    void expectShowsText() {
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < TextScreen::COLS; col++) {
+                int off = TextScreen::offset(col, row);
+                std::uint8_t c0 = text.codes[off], c1 = text.codes[off + 1];
+                std::string want;
+                if (c1 == 0) {
+                    want = charset::glyph(c0);
+                    if (want == " ") continue;
+                } else if (!(c1 & 0x80) && col < 79 && text.codes[off + 2] == c0 && text.codes[off + 3] == (c1 | 0x80)) {
+                    want = charset::jisutf8(std::uint16_t(((c0 + 0x20) & 0xFF) << 8 | c1));
+                    EXPECT_EQ(vt.cell(col, row).text, want) << "pair at " << col << "," << row;
+                    col++;
+                    continue;
+                } else {
+                    want = "?";
+                }
+                EXPECT_EQ(vt.cell(col, row).text, want) << "cell " << col << "," << row;
+            }
+        }
+    }
+
+    TextScreen text;
+    GraphicsPlane gfx;
+    Composer composer;
+    Renderer renderer;
+    VtermScreen vt;
+    bool cursorShown = false, pointerShown = false;
+    int cursorCol = 0, cursorRow = 0, pointerX = 0, pointerY = 0;
+};
+
+TEST_F(RenderTest, AsciiInColourAndReverseOnExplicitBlack) {
+    putString(0, 0, "Hello", RED);
+    putString(10, 0, "Rev", BLUE_REVERSE);
+    put(13, 0, ' ', BLUE_REVERSE);
+    putString(0, 24, "bottom right corner is drawn too");
+    put(79, 24, 'Z');
+    draw();
+    expectShowsText();
+    EXPECT_EQ(vt.row(0, 0, 14), "Hello     Rev ");
+    EXPECT_EQ(vt.cell(0, 0).fg, 1);
+    EXPECT_EQ(vt.cell(10, 0).fg, 0);
+    EXPECT_EQ(vt.cell(10, 0).bg, 4);
+    EXPECT_EQ(vt.cell(13, 0).bg, 4) << "a reverse space is a band of colour";
+    for (int row = 0; row < TextScreen::ROWS; row++) {
+        for (int col = 0; col < TextScreen::COLS; col++) {
+            if (col >= 10 && col <= 13 && row == 0) continue;
+            ASSERT_EQ(vt.cell(col, row).bg, 0) << col << "," << row;
+        }
+    }
+}
+
+TEST_F(RenderTest, DoubleByteCharactersFillTheirTwoCells) {
+    putPair(10, 5, 0x82, 0xA0);          // あ
+    put(12, 5, 'X');
+    putPair(20, 5, 0x81, 0x9B);          // ○, drawn one column wide by this terminal
+    put(22, 5, 'Y');
+    putPair(78, 3, 0x8A, 0xBF);          // 漢 in the last two columns
+    put(30, 5, 0xB1);                    // ｱ, half-width katakana: one cell
+    put(31, 5, 0xDD);                    // ﾝ
+    draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(10, 5).width, 2);
+    EXPECT_EQ(vt.cell(12, 5).text, "X");
+    EXPECT_EQ(vt.cell(21, 5).text, " ") << "the right cell of a narrow-drawn pair is blank";
+    EXPECT_EQ(vt.cell(22, 5).text, "Y");
+    EXPECT_EQ(vt.row(5, 0, 39),
+              std::string(10, ' ') + "あX" + std::string(7, ' ') + "○ Y" + std::string(7, ' ') + "ｱﾝ" + std::string(7, ' '));
+}
+
+TEST_F(RenderTest, UnpairedHalvesShowAsQuestionMarks) {
+    putPair(0, 7, 0x82, 0xA0);
+    int left = TextScreen::offset(79, 6), right = TextScreen::offset(0, 7);
+    text.codes[left] = text.codes[right];        // a left half at column 79 ...
+    text.codes[left + 1] = text.codes[right + 1] & 0x7F;
+    put(1, 7, 'b');                              // ... whose right half is on the next row
+    putPair(10, 7, 0x80, 0x40);                  // no Shift-JIS: E0h 00h / E0h 80h
+    draw();
+    EXPECT_EQ(vt.cell(79, 6).text, "?");
+    EXPECT_EQ(vt.cell(0, 7).text, "?");
+    EXPECT_EQ(vt.cell(1, 7).text, "b");
+    EXPECT_EQ(vt.cell(10, 7).text, std::string(charset::glyph(0xE0)));
+    EXPECT_EQ(vt.cell(11, 7).text, "?");
+}
+
+TEST_F(RenderTest, ControlBytesInCellsShowAsGlyphsAndNeverReachTheTerminal) {
+    for (int i = 0; i < TextScreen::COLS * TextScreen::ROWS; i++) put(i % 80, i / 80, std::uint8_t(i * 7));
+    std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.bells(), 0);
+    EXPECT_FALSE(vt.cursorVisible());
+    for (char c : bytes) {
+        auto b = std::uint8_t(c);
+        ASSERT_TRUE(b >= 0x20 || b == 0x1B || b == '\b') << "control byte " << int(b) << " sent";
+    }
+}
+
+TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
+    gfx.setcolour(2);
+    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 12, 367, 68, 384);
+    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 591, 0, 639, 15);
+    putString(3, 23, "AB");
+    draw();
+    EXPECT_EQ(vt.row(22, 0, 10), " ▁▁▁▁▁▁▁▁ ");
+    EXPECT_EQ(vt.row(23, 0, 10), " │ AB   │ ");
+    EXPECT_EQ(vt.row(24, 0, 10), " ▔▔▔▔▔▔▔▔ ");
+    EXPECT_EQ(vt.row(0, 72), " ▕══════");
+    EXPECT_EQ(vt.cell(1, 23).fg, 2);
+    EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
+    gfx.setcolour(0);
+    gfx.rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);   // the menu's black band
+    draw();
+    EXPECT_EQ(vt.row(22), std::string(80, ' '));
+    EXPECT_EQ(vt.row(23, 0, 10), "   AB     ");
+    EXPECT_EQ(vt.row(24), std::string(80, ' '));
+}
+
+TEST_F(RenderTest, SmallChangesSendFewBytes) {
+    putString(0, 10, "some text on a row");
+    draw();
+    EXPECT_EQ(draw(), "") << "nothing changed, nothing sent";
+    put(40, 12, 'Q');
+    EXPECT_LE(draw().size(), 20u);
+    EXPECT_EQ(vt.cell(40, 12).text, "Q");
+    putPair(40, 12, 0x82, 0xA0);
+    EXPECT_LE(draw().size(), 30u);
+    put(41, 12, 'r', RED);   // cuts the pair: the left half is shown as "?"
+    EXPECT_LE(draw().size(), 30u);
+    expectShowsText();
+    EXPECT_EQ(vt.cell(41, 12).fg, 1);
+}
+
+TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
+    auto line = [](int n) { return "line " + std::to_string(n) + std::string(std::size_t(n), '*'); };
+    for (int row = 1; row <= 22; row++) putString(0, row, line(row));
+    putString(0, 23, "status row stays");
+    draw();
+    for (int row = 1; row <= 22; row++) {
+        for (int col = 0; col < 80; col++) put(col, row, ' ');
+        putString(0, row, line(row + 1));
+    }
+    std::string up = draw();
+    EXPECT_NE(up.find("\x1b[2;23r"), std::string::npos);
+    EXPECT_LT(up.size(), 160u);
+    expectShowsText();
+    for (int row = 1; row <= 22; row++) {
+        for (int col = 0; col < 80; col++) put(col, row, ' ');
+        putString(0, row, line(row));
+    }
+    std::string down = draw();
+    EXPECT_NE(down.find("\x1bM"), std::string::npos);
+    EXPECT_LT(down.size(), 160u);
+    expectShowsText();
+}
+
+TEST_F(RenderTest, AmbiguousWideTerminalGetsNarrowStandIns) {
+    composer.setAmbiguous(AmbiguousWidth::Wide);
+    put(0, 0, 0x95);   // ─
+    put(1, 0, 0x96);   // │
+    put(2, 0, 0xED);   // ○
+    putPair(3, 0, 0x81, 0x9B);
+    draw();
+    EXPECT_EQ(vt.row(0, 0, 6), "-|\uFFEE○  ");
+}
+
+TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
+    putString(0, 0, "title");
+    VtermScreen small(60, 20);
+    ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+    small.feed(renderer.frame(composer.compose(view), {60, 20}));
+    std::string all;
+    for (int r = 0; r < 20; r++) all += small.row(r);
+    EXPECT_NE(all.find("80 x 25"), std::string::npos);
+    EXPECT_EQ(all.find("title"), std::string::npos);
+    EXPECT_EQ(renderer.frame(composer.compose(view), {60, 20}), "") << "shown once per size";
+    std::string again = draw({100, 30});
+    EXPECT_NE(again.find("\x1b[2J"), std::string::npos);
+    expectShowsText();
+}
+
+TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
+    putString(10, 6, "abc");
+    putPair(20, 6, 0x82, 0xA0);
+    pointerShown = true;
+    pointerX = 11 * 8 + 4;
+    pointerY = 6 * 16 + 8;
+    cursorShown = true;
+    cursorCol = 5;
+    cursorRow = 3;
+    draw();
+    EXPECT_EQ(vt.cell(11, 6).fg, 0);
+    EXPECT_EQ(vt.cell(11, 6).bg, 7);
+    EXPECT_EQ(vt.cell(10, 6).bg, 0);
+    EXPECT_TRUE(vt.cursorVisible());
+    EXPECT_EQ(vt.cursorCol(), 5);
+    EXPECT_EQ(vt.cursorRow(), 3);
+    pointerX = 21 * 8;   // over the right half of あ
+    cursorShown = false;
+    draw();
+    EXPECT_EQ(vt.cell(11, 6).bg, 0);
+    EXPECT_EQ(vt.cell(20, 6).bg, 7);
+    EXPECT_FALSE(vt.cursorVisible());
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,265 @@
+// The host on a pseudo-terminal: what reaches the machine at each idle point,
+// and what the terminal shows and is left with.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "hosts/terminal/terminalhost.h"
+#include "hosts/terminal/tests/vtermscreen.h"
+
+namespace terminal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::VtermScreen;
+
+class HostOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::alarm(20);   // an idle point that waits for input never sent would hang the test
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        winsize ws{25, 80, 0, 0};
+        ::ioctl(slave, TIOCSWINSZ, &ws);
+        // Input typed before the host takes the terminal must not wait for a
+        // line end; output is as on any terminal, LF going out as CR LF.
+        termios t{};
+        ::tcgetattr(slave, &t);
+        ::cfmakeraw(&t);
+        t.c_oflag |= OPOST | ONLCR;
+        ::tcsetattr(slave, TCSANOW, &t);
+        settings.ambiguous = Settings::Ambiguous::Narrow;
+        settings.waitMs = 1;
+        settings.repeatMs = 10;
+    }
+    void start() {
+        tty = std::make_unique<Tty>(slave, slave, slave);
+        host = std::make_unique<TerminalHost>(*tty, settings);
+        machine = std::make_unique<Machine>(*host);
+    }
+    void TearDown() override {
+        ::alarm(0);
+        machine.reset();
+        host.reset();
+        tty.reset();
+        ::close(slave);
+        ::close(master);
+    }
+    void type(std::string_view bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // What the terminal was sent since the last call.
+    std::string sent() {
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+        return out;
+    }
+    void fullScreen() {
+        machine->consoleWrite("\x1b[2J");
+        host->wait(*machine, 0);
+    }
+
+    int master = -1, slave = -1;
+    Settings settings;
+    std::unique_ptr<Tty> tty;
+    std::unique_ptr<TerminalHost> host;
+    std::unique_ptr<Machine> machine;
+};
+
+TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
+    start();
+    VtermScreen vt;
+    machine->consoleWrite("\x1b[33mstart-up \x82\xa0 message\r\n");
+    vt.feed(sent());
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
+    machine->consoleWrite("\x1b[2Jinside");
+    host->wait(*machine, 1);
+    vt.feed(sent());
+    EXPECT_TRUE(vt.altScreen());
+    EXPECT_EQ(vt.row(0, 0, 6), "inside");
+    EXPECT_NE(vt.mouseMode(), 0);
+    host->finish(*machine, 0, 0);
+    vt.feed(sent());
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.mouseMode(), 0);
+    EXPECT_TRUE(vt.cursorVisible());
+    EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
+}
+
+TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
+    start();
+    machine->host().errorBytes("before\n");
+    EXPECT_NE(sent().find("before"), std::string::npos) << "not full-screen yet: at once";
+    fullScreen();
+    machine->host().errorBytes("\x82\xa0 held\n");
+    host->wait(*machine, 1);
+    EXPECT_EQ(sent().find("held"), std::string::npos);
+    host->finish(*machine, 0, 0);
+    std::string after = sent();
+    std::size_t left = after.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_NE(after.find("あ held", left), std::string::npos);
+}
+
+TEST_F(HostOnPty, AnErrorEndShowsItsMessageAndSavesTheDrawing) {
+    fs::path dir = fs::temp_directory_path() / ("tebra-host-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    start();
+    std::string name = (dir / "pic.txt").string();
+    machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "abc\r\n"}); };
+    fullScreen();
+    machine->consoleWrite("\x1b[2J\x1b[25;1Hconsistency failure");
+    host->finish(*machine, 1, 0);
+    VtermScreen vt;
+    std::string after = sent();
+    vt.feed(after.substr(after.find("\x1b[?1049l")));
+    std::string screen;
+    for (int r = 0; r < 25; r++) screen += vt.row(r);
+    EXPECT_NE(screen.find("consistency failure"), std::string::npos);
+    EXPECT_NE(screen.find("pic.txt.save"), std::string::npos) << screen;
+    std::ifstream saved(name + ".save", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "abc\r\n");
+    fs::remove_all(dir);
+}
+
+TEST_F(HostOnPty, AQuitLeavesNoMessageAndNoFile) {
+    start();
+    bool asked = false;
+    machine->rescue = [&] {
+        asked = true;
+        return std::optional<Machine::Rescue>();
+    };
+    fullScreen();
+    machine->consoleWrite("\x1b[2Jbye");
+    host->finish(*machine, 0, 0);
+    std::string after = sent();
+    EXPECT_EQ(after.find("bye", after.find("\x1b[?1049l")), std::string::npos);
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(HostOnPty, EachIdlePointDeliversOneEvent) {
+    start();
+    fullScreen();
+    type("a\x1b[A\x1b[<0;5;3M\x1b[<0;5;3m");
+    type("\xe3\x81\x82");
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 'a');
+    EXPECT_FALSE(machine->keyboard.waiting());
+    host->idle(*machine, false);
+    std::uint8_t up[KEYSTRING_BYTES];
+    machine->keyboard.getString(EDITKEY_UP, up);
+    EXPECT_EQ(machine->keyboard.take(), up[0]);
+    while (machine->keyboard.waiting()) machine->keyboard.take();
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 1);
+    EXPECT_EQ(machine->mouse.x(), 4 * 8 + 4);
+    EXPECT_EQ(machine->mouse.y(), 2 * 16 + 8);
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 0);
+    EXPECT_FALSE(machine->keyboard.waiting());
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 0x82);
+    EXPECT_EQ(machine->keyboard.take(), 0xA0);
+}
+
+TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
+    start();
+    fullScreen();
+    type("\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<35;3;1M\x1b[<0;3;1M\x1b[<32;4;1M\x1b[<32;5;1M\x1b[<0;5;1m");
+    const int cols[] = {2, 2, 3, 4, 4};   // hover to 3, press, drag to 4, drag to 5, release
+    const int buttons[] = {0, 1, 1, 1, 0};
+    for (int i = 0; i < 5; i++) {
+        host->idle(*machine, false);
+        EXPECT_EQ(machine->mouse.x(), cols[i] * 8 + 4) << "idle " << i;
+        EXPECT_EQ(machine->mouse.buttons(), buttons[i]) << "idle " << i;
+    }
+}
+
+// A paced idle point is a held repeat: what continues the hold goes in,
+// keys and presses wait for an idle point where the editor waits for them.
+TEST_F(HostOnPty, HeldRepeatsPassOnlyWhatContinuesTheHold) {
+    start();
+    fullScreen();
+    type("\x1b[<0;5;3M");
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 1);
+    type("\x1b[<32;6;3Mk\x1b[<0;6;3m\x1b[<0;7;3M");
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.x(), 5 * 8 + 4) << "the drag";
+    host->idle(*machine, true);
+    EXPECT_FALSE(machine->keyboard.waiting()) << "the key waits";
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 'k');
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.buttons(), 0) << "the release";
+    host->idle(*machine, true);
+    EXPECT_EQ(machine->mouse.buttons(), 0) << "the press waits";
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.buttons(), 1);
+}
+
+TEST_F(HostOnPty, RepeatsThatNeverEndDoNotStarveTheKeys) {
+    start();
+    fullScreen();
+    type("z");
+    int paced = 0;
+    while (!machine->keyboard.waiting() && paced < 20) {
+        host->idle(*machine, true);
+        paced++;
+    }
+    EXPECT_EQ(machine->keyboard.take(), 'z');
+    EXPECT_GT(paced, 1);
+    EXPECT_LT(paced, 20);
+}
+
+TEST_F(HostOnPty, OutsideTheScreenOnlyAReleaseCounts) {
+    start();
+    fullScreen();
+    type("\x1b[<0;90;30M\x1b[<35;95;30M\x1b[<2;90;30m");
+    host->idle(*machine, false);
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.x(), 320) << "still where it started";
+    EXPECT_EQ(machine->mouse.buttons(), 0);
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->mouse.x(), 79 * 8 + 4);
+    EXPECT_EQ(machine->mouse.y(), 24 * 16 + 8);
+}
+
+TEST_F(HostOnPty, PacedIdleEndsWithoutInputAndUnconvertibleTextRings) {
+    start();
+    fullScreen();
+    host->idle(*machine, true);
+    type("\xc3\xa9");
+    host->idle(*machine, true);
+    VtermScreen vt;
+    vt.feed(sent());
+    EXPECT_EQ(vt.bells(), 1);
+    EXPECT_FALSE(machine->keyboard.waiting());
+}
+
+TEST_F(HostOnPty, TheWidthProbeAnswerPicksNarrowStandIns) {
+    settings.ambiguous = Settings::Ambiguous::Probe;
+    start();
+    type("\x1b[1;3R");   // the probe glyph took two columns
+    machine->consoleWrite("\x1b[2J");
+    machine->text.codes[0] = 0x95;   // ─
+    host->wait(*machine, 0);
+    VtermScreen vt;
+    vt.feed(sent());
+    EXPECT_EQ(vt.cell(0, 0).text, "-");
+}
+
+}  // namespace
+}  // namespace terminal

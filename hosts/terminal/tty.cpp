@@ -1,0 +1,120 @@
+#include "hosts/terminal/tty.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace terminal {
+
+namespace {
+
+constexpr std::string_view ENTER = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
+constexpr std::string_view LEAVE = "\x1b[r\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
+
+// The crash path's copy of the way back, filled while full-screen.
+struct Emergency {
+    volatile sig_atomic_t armed = 0;
+    int in = -1, out = -1;
+    termios saved{};
+    char bytes[128] = {};
+    std::size_t length = 0;
+};
+Emergency emergency;
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+}  // namespace
+
+std::string Tty::unusable(int in, int out) {
+    if (!::isatty(in)) return "standard input is not a terminal";
+    if (!::isatty(out)) return "standard output is not a terminal";
+    const char *term = std::getenv("TERM");
+    if (!term || !*term || std::strcmp(term, "dumb") == 0)
+        return "the terminal (TERM=" + std::string(term ? term : "") + ") cannot show a full screen";
+    return "";
+}
+
+void Tty::enterFullScreen(bool mouse) {
+    if (fullScreen_) return;
+    if (::tcgetattr(in_, &saved_) != 0) return;
+    mouse_ = mouse;
+    std::string leave(mouse ? MOUSE_OFF : "");
+    leave += LEAVE;
+    emergency.in = in_;
+    emergency.out = out_;
+    emergency.saved = saved_;
+    static_assert(MOUSE_OFF.size() + LEAVE.size() <= sizeof emergency.bytes);
+    std::memcpy(emergency.bytes, leave.data(), leave.size());
+    emergency.length = leave.size();
+    emergency.armed = 1;
+    fullScreen_ = true;
+    setModes();
+}
+
+void Tty::setModes() {
+    termios raw = saved_;
+    // Every key reaches the editor as its byte: no echo, no line editing, no
+    // signals from Ctrl+C, Ctrl+Z or Ctrl+\, no flow control, no CR/LF mapping.
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(in_, TCSADRAIN, &raw);
+    std::string on(ENTER);
+    if (mouse_) on += MOUSE_ON;
+    write(on);
+}
+
+void Tty::reassert() {
+    if (fullScreen_) setModes();
+}
+
+void Tty::leaveFullScreen() {
+    if (!fullScreen_) return;
+    emergency.armed = 0;
+    std::string off(mouse_ ? MOUSE_OFF : "");
+    off += LEAVE;
+    write(off);
+    ::tcsetattr(in_, TCSADRAIN, &saved_);
+    fullScreen_ = false;
+}
+
+TerminalSize Tty::size() const {
+    winsize ws{};
+    if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return TerminalSize{};
+    return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+void Tty::write(std::string_view bytes) { writeAll(out_, bytes); }
+
+void Tty::writeError(std::string_view bytes) { writeAll(err_, bytes); }
+
+void Tty::emergencyRestore() {
+    if (!emergency.armed) return;
+    emergency.armed = 0;
+    std::size_t done = 0;
+    while (done < emergency.length) {
+        ssize_t n = ::write(emergency.out, emergency.bytes + done, emergency.length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    ::tcsetattr(emergency.in, TCSADRAIN, &emergency.saved);
+}
+
+}  // namespace terminal

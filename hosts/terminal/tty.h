@@ -1,0 +1,54 @@
+// The controlling terminal: raw input and the full-screen modes, always
+// entered and left as a pair, and the same way back prepared in advance for a
+// crash, where only async-signal-safe calls may be made.
+#pragma once
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal/renderer.h"
+
+namespace terminal {
+
+class Tty {
+public:
+    // Why these descriptors cannot carry the full-screen editor, or "" when they can.
+    static std::string unusable(int in, int out);
+
+    Tty(int in, int out, int err) : in_(in), out_(out), err_(err) {}
+    ~Tty() { leaveFullScreen(); }
+    Tty(const Tty &) = delete;
+    Tty &operator=(const Tty &) = delete;
+
+    // Raw mode, the alternate screen, autowrap off, bracketed paste and, when
+    // asked, mouse reports for presses, drags and motion in the SGR form.
+    void enterFullScreen(bool mouse);
+    // Everything back as it was, in the reverse order.
+    void leaveFullScreen();
+    // After the process was stopped and continued: the shell may have reset
+    // the terminal meanwhile.
+    void reassert();
+    bool fullScreen() const { return fullScreen_; }
+
+    TerminalSize size() const;
+    int in() const { return in_; }
+    // All of it, retried over interruptions; a terminal that has gone away
+    // takes nothing more.
+    void write(std::string_view bytes);
+    void writeError(std::string_view bytes);   // standard error
+
+    // For a crash handler: puts the terminal back with the prepared bytes and
+    // settings. Async-signal-safe.
+    static void emergencyRestore();
+
+private:
+    void setModes();
+
+    int in_, out_, err_;
+    bool fullScreen_ = false;
+    bool mouse_ = false;
+    termios saved_{};
+};
+
+}  // namespace terminal
