@@ -20,22 +20,35 @@ void scrollstep(std::uint8_t key)
     dispruler();
 }
 
+namespace {
+
+// The left button alone is down with the pointer on one of the arrows of the
+// edit table: the arrows are where the user holds the button, whichever table
+// gave the first step.
+bool heldonarrow(std::uint8_t &key)
+{
+    std::int16_t status, count, col, row;
+    mousehold('L', status, count, col, row);
+    if (status != 1)
+        return false;
+    key = zonekey(col, row, editZones);
+    return key == KEY_SCROLL_DOWN || key == KEY_SCROLL_UP;
+}
+
+}  // namespace
+
 void scrollview(std::uint8_t key)
 {
     scrollstep(key);
-    // Each step, the first one too, ends its pass before the button is asked
-    // again, so a held arrow moves one line per pass and never two at once.
-    pollpass();
-    std::int16_t status, count, col, row;
-    mousehold('L', status, count, col, row);
-    // Always the edit table: the arrows are where the user holds the button,
-    // whichever table gave the first step.
-    while (status == 1) {
-        std::uint8_t k = zonekey(col, row, editZones);
-        if (k != KEY_SCROLL_DOWN && k != KEY_SCROLL_UP)
-            break;
-        scrollstep(k);
+    // A scroll key, or a click already released, makes this one step and no
+    // pass, so keys typed meanwhile reach the next command. While the button
+    // is held on an arrow each pass ends before the next step: the host paces
+    // the repeat there and the button is asked again after the pause.
+    std::uint8_t held;
+    while (heldonarrow(held)) {
         pollpass();
-        mousehold('L', status, count, col, row);
+        if (!heldonarrow(held))
+            break;
+        scrollstep(held);
     }
 }

@@ -48,6 +48,13 @@ TEST(DotModeSession, HeldScrollArrowMovesOneLinePerRepeatInterval)
     }
 }
 
+TEST(DotModeSession, ScrollKeysInQuickSuccessionAreAllTaken)
+{
+    Session s;
+    s.play("key RollUp\nkey RollUp\nkey RollUp\nkey RollDown\ndump state\n");
+    EXPECT_NE(s.out.find("topLineOffset 1\n"), std::string::npos) << s.out;
+}
+
 TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
 {
     Session s;

@@ -153,15 +153,16 @@ TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow)
         machine.mouse.release(MouseDriver::RIGHT);
         ed.topLineOffset = 5;
         c.setup(machine);
-        // The event reader found the key and ended its pass, so the pass of
-        // the step finds nothing new: one idle point, then the button is asked.
+        // The event reader found the key and ended its pass. With the button
+        // not held on an arrow the step is no pass of a repeat: no idle point,
+        // so a key typed meanwhile waits for the next command.
         machine.noteProgress();
         machine.pollpass();
         int idleBefore = host.idlePoints;
         atidle();
         scrollview(c.key);
         EXPECT_EQ(ed.topLineOffset, c.to);
-        EXPECT_EQ(host.idlePoints, idleBefore + 1);
+        EXPECT_EQ(host.idlePoints, idleBefore);
     }
 }
 
