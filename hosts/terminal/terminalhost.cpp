@@ -19,8 +19,6 @@ namespace {
 // not come at all.
 constexpr int PROBE_MS = 300;
 constexpr std::size_t RECENT_LIMIT = 4096;
-// Paced idle points in a row that may hold back a key or a press.
-constexpr int MAX_HELD_PACED_IDLES = 8;
 // ○: ambiguous in width. After it the cursor is in column 2 where the
 // terminal draws such glyphs narrow, in column 3 where wide.
 constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n";
@@ -50,7 +48,7 @@ TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
 void TerminalHost::idle(Machine &machine, bool paced) {
     if (!started_) enterFullScreen();
     recentConsole_.clear();
-    if (tty_.size().fits() && deliverOne(machine, paced)) return;
+    if (tty_.size().fits() && deliverOne(machine)) return;
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
@@ -60,11 +58,8 @@ void TerminalHost::idle(Machine &machine, bool paced) {
             holdWhileTooSmall(machine);
             continue;
         }
-        if (deliverOne(machine, paced)) return;
-        if (paced && Clock::now() >= deadline) {
-            if (!queue_.empty()) heldPacedIdles_++;
-            return;
-        }
+        if (deliverOne(machine)) return;
+        if (paced && Clock::now() >= deadline) return;
     }
 }
 
@@ -188,17 +183,8 @@ void TerminalHost::actOnSignals(Machine &machine) {
     render(machine);
 }
 
-// A paced idle point is a held repeat (a scroll step, a drag) pausing, and
-// the editor may flush keys and clear clicks when it next waits for a
-// command. So there only what continues a hold goes in: motion, drags and
-// releases. A key or a press waits for the next idle point where the editor
-// waits, unless the repeats go on so long that it would wait for ever.
-bool TerminalHost::deliverOne(Machine &machine, bool paced) {
+bool TerminalHost::deliverOne(Machine &machine) {
     if (queue_.empty()) return false;
-    auto *front = std::get_if<MouseReport>(&queue_.front());
-    bool continuesHold = front && front->action != MouseAction::Press;
-    if (paced && !continuesHold && heldPacedIdles_ < MAX_HELD_PACED_IDLES) return false;
-    heldPacedIdles_ = 0;
     InputEvent e = std::move(queue_.front());
     queue_.pop_front();
     if (auto *k = std::get_if<KeyBytes>(&e)) machine.keyboard.enter(k->bytes);

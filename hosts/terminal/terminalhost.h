@@ -1,9 +1,8 @@
 // The emulated machine's host in a real terminal. At an idle point it shows
 // what changed and blocks until input, a signal or the repeat deadline; input
 // goes into the machine one event per idle point, so the editor sees each
-// click and each step of a drag, and keys and clicks wait for an idle point
-// that is no held repeat. The host talks only to the Machine, never to the
-// editor.
+// click and each step of a drag. The host talks only to the Machine, never to
+// the editor.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -55,7 +54,7 @@ private:
     void readInput();
     void collect();
     void actOnSignals(Machine &machine);
-    bool deliverOne(Machine &machine, bool paced);
+    bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
     void deliverMouse(Machine &machine, const MouseReport &report);
 
@@ -72,7 +71,6 @@ private:
     std::deque<InputEvent> queue_;
     Clock::time_point quietSince_ = Clock::now();
     int probeCol_ = 0;
-    int heldPacedIdles_ = 0;
 };
 
 }  // namespace terminal

@@ -187,41 +187,19 @@ TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     }
 }
 
-// A paced idle point is a held repeat: what continues the hold goes in,
-// keys and presses wait for an idle point where the editor waits for them.
-TEST_F(HostOnPty, HeldRepeatsPassOnlyWhatContinuesTheHold) {
+// A paced idle point waits for input or the repeat interval, whichever comes
+// first; what comes in goes to the machine at once, as at any idle point.
+TEST_F(HostOnPty, PacedIdlePointsTakeInputAtOnceOrEndAfterTheInterval) {
     start();
     fullScreen();
-    type("\x1b[<0;5;3M");
-    host->idle(*machine, false);
-    EXPECT_EQ(machine->mouse.buttons(), 1);
-    type("\x1b[<32;6;3Mk\x1b[<0;6;3m\x1b[<0;7;3M");
+    type("k");
     host->idle(*machine, true);
-    EXPECT_EQ(machine->mouse.x(), 5 * 8 + 4) << "the drag";
-    host->idle(*machine, true);
-    EXPECT_FALSE(machine->keyboard.waiting()) << "the key waits";
-    host->idle(*machine, false);
     EXPECT_EQ(machine->keyboard.take(), 'k');
+    auto before = std::chrono::steady_clock::now();
     host->idle(*machine, true);
-    EXPECT_EQ(machine->mouse.buttons(), 0) << "the release";
-    host->idle(*machine, true);
-    EXPECT_EQ(machine->mouse.buttons(), 0) << "the press waits";
-    host->idle(*machine, false);
-    EXPECT_EQ(machine->mouse.buttons(), 1);
-}
-
-TEST_F(HostOnPty, RepeatsThatNeverEndDoNotStarveTheKeys) {
-    start();
-    fullScreen();
-    type("z");
-    int paced = 0;
-    while (!machine->keyboard.waiting() && paced < 20) {
-        host->idle(*machine, true);
-        paced++;
-    }
-    EXPECT_EQ(machine->keyboard.take(), 'z');
-    EXPECT_GT(paced, 1);
-    EXPECT_LT(paced, 20);
+    auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_FALSE(machine->keyboard.waiting());
+    EXPECT_GE(waited, std::chrono::milliseconds(settings.repeatMs)) << "the repeat interval passed";
 }
 
 TEST_F(HostOnPty, OutsideTheScreenOnlyAReleaseCounts) {
