@@ -17,6 +17,9 @@ int pipeFds[2] = {-1, -1};
 std::atomic<int> hangupSignal{0};
 std::atomic<bool> suspendSeen{false}, resumeSeen{false}, resizeSeen{false};
 void (*crashHook)() = nullptr;
+// A runaway recursion leaves no stack for the crash handler: it runs on one
+// of its own.
+alignas(16) char crashStack[256 * 1024];
 
 void wake() {
     int saved = errno;
@@ -70,7 +73,12 @@ void install(void (*onCrash)()) {
         }
     }
     for (int sig : {SIGHUP, SIGTERM, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) handle(sig, record, SA_RESTART);
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) handle(sig, crash, SA_RESETHAND | SA_NODEFER);
+    stack_t stack = {};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    ::sigaltstack(&stack, nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        handle(sig, crash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     handle(SIGINT, SIG_IGN, 0);
     handle(SIGPIPE, SIG_IGN, 0);
 }

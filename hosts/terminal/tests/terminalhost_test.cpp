@@ -6,10 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 
@@ -95,6 +99,56 @@ TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
     EXPECT_EQ(vt.mouseMode(), 0);
     EXPECT_TRUE(vt.cursorVisible());
     EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
+}
+
+bool sameModes(const termios &a, const termios &b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+TEST_F(HostOnPty, TheLineSettingsComeBackAsTheyWere) {
+    termios before{};
+    ::tcgetattr(slave, &before);
+    start();
+    fullScreen();
+    termios during{};
+    ::tcgetattr(slave, &during);
+    EXPECT_FALSE(sameModes(before, during)) << "raw while full-screen";
+    host->finish(*machine, 0, 0);
+    termios after{};
+    ::tcgetattr(slave, &after);
+    EXPECT_TRUE(sameModes(before, after));
+}
+
+[[gnu::noinline]] int deeper(int n) {
+    volatile char pad[1024];
+    pad[0] = char(n);
+    return n > (1 << 30) ? 0 : deeper(n + 1) + pad[0];
+}
+
+// A crash, here a runaway recursion that leaves no stack for the handler to
+// run on, still gives the terminal back.
+TEST_F(HostOnPty, ACrashWithTheStackUsedUpRestoresTheTerminal) {
+    termios before{};
+    ::tcgetattr(slave, &before);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        start();
+        signals::install(nullptr);
+        fullScreen();
+        ::_exit(deeper(0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    VtermScreen vt;
+    vt.feed(sent());
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.mouseMode(), 0);
+    termios after{};
+    ::tcgetattr(slave, &after);
+    EXPECT_TRUE(sameModes(before, after));
 }
 
 TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
