@@ -26,8 +26,12 @@ public:
     static constexpr int SCROLL_TOP = 1, SCROLL_BOTTOM = 22;
 
     // The terminal's contents are unknown (first frame, after a resize or a
-    // suspend): the next frame clears and paints everything.
-    void invalidate() { valid_ = false; }
+    // suspend): the next frame clears and paints everything, or the request
+    // for a larger window again.
+    void invalidate() {
+        valid_ = false;
+        showingTooSmall_ = false;
+    }
 
     // The bytes that bring the terminal from what it shows to `want`.
     std::string frame(const TermPicture &want, TerminalSize size);

@@ -219,6 +219,9 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     EXPECT_NE(all.find("80 x 25"), std::string::npos);
     EXPECT_EQ(all.find("title"), std::string::npos);
     EXPECT_EQ(renderer.frame(composer.compose(view), {60, 20}), "") << "shown once per size";
+    renderer.invalidate();   // the terminal was given up meanwhile (a suspend)
+    EXPECT_NE(renderer.frame(composer.compose(view), {60, 20}).find("80 x 25"), std::string::npos)
+        << "shown again when what the terminal shows is not known";
     std::string again = draw({100, 30});
     EXPECT_NE(again.find("\x1b[2J"), std::string::npos);
     expectShowsText();
