@@ -1,9 +1,14 @@
 // The renderer's output played into libvterm must show the emulated screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/editor.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
+#include "platform/pc98.h"
+#include "sheet/sheet.h"
 
 namespace terminal {
 namespace {
@@ -11,6 +16,27 @@ namespace {
 using testing::VtermScreen;
 
 constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
+
+// What the renderer sends is valid UTF-8 whose only control characters are
+// its own: ESC starting its sequences, backspace and (when scrolling) line
+// feed. No C1 control, raw or encoded, and no DEL.
+void expectOnlyOwnControls(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto b = std::uint8_t(bytes[i]);
+        std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        ASSERT_NE(n, 0u) << "byte " << int(b) << " at " << i << " starts no UTF-8 character";
+        ASSERT_LE(i + n, bytes.size());
+        char32_t c = n == 1 ? b : char32_t(b & (0x7F >> n));
+        for (std::size_t k = 1; k < n; k++) {
+            auto t = std::uint8_t(bytes[i + k]);
+            ASSERT_EQ(t & 0xC0, 0x80) << "broken UTF-8 at " << i;
+            c = (c << 6) | (t & 0x3F);
+        }
+        ASSERT_FALSE((c < 0x20 && c != 0x1B && c != '\b' && c != '\n') || (c >= 0x7F && c < 0xA0))
+            << "control character " << std::hex << std::uint32_t(c) << " sent at " << std::dec << i;
+        i += n;
+    }
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -135,10 +161,56 @@ TEST_F(RenderTest, ControlBytesInCellsShowAsGlyphsAndNeverReachTheTerminal) {
     expectShowsText();
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.cursorVisible());
-    for (char c : bytes) {
-        auto b = std::uint8_t(c);
-        ASSERT_TRUE(b >= 0x20 || b == 0x1B || b == '\b') << "control byte " << int(b) << " sent";
+    expectOnlyOwnControls(bytes);
+    // Every pair of code-plane bytes that stands for a double-byte character,
+    // 40 to a row, a screen at a time.
+    for (int n = 0; n < 256 * 127; n++) {
+        int off = TextScreen::offset(n % 40 * 2, n / 40 % 25);
+        text.codes[off] = text.codes[off + 2] = std::uint8_t(n / 127);
+        text.codes[off + 1] = std::uint8_t(n % 127 + 1);
+        text.codes[off + 3] = std::uint8_t(text.codes[off + 1] | 0x80);
+        if (n % 1000 == 999 || n == 256 * 127 - 1) {
+            expectOnlyOwnControls(draw());
+            expectShowsText();
+        }
     }
+    EXPECT_EQ(vt.bells(), 0);
+}
+
+class QuietHost : public Host {
+    void idle(Machine &, bool) override {}
+    void wait(Machine &, int) override {}
+    void errorBytes(std::string_view) override {}
+};
+
+// A file's bytes as loading leaves them in the Sheet (escape sequences, BEL,
+// NUL, C1 codes, pairs that are no Shift-JIS), drawn by the editor's own
+// redraw: the terminal shows their glyphs and is driven by none of them.
+TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
+    QuietHost host;
+    Machine machine(host);
+    bindmachine(&machine);
+    initstate();
+    setsheetsizes();
+    std::string line = "a\x1b[2J\x07";
+    line += '\0';
+    line += "b\x9b\x1b[?1049l\x85\x07" "c\xe0";
+    line += '\0';
+    line += "\x82\xa0\x81 \x1b]0;owned\x07\x1b[6n\x1b[?1000h";
+    std::memcpy(ed.sheet, line.data(), line.size());
+    for (int i = 0; i < 256; i++) ed.sheet[ed.sheetWidth + i] = std::uint8_t(i);   // lines 1 to 4: every byte
+    redrawrows(1, 5);
+    Composer composer;
+    Renderer renderer;
+    testing::VtermScreen vt;
+    std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+    vt.feed(bytes);
+    bindmachine(nullptr);
+    expectOnlyOwnControls(bytes);
+    EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
+    EXPECT_EQ(vt.bells(), 0);
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.mouseMode(), 0);
 }
 
 TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
