@@ -202,7 +202,9 @@ void InputDecoder::finishX10() {
 }
 
 void InputDecoder::mouse(int code, int col, int row, bool release) {
-    if (col < 0 || row < 0) return;
+    // Buttons 8 to 11 (a mouse's side buttons) are no buttons of the PC-9801's
+    // mouse; read as their low bits they would be clicks of the left one.
+    if (col < 0 || row < 0 || (code & 128)) return;
     int button = code & 3;
     if (code & 64) {
         // The wheel: rolling down moves the view forward, as ROLL UP does.

@@ -85,6 +85,8 @@ const std::vector<Case> &sequences() {
         {"SGR motion", "\x1b[<35;120;40M", {mouse(MA::Motion, ANY, 119, 39)}},
         {"SGR wheel up", "\x1b[<64;5;5M", {edit(EDITKEY_ROLL_DOWN)}},
         {"SGR wheel down", "\x1b[<65;5;5M", {edit(EDITKEY_ROLL_UP)}},
+        {"SGR back button means nothing", "\x1b[<128;5;5M", {}},
+        {"SGR forward button release means nothing", "\x1b[<129;5;5m", {}},
         {"X10 left press", "\x1b[M !!", {mouse(MA::Press, 0, 0, 0)}},
         {"X10 release", "\x1b[M#*+", {mouse(MA::Release, ANY, 9, 10)}},
         {"cursor position report", "\x1b[12;40R", {CursorReport{12, 40}}},
@@ -269,11 +271,13 @@ private:
 
 // Where both read a sequence they agree. libtermkey knows no paste brackets,
 // takes a cursor position report for F3 with modifiers, says nothing of
-// motion with no button down, reads Esc then a key as one Alt chord, and
-// here is not asked about X10 reports, the keypad or string replies.
+// motion with no button down, reads Esc then a key as one Alt chord and a
+// side button's release as a release of no button, and here is not asked
+// about X10 reports, the keypad or string replies.
 TEST(InputDecoder, AgreesWithLibtermkey) {
     const std::vector<std::string> skipped = {"Esc then a key", "SGR motion", "X10 left press", "X10 release",
-                                              "keypad 7", "DCS reply", "OSC reply", "cursor position report"};
+                                              "keypad 7", "DCS reply", "OSC reply", "cursor position report",
+                                              "SGR forward button release means nothing"};
     int compared = 0;
     for (const Case &c : sequences()) {
         if (c.bytes.starts_with("\x1b[200~")) continue;
