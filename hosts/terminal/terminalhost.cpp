@@ -10,6 +10,7 @@
 #include "hosts/terminal/rescuefile.h"
 #include "hosts/terminal/signals.h"
 #include "platform/charset.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 
@@ -36,6 +37,24 @@ const char *signalName(int sig) {
     case SIGABRT: return "SIGABRT";
     default: return "a signal";
     }
+}
+
+// A host path as the user may read it: a control character, or a byte that
+// starts no character, shows as its glyph, so a file's name cannot drive the
+// terminal.
+std::string readablepath(std::string_view path) {
+    std::string out;
+    while (!path.empty()) {
+        auto c = utf8::decodefirst(path);
+        if (c && c->codepoint >= 0x20 && !(c->codepoint >= 0x7F && c->codepoint < 0xA0)) {
+            out += path.substr(0, c->length);
+            path.remove_prefix(c->length);
+        } else {
+            out += charset::glyph(std::uint8_t(path[0]));
+            path.remove_prefix(1);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -238,9 +257,9 @@ void TerminalHost::rescue(Machine &machine, int signal) {
     }
     RescueWritten written = writerescue(charset::filenametohost(drawing->fileName), drawing->contents);
     if (written.path.empty())
-        tty_.writeError(ended + ": the unsaved drawing could not be written: " + written.error + "\n");
+        tty_.writeError(ended + ": the unsaved drawing could not be written: " + readablepath(written.error) + "\n");
     else
-        tty_.writeError(ended + ": the unsaved drawing was written to " + written.path + "\n");
+        tty_.writeError(ended + ": the unsaved drawing was written to " + readablepath(written.path) + "\n");
 }
 
 }  // namespace terminal

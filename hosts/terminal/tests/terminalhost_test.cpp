@@ -188,6 +188,27 @@ TEST_F(HostOnPty, AnErrorEndShowsItsMessageAndSavesTheDrawing) {
     fs::remove_all(dir);
 }
 
+// A file name is content too: its control bytes are shown, never sent.
+TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
+    fs::path dir = fs::temp_directory_path() / ("tebra-host-name-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    start();
+    std::string name = (dir / "a\x07\x1b[2Jb").string();
+    machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "x\r\n"}); };
+    fullScreen();
+    host->finish(*machine, 9, 0);
+    VtermScreen vt;
+    std::string after = sent();
+    vt.feed(after.substr(after.find("\x1b[?7h")));   // from autowrap back on: the message is long
+    std::string screen;
+    for (int r = 0; r < 25; r++) screen += vt.row(r);
+    EXPECT_NE(screen.find("a␇␛[2Jb.save"), std::string::npos) << screen;
+    EXPECT_EQ(vt.bells(), 0);
+    EXPECT_TRUE(fs::exists(name + ".save"));
+    fs::remove_all(dir);
+}
+
 TEST_F(HostOnPty, AQuitLeavesNoMessageAndNoFile) {
     start();
     bool asked = false;
