@@ -28,6 +28,13 @@ int msSince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
 }
 
+// Whole milliseconds until `t`, rounded up: a wait that ended a fraction of
+// a millisecond early would have the loop spin through the rest.
+int msUntil(std::chrono::steady_clock::time_point t) {
+    auto left = t - std::chrono::steady_clock::now();
+    return left.count() <= 0 ? 0 : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 const char *signalName(int sig) {
     switch (sig) {
     case SIGHUP: return "SIGHUP";
@@ -72,7 +79,7 @@ void TerminalHost::idle(Machine &machine, bool paced) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
         bool blind = !tty_.size().fits();
-        pump(&machine, paced && !blind ? std::max(0, -msSince(deadline)) : -1);
+        pump(&machine, paced && !blind ? msUntil(deadline) : -1);
         if (!tty_.size().fits()) {
             holdWhileTooSmall(machine);
             continue;
@@ -95,7 +102,7 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 void TerminalHost::wait(Machine &machine, int units) {
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
-    while (Clock::now() < deadline) pump(&machine, std::max(0, -msSince(deadline)));
+    while (Clock::now() < deadline) pump(&machine, msUntil(deadline));
 }
 
 void TerminalHost::consoleBytes(std::string_view bytes) {

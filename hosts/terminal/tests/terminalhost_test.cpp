@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -275,6 +276,28 @@ TEST_F(HostOnPty, PacedIdlePointsTakeInputAtOnceOrEndAfterTheInterval) {
     auto waited = std::chrono::steady_clock::now() - before;
     EXPECT_FALSE(machine->keyboard.waiting());
     EXPECT_GE(waited, std::chrono::milliseconds(settings.repeatMs)) << "the repeat interval passed";
+}
+
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+// Idle CPU is nil: a paced idle point sleeps until its interval is over, it
+// does not spin through the last fraction of a millisecond. With an interval
+// of a millisecond, a spin would be most of the time.
+TEST_F(HostOnPty, PacedIdlePointsSleepRatherThanSpin) {
+    settings.repeatMs = 1;
+    start();
+    fullScreen();
+    host->idle(*machine, true);
+    auto wallStart = std::chrono::steady_clock::now();
+    double cpuStart = threadCpuMs();
+    for (int i = 0; i < 50; i++) host->idle(*machine, true);
+    double cpu = threadCpuMs() - cpuStart;
+    double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_LT(cpu, wall / 2) << cpu << " ms of CPU in " << wall << " ms";
 }
 
 TEST_F(HostOnPty, OutsideTheScreenOnlyAReleaseCounts) {
