@@ -12,7 +12,12 @@ namespace terminal {
 
 namespace {
 
-constexpr std::string_view ENTER = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+// The alternate screen, the cursor saved first for the way back.
+constexpr std::string_view ALTERNATE = "\x1b[?1049h";
+// The alternate screen once more after a stop: saving the cursor again would
+// lose the one the way back returns to.
+constexpr std::string_view ALTERNATE_AGAIN = "\x1b[?1047h";
+constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h";
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
 constexpr std::string_view LEAVE = "\x1b[r\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
@@ -61,10 +66,10 @@ void Tty::enterFullScreen(bool mouse) {
     emergency.length = leave.size();
     emergency.armed = 1;
     fullScreen_ = true;
-    setModes();
+    setModes(ALTERNATE);
 }
 
-void Tty::setModes() {
+void Tty::setModes(std::string_view alternate) {
     termios raw = saved_;
     // Every key reaches the editor as its byte: no echo, no line editing, no
     // signals from Ctrl+C, Ctrl+Z or Ctrl+\, no flow control, no CR/LF mapping.
@@ -75,13 +80,14 @@ void Tty::setModes() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(in_, TCSADRAIN, &raw);
-    std::string on(ENTER);
+    std::string on(alternate);
+    on += ENTER;
     if (mouse_) on += MOUSE_ON;
     write(on);
 }
 
 void Tty::reassert() {
-    if (fullScreen_) setModes();
+    if (fullScreen_) setModes(ALTERNATE_AGAIN);
 }
 
 void Tty::leaveFullScreen() {

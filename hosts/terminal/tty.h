@@ -43,7 +43,7 @@ public:
     static void emergencyRestore();
 
 private:
-    void setModes();
+    void setModes(std::string_view alternate);
 
     int in_, out_, err_;
     bool fullScreen_ = false;

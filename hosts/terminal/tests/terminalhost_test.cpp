@@ -152,6 +152,34 @@ TEST_F(HostOnPty, ACrashWithTheStackUsedUpRestoresTheTerminal) {
     EXPECT_TRUE(sameModes(before, after));
 }
 
+// Continued after a stop it did not take itself (SIGSTOP), the host takes
+// the terminal again without losing the cursor the way back returns to.
+TEST_F(HostOnPty, AContinueKeepsTheCursorToReturnTo) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        start();
+        signals::install(nullptr);
+        fullScreen();
+        machine->consoleWrite("\x1b[20;30Hx");
+        host->wait(*machine, 0);
+        ::raise(SIGCONT);
+        host->idle(*machine, true);
+        host->finish(*machine, 0, 0);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    VtermScreen vt;
+    vt.feed("\x1b[11;6H");   // where the shell left the cursor
+    std::string bytes = sent();
+    ASSERT_NE(bytes.find("x"), std::string::npos);
+    vt.feed(bytes);
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.cursorRow(), 10);
+    EXPECT_EQ(vt.cursorCol(), 5);
+}
+
 TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
     start();
     machine->host().errorBytes("before\n");
