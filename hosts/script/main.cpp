@@ -1,7 +1,7 @@
 // tebra-script: the editor played by a script on the emulated machine.
 #include <iostream>
 
-#include "core/inspect.h"
+#include "core/stateview.h"
 #include "core/main.h"
 #include "hosts/script/runner.h"
 

@@ -1,6 +1,6 @@
 #include "editor_fixture.h"
 
-#include "core/inspect.h"
+#include "core/stateview.h"
 
 #include <cstring>
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/inspect.h"
+#include "core/stateview.h"
 
 #include "core/state.h"
 #include "platform/charset.h"
