@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/script/tempfolder.h"
+#include "tests/tempfolder.h"
 
 namespace {
 

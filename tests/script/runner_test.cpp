@@ -12,7 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/pc98.h"
 #include "tests/script/probe.h"
-#include "tests/script/tempfolder.h"
+#include "tests/tempfolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "hosts/script/runner.h"
 #include "tests/script/probe.h"
-#include "tests/script/tempfolder.h"
+#include "tests/tempfolder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/script/tempfolder.h"
+#include "tests/tempfolder.h"
 
 class Session {
 public:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "tests/tempfolder.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 
 class DosFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tebra-dosfiles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The Shift-JIS name the editor would use for `leaf` (UTF-8) in the folder.
     std::string sjisname(const std::string &leaf) const { return charset::filenamefromhost((dir_ / leaf).string()); }
 
@@ -52,7 +46,8 @@ protected:
         return pieces;
     }
 
-    fs::path dir_;
+    TempFolder folder_;
+    const fs::path &dir_ = folder_.root();
 };
 
 TEST_F(DosFiles, ReadsLinesAsTextModeFgets) {

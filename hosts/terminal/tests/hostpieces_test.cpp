@@ -11,6 +11,7 @@
 #include "hosts/terminal/consoletext.h"
 #include "hosts/terminal/rescuefile.h"
 #include "hosts/terminal/settings.h"
+#include "tests/tempfolder.h"
 
 namespace terminal {
 namespace {
@@ -99,18 +100,12 @@ TEST(Settings, ValuesThatMeanNothingAreNamed) {
 
 class RescueFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tebra-rescue-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     static std::string read(const fs::path &p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir;
+    TempFolder folder;
+    const fs::path &dir = folder.root();
 };
 
 TEST_F(RescueFile, WrittenBesideTheFileWithTheNextFreeName) {

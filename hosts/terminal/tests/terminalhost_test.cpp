@@ -17,6 +17,7 @@
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"
 #include "hosts/terminal/tests/vtermscreen.h"
+#include "tests/tempfolder.h"
 
 namespace terminal {
 namespace {
@@ -196,9 +197,8 @@ TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
 }
 
 TEST_F(HostOnPty, AnErrorEndShowsItsMessageAndSavesTheDrawing) {
-    fs::path dir = fs::temp_directory_path() / ("tebra-host-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder folder;
+    const fs::path &dir = folder.root();
     start();
     std::string name = (dir / "pic.txt").string();
     machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "abc\r\n"}); };
@@ -214,14 +214,12 @@ TEST_F(HostOnPty, AnErrorEndShowsItsMessageAndSavesTheDrawing) {
     EXPECT_NE(screen.find("pic.txt.save"), std::string::npos) << screen;
     std::ifstream saved(name + ".save", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "abc\r\n");
-    fs::remove_all(dir);
 }
 
 // A file name is content too: its control bytes are shown, never sent.
 TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
-    fs::path dir = fs::temp_directory_path() / ("tebra-host-name-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder folder;
+    const fs::path &dir = folder.root();
     start();
     std::string name = (dir / "a\x07\x1b[2Jb").string();
     machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "x\r\n"}); };
@@ -235,7 +233,6 @@ TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
     EXPECT_NE(screen.find("a␇␛[2Jb.save"), std::string::npos) << screen;
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_TRUE(fs::exists(name + ".save"));
-    fs::remove_all(dir);
 }
 
 TEST_F(HostOnPty, AQuitLeavesNoMessageAndNoFile) {
