@@ -2,6 +2,7 @@
 
 #include "core/editor.h"
 #include "input/zones.h"
+#include "modes/dotmode.h"
 #include "screen/frame.h"
 
 int tebramain(int argc, char **argv)
@@ -10,8 +11,7 @@ int tebramain(int argc, char **argv)
     (void)argv;
     initstate();
     setsheetsizes();
-    ed.currentChar[0] = ed.palette[ed.palettePage][ed.paletteCell][0];
-    ed.currentChar[1] = ed.palette[ed.palettePage][ed.paletteCell][1];
+    takecurrentchar();
     setzones();
     screensetup();
     modeloop();

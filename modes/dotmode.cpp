@@ -26,12 +26,6 @@ void putcurrent(std::int16_t x, std::int16_t y)
     }
 }
 
-void takecurrentchar()
-{
-    ed.currentChar[0] = ed.palette[ed.palettePage][ed.paletteCell][0];
-    ed.currentChar[1] = ed.palette[ed.palettePage][ed.paletteCell][1];
-}
-
 bool pageempty(int page)
 {
     for (int cell = 0; cell < PALETTE_CELLS; cell++)
@@ -50,6 +44,12 @@ void placecurrent(std::int16_t x, std::int16_t y)
 }
 
 }  // namespace
+
+void takecurrentchar()
+{
+    ed.currentChar[0] = ed.palette[ed.palettePage][ed.paletteCell][0];
+    ed.currentChar[1] = ed.palette[ed.palettePage][ed.paletteCell][1];
+}
 
 bool modecommand(std::uint8_t key)
 {

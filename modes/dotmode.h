@@ -6,6 +6,8 @@
 
 EditorMode dotmode();
 void dotdrag(std::int16_t x, std::int16_t y);
+// currentChar <- the selected cell of the selected page.
+void takecurrentchar();
 // '0'..'9': '1' selects cell 0, '0' cell 9.
 void selectcell(std::uint8_t key);
 // 'N' to the next non-empty page, any other key to the previous one.
