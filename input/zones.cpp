@@ -119,6 +119,10 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 // A cursor key is no event, so a click of the same pass is lost.
                 movecursor(col, row);
                 event = 0;
+            } else if (key == KEY_DRAW_AREA) {
+                // That event stands for a cell of the drawing area and only
+                // comes from the cell itself; a typed FFh is no command.
+                event = KEY_NONE;
             } else
                 event = key;
         }
