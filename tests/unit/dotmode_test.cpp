@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t SQUARE[2] = {0x81, 0xA1};   // "■", cell 9 of page 0
-
 class DotModeTest : public EditorTest {
 protected:
     DotModeTest()

@@ -16,7 +16,7 @@ public:
         int fg, bg;         // palette indices, -1 when not an indexed colour
     };
 
-    VtermScreen(int cols = 80, int rows = 25) : cols_(cols), rows_(rows) {
+    VtermScreen(int cols = 80, int rows = 25) : cols_(cols) {
         vt_ = vterm_new(rows, cols);
         screen_ = vterm_obtain_screen(vt_);
         static const VTermScreenCallbacks callbacks = {
@@ -91,7 +91,7 @@ private:
         return 1;
     }
 
-    int cols_, rows_;
+    int cols_;
     VTerm *vt_;
     VTermScreen *screen_;
     bool cursorVisible_ = true, altScreen_ = false;
