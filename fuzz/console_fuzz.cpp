@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(piecewise.cursorCol() >= 0 && piecewise.cursorCol() < TextScreen::COLS &&
                        piecewise.cursorRow() >= 0 && piecewise.cursorRow() < TextScreen::ROWS,
                    "cursor at %d, %d", piecewise.cursorCol(), piecewise.cursorRow());
-        // White, or colour n (bits 5..7) visible, perhaps reversed.
+        // A visible colour, perhaps reversed; never hidden, blinking or underlined.
         std::uint8_t attr = piecewise.attribute();
-        FUZZ_CHECK((attr & 0x1B) == 0x01, "attribute %02X", attr);
+        FUZZ_CHECK((attr & ~(ATTR_REVERSE | ATTR_RED | ATTR_GREEN | ATTR_BLUE)) == ATTR_VISIBLE, "attribute %02X",
+                   attr);
     }
     atOnce.write(all);
     FUZZ_CHECK(std::memcmp(pieces.codes, whole.codes, TextScreen::PLANE_BYTES) == 0 &&

@@ -13,6 +13,7 @@
 //   menu's frame.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -88,12 +89,11 @@ void checkscreen() {
     std::memcpy(codes, ed.textVramCodes, sizeof codes);
     std::memcpy(attrs, ed.textVramAttrs, sizeof attrs);
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
-    std::uint8_t reverse = ed.attrText ^ ed.attrTextReverse;
     for (int y = 1; y < ed.statusRow; y++) {
         if (framedrow(attrs, y)) continue;
         for (int x = 0; x < ed.sheetWidth; x++) {
             int o = TextScreen::offset(x, y);
-            if ((attrs[o] & ~reverse) != ed.attrText) continue;
+            if ((attrs[o] & ~ATTR_REVERSE) != ed.attrText) continue;
             SESSION_CHECK(codes[o] == ed.textVramCodes[o] && codes[o + 1] == ed.textVramCodes[o + 1],
                           "row %d column %d shows %02X %02X, the Sheet %02X %02X", y, x, codes[o], codes[o + 1],
                           ed.textVramCodes[o], ed.textVramCodes[o + 1]);
@@ -125,16 +125,27 @@ constexpr const char *KEYS[] = {
 constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
 constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
 
-// A cell, more often where the editor has something to hit: the drawing
-// area, the status row, the title row's scroll arrows and the line numbers.
+// A cell, more often where the editor has something to hit: next to the last
+// one (where characters meet), the status row, the title row's scroll arrows
+// and the drawing area's last row.
+struct Cell {
+    int col = 39, row = 11;
+};
+Cell lastCell;
+
 std::string cell(FuzzedDataProvider &input) {
-    int col = input.ConsumeIntegralInRange(0, 79), row;
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-    case 0: row = 23; break;
-    case 1: row = input.ConsumeBool() ? 0 : 22; break;
-    default: row = input.ConsumeIntegralInRange(0, 24); break;
+    Cell next;
+    switch (input.ConsumeIntegralInRange(0, 5)) {
+    case 0: next = {input.ConsumeIntegralInRange(0, 79), 23}; break;
+    case 1: next = {input.ConsumeIntegralInRange(0, 79), input.ConsumeBool() ? 0 : 22}; break;
+    case 2: next = {input.ConsumeIntegralInRange(0, 79), input.ConsumeIntegralInRange(0, 24)}; break;
+    default:
+        next = {std::clamp(lastCell.col + input.ConsumeIntegralInRange(-2, 2), 0, 79),
+                std::clamp(lastCell.row + input.ConsumeIntegralInRange(-1, 1), 0, 24)};
+        break;
     }
-    return std::to_string(col) + " " + std::to_string(row);
+    lastCell = next;
+    return std::to_string(next.col) + " " + std::to_string(next.row);
 }
 
 std::string inputline(FuzzedDataProvider &input, bool mouse) {
@@ -153,17 +164,42 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     }
 }
 
+// An input that starts with this line is a script written by hand (a seed or
+// a regression case that is easier to read so), played line by line.
+constexpr std::string_view WRITTEN_SCRIPT = "script\n";
+
+std::string writtensession(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        out += std::string(text.substr(0, end)) + "\ndump sheet\n";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out;
+}
+
+std::string randomsession(FuzzedDataProvider &input, bool mouse) {
+    std::string out;
+    lastCell = {};
+    for (int events = 0; events < 200 && input.remaining_bytes() > 0; events++)
+        out += inputline(input, mouse) + "\ndump sheet\n";
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
     RunnerOptions options;
-    constexpr MouseKind KINDS[] = {MouseKind::Present, MouseKind::Present, MouseKind::Present,
-                                   MouseKind::ZeroButtons, MouseKind::Absent};
-    options.mouse = input.PickValueInArray(KINDS);
-    session.clear();
-    for (int events = 0; events < 200 && input.remaining_bytes() > 0; events++)
-        session += inputline(input, options.mouse != MouseKind::Absent) + "\ndump sheet\n";
+    if (bytes.starts_with(WRITTEN_SCRIPT)) {
+        session = writtensession(bytes.substr(WRITTEN_SCRIPT.size()));
+    } else {
+        FuzzedDataProvider input(data, size);
+        constexpr MouseKind KINDS[] = {MouseKind::Present, MouseKind::Present, MouseKind::Present,
+                                       MouseKind::ZeroButtons, MouseKind::Absent};
+        options.mouse = input.PickValueInArray(KINDS);
+        session = randomsession(input, options.mouse != MouseKind::Absent);
+    }
     // For reading a kept input back as the script it plays.
     if (std::getenv("FUZZ_SHOW_SESSION")) std::fprintf(stderr, "%s", session.c_str());
     lastExtent = {0, 0};
