@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -465,6 +466,39 @@ TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
     });
     EXPECT_EQ(choosezone(sel, table), 'P');
     EXPECT_EQ(machine.keyboard.buffered(), 1u);
+}
+
+// With clicks taken only on a zone, a click off every zone is dropped, and a
+// click on a zone takes that zone, also on the cell where the pointer rested
+// when the choice began; the keys work as before.
+TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
+{
+    struct Case {
+        const char *name;
+        int startCol;                       // the pointer's cell on row 22 at the start
+        std::vector<std::pair<int, int>> clicks;
+        std::uint8_t finalKey;              // typed after the clicks, 0 for none
+        std::uint8_t result;
+        std::int16_t selection;
+    } cases[] = {
+        {"a click off every zone, then Enter", 40, {{40, 10}, {2, 22}, {77, 22}}, KEY_ENTER, 'S', 2},
+        {"a click on a zone", 40, {{25, 22}}, 0, 'M', 3},
+        {"a click on the starting cell over another zone", 50, {{50, 22}}, 0, 'U', 6},
+        {"a click beside, then on a zone", 40, {{40, 5}, {70, 22}}, 0, 'Q', 8},
+        {"a click off every zone, then a typed key", 40, {{40, 23}}, 'y', 'Y', 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        machine.mouse.moveTo(px(c.startCol), py(22));
+        std::int16_t sel = 2;
+        for (auto [col, row] : c.clicks)
+            click(col, row);
+        if (c.finalKey != 0)
+            keys({c.finalKey});
+        EXPECT_EQ(choosezone(sel, table, CLICKS_ON_ZONE), c.result);
+        EXPECT_EQ(sel, c.selection);
+        EXPECT_TRUE(host.input.empty()) << "no input left over";
+    }
 }
 
 }  // namespace
