@@ -1,6 +1,6 @@
 // The lowest screen layer: direct writes into the text-screen cells, the byte
 // classes of Shift-JIS text, and the small console-output and waiting helpers.
-// None of the cell routines checks its coordinates; callers keep them on screen.
+// The cell routines write nothing outside the 80 x 25 planes.
 #pragma once
 #include <cstdint>
 
