@@ -485,7 +485,7 @@ TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        machine.mouse.moveTo(px(c.startCol), py(22));
+        machine.mouse.moveTo(cellcentrex(c.startCol), cellcentrey(22));
         std::int16_t sel = 2;
         for (auto [col, row] : c.clicks)
             click(col, row);
