@@ -92,7 +92,7 @@ void menubar(const char *const labels[8])
         clrrow(row);
     // The black band removes the button frames of the status row.
     gfx_setcolour(0);
-    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);
+    gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
     drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
     moveitemrow();
     conprintf("   ");
@@ -129,10 +129,12 @@ int askdiscard(int kind)
     };
     moveitemrow();
     conprintf("%s", kind == 0 ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD);
-    // Only Y and N answer; Esc, a right click and other keys ask again.
+    // Only Y and N answer; Esc, a right click and other keys ask again. A
+    // stray click must not throw the drawing away, so only a click on an
+    // answer answers.
     std::int16_t selection = 1;
     for (;;) {
-        std::uint8_t key = choosezone(selection, zones);
+        std::uint8_t key = choosezone(selection, zones, CLICKS_ON_ZONE);
         if (key == 'Y')
             return MODE_QUIT;
         if (key == 'N')

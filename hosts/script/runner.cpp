@@ -119,7 +119,7 @@ void ScriptRunner::deliver(Machine &machine, const script::Action &action) {
         machine.keyboard.press(editKey->key);
     } else if (const auto *event = std::get_if<script::MouseEvent>(&action)) {
         MouseDriver &mouse = machine.mouse;
-        int x = event->col * 8 + 4, y = event->row * 16 + 8;
+        int x = cellcentrex(event->col), y = cellcentrey(event->row);
         if (mouse.x() != x || mouse.y() != y) mouse.moveTo(x, y);
         int presses = event->kind == script::MouseEvent::Click         ? 1
                       : event->kind == script::MouseEvent::DoubleClick ? 2
