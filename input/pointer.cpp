@@ -207,8 +207,7 @@ void getcursor(std::int16_t &col, std::int16_t &row)
 void movecursor(std::int16_t col, std::int16_t row)
 {
     if (mouseinuse()) {
-        mousesetpos(static_cast<std::int16_t>(col * CELL_WIDTH + CELL_WIDTH / 2),
-                    static_cast<std::int16_t>(row * CELL_HEIGHT + CELL_HEIGHT / 2));
+        mousesetpos(static_cast<std::int16_t>(cellcentrex(col)), static_cast<std::int16_t>(cellcentrey(row)));
         return;
     }
     conprintf("%c[%2d;%2dH", 27, row + 1, col + 1);

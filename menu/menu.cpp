@@ -92,7 +92,7 @@ void menubar(const char *const labels[8])
         clrrow(row);
     // The black band removes the button frames of the status row.
     gfx_setcolour(0);
-    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);
+    gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
     drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
     moveitemrow();
     conprintf("   ");

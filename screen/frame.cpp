@@ -14,7 +14,6 @@ constexpr const char *BUILD_DATE = "Oct  2 1993";
 constexpr int BANNER_PAUSE = 6;
 constexpr int MESSAGE_ROW = 24;
 constexpr int RULER_MAX_WIDTH = 78;
-constexpr int OUTLINE = 2;
 
 struct FrameRect {
     std::int16_t x1, y1, x2, y2;
@@ -43,7 +42,7 @@ constexpr FrameRect STATUS_FRAMES[] = {
 };
 constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
 
-void drawframe(const FrameRect &r) { gfx_rectangle(OUTLINE, r.x1, r.y1, r.x2, r.y2); }
+void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2, r.y2); }
 
 // Row and column from 0; the console counts from 1.
 void consolegoto(int col, int row) { conprintf("%c[%2d;%2dH", 27, row + 1, col + 1); }

@@ -12,10 +12,6 @@ constexpr int HIGH_RESOLUTION = 3;
 constexpr int VIDEO_MODES[] = {81, 84, 85};
 constexpr int COLOUR_KINDS = sizeof VIDEO_MODES / sizeof VIDEO_MODES[0];
 
-constexpr std::uint16_t DRAW_PAGE_PORT = 0xA6;
-// INT 18h AH = 42h display modes: 640 x 400 lines, page 1 or page 0 shown.
-constexpr std::uint8_t DISPLAY_PAGE_1 = 0xD0, DISPLAY_PAGE_0 = 0xC0;
-
 }  // namespace
 
 void gscreen(int resolution, int colourKind)

@@ -57,9 +57,6 @@ struct ScreenView {
 };
 ScreenView viewof(const Machine &machine);
 
-// Text attribute colour bits (7 green, 6 red, 5 blue) as a terminal colour.
-std::uint8_t attrcolour(std::uint8_t attr);
-
 class Composer {
 public:
     explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
@@ -72,7 +69,7 @@ private:
     void composeRow(const ScreenView &view, int row);
     void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
     void highlight(int col, int row);
-    std::string_view kanji(std::uint8_t code0, std::uint8_t code1);
+    std::string_view kanji(std::uint16_t jis);
 
     AmbiguousWidth ambiguous_;
     GfxCells gfx_;

@@ -63,6 +63,31 @@ TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
     EXPECT_EQ(s.section("sheet"), (Lines{"", "", "", "", "", "", "", "", "", spaces(41) + "*"}));
 }
 
+// Without a mouse the console cursor is the pointer: whenever dot mode waits
+// for a command it stands on the cell where Enter will place, also after the
+// menu or a question wrote elsewhere.
+TEST(DotModeSession, KeyboardOnlyTheCursorShowsWhereEnterPlaces)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"at the start", ""},
+        {"after the menu left with Esc", "key Esc\nkey Esc\n"},
+        {"after the menu opened with E", "key E\nkey Esc\n"},
+        {"after undo from the menu", "key Esc\nkey U\nkey Esc\n"},
+        {"after No to the quit question", "key Enter\nkey Esc\nkey Q\nkey N\nkey Esc\n"},
+        {"after a palette cell", "key 3\n"},
+        {"after line mode and back", "key S\nkey S\n"},
+    };
+    for (const auto &[name, script] : cases) {
+        SCOPED_TRACE(name);
+        Session s;
+        int status = s.play("key Right Right Down\n" + script + "dump state\nkey 1\nkey Enter\ndump sheet\n",
+                            "--mouse=absent");
+        EXPECT_EQ(status, 3) << s.err;
+        EXPECT_NE(s.out.find("\nconsole 41 12 shown\n"), std::string::npos) << s.out;
+        EXPECT_EQ(s.section("sheet").at(11), spaces(41) + "*");
+    }
+}
+
 TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
 {
     Session s;

@@ -35,27 +35,6 @@ protected:
     {
     }
 
-    // A row of the code plane as Shift-JIS bytes: a double-byte character
-    // gives its two bytes from its left half.
-    std::string sjisRow(int y, int from = 0, int to = 79) const
-    {
-        std::string bytes;
-        for (int x = from; x <= to; x++) {
-            std::uint8_t b0 = code(x, y), b1 = code(x, y, 1);
-            if (b1 == 0) {
-                bytes += static_cast<char>(b0);
-            } else if (!(b1 & 0x80)) {
-                std::uint16_t sjis = charset::jistosjis(static_cast<std::uint16_t>((b0 + 0x20) << 8 | b1));
-                bytes += static_cast<char>(sjis >> 8);
-                bytes += static_cast<char>(sjis & 0xFF);
-                x++;
-            } else {
-                bytes += '?';   // a right half with no left half before it
-            }
-        }
-        return bytes;
-    }
-
     // True when the rectangle's outline is in `colour` and its inside is not drawn.
     ::testing::AssertionResult outlined(const PixelRect &r, int colour)
     {

@@ -107,7 +107,7 @@ TEST_F(ScreenGraphicsTest, ClearscreensClearsTextGraphicsOrBoth)
     for (auto c : cases) {
         putcell('A', 0xE1, 5, 5);
         gfx_setcolour(4);
-        gfx_rectangle(3, 0, 0, 9, 9);
+        gfx_rectangle(GFX_FILLED, 0, 0, 9, 9);
         host.console.clear();
         clearscreens(c.kind);
         EXPECT_EQ(host.console, c.textCleared ? "\x1b[2J" : "") << c.kind;

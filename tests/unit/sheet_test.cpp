@@ -138,13 +138,13 @@ TEST_F(SheetTest, StringsAreCutAtTheRightMargin)
 
     str("abcdefghijkl", 70);
     EXPECT_EQ(sheetline(2), Bytes(70, 'Q') + "abcdefgh");
-    EXPECT_EQ(shown(3, 70, 79), "abcdefgh  ") << "the ruler columns are not written";
+    EXPECT_EQ(sjisRow(3, 70, 79), "abcdefgh  ") << "the ruler columns are not written";
     EXPECT_EQ(attrmask(3, 80), std::string(70, 'o') + "nnnnnnnnoo");
 
     // The eighth byte begins a pair whose second byte lies beyond the margin.
     str("ABCDEFG" + A + "xyz", 70);
     EXPECT_EQ(sheetline(2), Bytes(70, 'Q') + "ABCDEFGh");
-    EXPECT_EQ(shown(3, 70, 77), "ABCDEFGh");
+    EXPECT_EQ(sjisRow(3, 70, 77), "ABCDEFGh");
     EXPECT_EQ(sheetline(3), Bytes(78, 'Y'));
     EXPECT_TRUE(samerow(4, below));
 }
@@ -198,7 +198,7 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
     struct Case {
         int width;
         int firstRow, lastRow;
-        std::uint8_t cellAfter[2];   // the cell after the left half in text memory
+        std::uint8_t cellAfter[2];   // the cell after the left half of あ (04h 22h) in text memory
         Bytes nextRowStart;          // how row 4 begins
     } cases[] = {
         {78, 3, 3, {0x04, 0xA2}, " "},      // the right half lands in the ruler column
@@ -215,10 +215,11 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
         setline(3, "\xA0");               // row 4
 
         redrawrows(static_cast<std::int16_t>(c.firstRow), static_cast<std::int16_t>(c.lastRow));
-        EXPECT_EQ(shown(3, c.width - 1, c.width - 1), A);
+        EXPECT_EQ(code(c.width - 1, 3, 0), 0x04);
+        EXPECT_EQ(code(c.width - 1, 3, 1), 0x22);
         EXPECT_EQ(code(c.width, 3, 0), c.cellAfter[0]);
         EXPECT_EQ(code(c.width, 3, 1), c.cellAfter[1]);
-        EXPECT_EQ(shown(4, 0, 0), c.nextRowStart);
+        EXPECT_EQ(sjisRow(4, 0, 0), c.nextRowStart);
     }
 }
 
@@ -239,7 +240,7 @@ TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
         EXPECT_EQ(attr(width - 1, 22), ed.attrText);
         EXPECT_TRUE(samerow(23, statusRow));
         if (width < 80) {
-            EXPECT_EQ(shown(22, width, width), " ") << "nothing beside it";
+            EXPECT_EQ(sjisRow(22, width, width), " ") << "nothing beside it";
         }
     }
 }

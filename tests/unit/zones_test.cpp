@@ -9,10 +9,6 @@
 
 namespace {
 
-// The centre pixel of a cell.
-int px(int col) { return col * 8 + 4; }
-int py(int row) { return row * 16 + 8; }
-
 class ZonesTest : public EditorTest {
 protected:
     explicit ZonesTest(MouseKind kind = MouseKind::Present) : EditorTest(withMouse(kind))
@@ -25,14 +21,14 @@ protected:
     void click(int col, int row, int button = MouseDriver::LEFT)
     {
         host.input.push_back([=](Machine &m) {
-            m.mouse.moveTo(px(col), py(row));
+            m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             m.mouse.press(button);
             m.mouse.release(button);
         });
     }
     void moveTo(int col, int row)
     {
-        host.input.push_back([=](Machine &m) { m.mouse.moveTo(px(col), py(row)); });
+        host.input.push_back([=](Machine &m) { m.mouse.moveTo(cellcentrex(col), cellcentrey(row)); });
     }
     std::uint8_t command(std::int16_t &col, std::int16_t &row, const HotZone *table = editZones)
     {
@@ -206,7 +202,7 @@ TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
         m.keyboard.enter('5');
     });
@@ -219,7 +215,7 @@ TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
         m.keyboard.enter(KEY_RIGHT);
     });
@@ -227,17 +223,17 @@ TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
     EXPECT_EQ(command(col, row), 'X');
     EXPECT_EQ(col, 22);
     EXPECT_EQ(row, 23);
-    EXPECT_EQ(machine.mouse.x(), px(22));
-    EXPECT_EQ(machine.mouse.y(), py(23));
+    EXPECT_EQ(machine.mouse.x(), cellcentrex(22));
+    EXPECT_EQ(machine.mouse.y(), cellcentrey(23));
 }
 
 TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
-        m.mouse.moveTo(px(40), py(5));
+        m.mouse.moveTo(cellcentrex(40), cellcentrey(5));
         m.mouse.press(MouseDriver::RIGHT);
     });
     EXPECT_EQ(command(col, row), KEY_ESC);
@@ -250,7 +246,7 @@ TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
 TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry)
 {
     machine.keyboard.enter('a');
-    machine.mouse.moveTo(px(21), py(23));
+    machine.mouse.moveTo(cellcentrex(21), cellcentrey(23));
     machine.mouse.press(MouseDriver::LEFT);
     machine.mouse.press(MouseDriver::RIGHT);
     std::int16_t col = 5, row = 5;
@@ -419,13 +415,13 @@ TEST_F(KeyboardChooserTest, WithoutAMouseTheConsoleCursorIsHidden)
 
 TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
 {
-    machine.mouse.moveTo(px(40), py(10));
+    machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 1;
     moveTo(25, 22);   // onto zone 3
     std::string whileHovering;
     host.input.push_back([&](Machine &m) {
         whileHovering = highlighted(table);
-        m.mouse.moveTo(px(40), py(10));   // off every zone: the highlight stays
+        m.mouse.moveTo(cellcentrex(40), cellcentrey(10));   // off every zone: the highlight stays
     });
     host.input.push_back([&](Machine &m) {
         whileHovering += "," + highlighted(table);
@@ -440,7 +436,7 @@ TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
 
 TEST_F(ChooserTest, AClickOnTheStartingCellAcceptsTheZoneHighlightedBefore)
 {
-    machine.mouse.moveTo(px(50), py(22));   // on zone 6
+    machine.mouse.moveTo(cellcentrex(50), cellcentrey(22));   // on zone 6
     std::int16_t sel = 2;
     host.input.push_back([](Machine &m) { m.mouse.press(MouseDriver::LEFT); });
     EXPECT_EQ(choosezone(sel, table), 'S');
@@ -458,7 +454,7 @@ TEST_F(ChooserTest, ARightClickCancels)
 
 TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
 {
-    machine.mouse.moveTo(px(40), py(10));
+    machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 5;
     host.input.push_back([](Machine &m) {
         m.mouse.press(MouseDriver::LEFT);
@@ -489,7 +485,7 @@ TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        machine.mouse.moveTo(px(c.startCol), py(22));
+        machine.mouse.moveTo(cellcentrex(c.startCol), cellcentrey(22));
         std::int16_t sel = 2;
         for (auto [col, row] : c.clicks)
             click(col, row);

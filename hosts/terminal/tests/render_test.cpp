@@ -73,14 +73,13 @@ protected:
     void expectShowsText() {
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < TextScreen::COLS; col++) {
-                int off = TextScreen::offset(col, row);
-                std::uint8_t c0 = text.codes[off], c1 = text.codes[off + 1];
+                CodeCell code = text.codecell(col, row);
                 std::string want;
-                if (c1 == 0) {
-                    want = charset::glyph(c0);
+                if (code.kind == CodeKind::Single) {
+                    want = charset::glyph(code.code);
                     if (want == " ") continue;
-                } else if (!(c1 & 0x80) && col < 79 && text.codes[off + 2] == c0 && text.codes[off + 3] == (c1 | 0x80)) {
-                    want = charset::jisutf8(std::uint16_t(((c0 + 0x20) & 0xFF) << 8 | c1));
+                } else if (code.kind == CodeKind::Pair) {
+                    want = charset::jisutf8(code.jis);
                     EXPECT_EQ(vt.cell(col, row).text, want) << "pair at " << col << "," << row;
                     col++;
                     continue;
@@ -215,8 +214,8 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 
 TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     gfx.setcolour(2);
-    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 12, 367, 68, 384);
-    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 591, 0, 639, 15);
+    gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
+    gfx.rectangle(GFX_OUTLINE, 591, 0, 639, 15);
     putString(3, 23, "AB");
     draw();
     EXPECT_EQ(vt.row(22, 0, 10), " ▁▁▁▁▁▁▁▁ ");
@@ -226,7 +225,7 @@ TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     EXPECT_EQ(vt.cell(1, 23).fg, 2);
     EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
     gfx.setcolour(0);
-    gfx.rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);   // the menu's black band
+    gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);   // the menu's black band
     draw();
     EXPECT_EQ(vt.row(22), std::string(80, ' '));
     EXPECT_EQ(vt.row(23, 0, 10), "   AB     ");
@@ -303,8 +302,8 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     putString(10, 6, "abc");
     putPair(20, 6, 0x82, 0xA0);
     pointerShown = true;
-    pointerX = 11 * 8 + 4;
-    pointerY = 6 * 16 + 8;
+    pointerX = cellcentrex(11);
+    pointerY = cellcentrey(6);
     cursorShown = true;
     cursorCol = 5;
     cursorRow = 3;
