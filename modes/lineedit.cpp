@@ -5,6 +5,7 @@
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "platform/pc98.h"
+#include "screen/cells.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/bytes.h"
 #include "core/state.h"
-#include "screen/cells.h"
 
 // The byte classes of a line: one per byte of a field.
 inline constexpr int LINE_CLASSES = 80;

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "modes/lineedit.h"
+#include "screen/cells.h"
 
 #include <cstring>
 #include <string>
