@@ -81,3 +81,9 @@ struct EditorState {
 };
 
 extern EditorState ed;
+
+// Points the state at its buffers, which live for the whole run: the Sheet all
+// spaces, the undo line buffers, the histories all empty strings.
+void attachbuffers();
+// The sizes that follow from the final Sheet width: lines and the region buffer.
+void setsheetsizes();

@@ -1,7 +1,8 @@
 #include "input/pointer.h"
 
-#include "core/editor.h"
+#include "core/ends.h"
 #include "core/messages.h"
+#include "core/state.h"
 #include "input/pointercells.h"
 #include "input/zones.h"
 #include "platform/pc98.h"

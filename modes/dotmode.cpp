@@ -86,7 +86,10 @@ EditorMode dotmode()
     movecursor(x, y);
     dispcursor(CURSOR_POINTER);
     while (mode == MODE_DOT) {
+        // Without a mouse the console cursor is the pointer; what the last
+        // command wrote (the mode name after the menu) left it elsewhere.
         getcursor(x, y);
+        movecursor(x, y);
         std::uint8_t key = getcommand(x, y, editZones);
         if (modecommand(key))
             continue;

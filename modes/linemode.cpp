@@ -44,6 +44,10 @@ std::int16_t evaluate(float slope, float offset, std::int16_t at)
     return static_cast<std::int16_t>(value);
 }
 
+// A preview covers the rows between its two ends; redrawing them from the
+// Sheet removes it.
+void removeband(std::int16_t y0, std::int16_t y1) { redrawrows(std::min(y0, y1), std::max(y0, y1)); }
+
 float quotient(std::int16_t numerator, std::int16_t denominator)
 {
     return static_cast<float>(numerator) / static_cast<float>(denominator);
@@ -146,7 +150,7 @@ int lineend(std::int16_t x0, std::int16_t y0)
     while (pollcursor(cancel, accept, x, y) != 1) {
         if (zonekey(x, y, editZones) == KEY_DRAW_AREA) {
             if (x != px || y != py) {
-                redrawrows(std::min(y0, py), std::max(y0, py));
+                removeband(y0, py);
                 drawline(x0, y0, x, y, first, second, ed.attrPreview, 0);
                 px = x;
                 py = y;
@@ -166,6 +170,12 @@ int lineend(std::int16_t x0, std::int16_t y0)
     // A count of 2 or more (two clicks between two polls) is neither a confirm
     // nor a cancel: the phase ends with the preview still on screen.
     if (accept == 1) {
+        // The confirming poll may also have moved the pointer (a press at a
+        // new cell comes with its move, a confirm may come from outside the
+        // drawing area), so the band still shown belongs to the position
+        // before and would stay beside the run.
+        if (zonekey(px, py, editZones) == KEY_DRAW_AREA)
+            removeband(y0, py);
         if (zonekey(x, y, editZones) == KEY_DRAW_AREA)
             drawline(x0, y0, x, y, first, second, ed.attrText, 1);
         linemessage(MSG_PICK_START);

@@ -1,7 +1,8 @@
 #include "screen/graphics.h"
 
-#include "core/editor.h"
+#include "core/ends.h"
 #include "core/messages.h"
+#include "core/state.h"
 #include "platform/pc98.h"
 
 namespace {
@@ -32,6 +33,17 @@ void gpage(int show, int draw)
 {
     outportb(DRAW_PAGE_PORT, static_cast<std::uint8_t>(draw));
     int18_displaymode(show ? DISPLAY_PAGE_1 : DISPLAY_PAGE_0);
+}
+
+void graphicssetup()
+{
+    ed.gfxResolution = 3;
+    ed.gfxColourKind = 2;
+    gscreen(ed.gfxResolution, ed.gfxColourKind);
+    ed.gfxShowPage = 1;
+    ed.gfxDrawPage = 1;
+    gpage(ed.gfxShowPage, ed.gfxDrawPage);
+    clearscreens(2);
 }
 
 void clearscreens(int kind)

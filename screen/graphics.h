@@ -7,5 +7,8 @@
 // editor goes on.
 void gscreen(int resolution, int colourKind);
 void gpage(int show, int draw);
+// The start-up graphics: 640 x 400 in the colour kind 2, page 1 shown and drawn
+// into, cleared.
+void graphicssetup();
 // 1 text, 2 graphics, 3 both; other kinds do nothing.
 void clearscreens(int kind);

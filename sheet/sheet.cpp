@@ -1,5 +1,6 @@
 #include "sheet/sheet.h"
 
+#include "core/bytes.h"
 #include "core/state.h"
 #include "screen/cells.h"
 

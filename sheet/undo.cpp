@@ -1,6 +1,6 @@
 #include "sheet/undo.h"
 
-#include "core/editor.h"
+#include "core/ends.h"
 #include "core/state.h"
 #include "platform/pc98.h"
 #include "sheet/sheet.h"

@@ -5,6 +5,7 @@
 #include "input/zones.h"
 #include "modes/dotmode.h"
 #include "modes/linemode.h"
+#include "core/bytes.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
 

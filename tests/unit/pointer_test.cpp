@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
@@ -52,6 +53,7 @@ TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor)
 
 TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithKeys)
 {
+    savekeys();
     ed.sheetWidth = 40;
     std::string sent = consoleOf([] { mouseinit(); });
     EXPECT_EQ(sent, asConsole(MSG_MOUSE_MISSING) + asConsole(MSG_MOUSE_KEYS_ONLY) + HIDE);
@@ -65,6 +67,7 @@ TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithK
 
 TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndTheKeysBack)
 {
+    savekeys();
     host.console.clear();
     EXPECT_EQ(exitcodeof([] { mouseinit(); }), 9);
     EXPECT_EQ(host.console, asConsole(MSG_MOUSE_UNUSABLE));
@@ -319,6 +322,7 @@ TEST_F(PointerTest, MouseholdGivesTheButtonStateThePressCountAndThePointerCell)
 
 TEST_F(PointerTest, MouseholdWithAnUnknownButtonLetterEndsWithStatusOneAndTheKeysBack)
 {
+    savekeys();
     mouseinit();
     std::int16_t status, count, col, row;
     EXPECT_EQ(exitcodeof([&] { mousehold('M', status, count, col, row); }), 1);

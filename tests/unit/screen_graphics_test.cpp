@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "screen/cells.h"
 #include "screen/graphics.h"
@@ -76,6 +77,7 @@ TEST_F(ScreenGraphicsTest, GscreenRejectsAnyResolutionButThreeAndAnUnknownColour
 
 TEST_F(NoColourScreenGraphicsTest, AFailingModeChangeIsReportedAndTheEditorGoesOn)
 {
+    savekeys();
     gscreen(3, 2);
     EXPECT_EQ(host.errors, "error in gscreen _setvideomode\n");
     EXPECT_EQ(ed.keysRedefined, 1);

@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "core/ends.h"
 #include "screen/cells.h"
 #include "sheet/undo.h"
 
