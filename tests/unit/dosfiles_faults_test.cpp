@@ -1,16 +1,10 @@
-// Saving when the disk or the folder fails. Each fault is made real with file
-// systems of the test's own (small tmpfs mounts in a private mount namespace),
-// so that it holds for root too, for whom permission bits change nothing.
+// Saving when the disk or the folder fails, on file systems of the test's own.
 #include "platform/dosfiles.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,67 +12,20 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "tests/scratchmounts.h"
 #include "tests/tempfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Empty when this process has mounts of its own that nobody else sees,
-// otherwise why not. Asked once: the namespace lasts as long as the process.
-const std::string &privatemounts() {
-    static const std::string refused = [] {
-        if (::unshare(CLONE_NEWNS) != 0) return std::string("the kernel refuses a mount namespace: ") + std::strerror(errno);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            return std::string("cannot make the mounts private: ") + std::strerror(errno);
-        }
-        return std::string();
-    }();
-    return refused;
-}
-
 class SaveFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!privatemounts().empty()) GTEST_SKIP() << privatemounts();
+        if (!ScratchMounts::refused().empty()) GTEST_SKIP() << ScratchMounts::refused();
     }
 
-    void TearDown() override {
-        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
-    }
-
-    // A new tmpfs of `kilobytes` at folder `leaf`.
-    fs::path tmpfs(const std::string &leaf, int kilobytes) {
-        const fs::path at = folder_.root() / leaf;
-        fs::create_directory(at);
-        const std::string options = "size=" + std::to_string(kilobytes) + "k";
-        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            ADD_FAILURE() << "mount tmpfs at " << at << ": " << std::strerror(errno);
-        }
-        mounts_.push_back(at);
-        return at;
-    }
-
-    void readonly(const fs::path &mounted) {
-        ASSERT_EQ(::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
-    }
-
-    void bind(const fs::path &from, const fs::path &onto, bool readOnly) {
-        ASSERT_EQ(::mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
-        mounts_.push_back(onto);
-        if (readOnly) {
-            ASSERT_EQ(::mount(nullptr, onto.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
-                << std::strerror(errno);
-        }
-    }
-
-    // Fills the file system of `folder` until no byte more fits.
-    static void fill(const fs::path &folder) {
-        std::ofstream filler(folder / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {
-        }
-    }
+    fs::path tmpfs(const std::string &leaf, int kilobytes) { return mounts_.tmpfs(folder_.root() / leaf, kilobytes); }
 
     static void store(const fs::path &path, const std::string &bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -112,14 +59,14 @@ protected:
     }
 
     TempFolder folder_;
-    std::vector<fs::path> mounts_;
+    ScratchMounts mounts_;
 };
 
 TEST_F(SaveFaults, AFullDiskLeavesTheOldFileWhole) {
     const fs::path disk = tmpfs("disk", 64);
     const std::string old = drawing(10, 'o');
     store(disk / "pic.txt", old);
-    fill(disk);
+    ScratchMounts::fill(disk);
 
     EXPECT_FALSE(save(disk / "pic.txt", drawing(51, 'n')));
     EXPECT_EQ(contents(disk / "pic.txt"), old);
@@ -132,7 +79,7 @@ TEST_F(SaveFaults, AFullDiskPutsTheOldContentOfAHardLinkedFileBack) {
     const std::string old = drawing(40, 'o');
     store(disk / "a.txt", old);
     fs::create_hard_link(disk / "a.txt", disk / "b.txt");
-    fill(disk);
+    ScratchMounts::fill(disk);
 
     EXPECT_FALSE(save(disk / "a.txt", drawing(400, 'n')));
     EXPECT_EQ(contents(disk / "a.txt"), old);
@@ -147,7 +94,7 @@ TEST_F(SaveFaults, AFullDiskPutsTheOldContentOfAHardLinkedFileBack) {
 TEST_F(SaveFaults, AReadOnlyFolderRefusesTheSave) {
     const fs::path disk = tmpfs("disk", 64);
     store(disk / "pic.txt", "old\r\n");
-    readonly(disk);
+    mounts_.readonly(disk);
 
     errno = 0;
     EXPECT_EQ(dos_open(charset::filenamefromhost((disk / "pic.txt").string()).c_str(), DosOpen::Write), nullptr);
@@ -160,7 +107,7 @@ TEST_F(SaveFaults, AReadOnlyFolderRefusesTheSave) {
 TEST_F(SaveFaults, AFileThatCannotBeWrittenIsNotReplaced) {
     const fs::path disk = tmpfs("disk", 64);
     store(disk / "pic.txt", "old\r\n");
-    bind(disk / "pic.txt", disk / "pic.txt", true);
+    mounts_.bind(disk / "pic.txt", disk / "pic.txt", true);
 
     EXPECT_FALSE(save(disk / "pic.txt", "new\n"));
     EXPECT_EQ(contents(disk / "pic.txt"), "old\r\n");
@@ -175,14 +122,14 @@ TEST_F(SaveFaults, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     store(folder / "pic.txt", "");
     const std::string old = drawing(10, 'o');
     store(disk / "pic.txt", old);
-    readonly(folder);
-    bind(disk / "pic.txt", folder / "pic.txt", false);
+    mounts_.readonly(folder);
+    mounts_.bind(disk / "pic.txt", folder / "pic.txt", false);
 
     ASSERT_TRUE(save(folder / "pic.txt", drawing(2, 'n')));
     EXPECT_EQ(contents(disk / "pic.txt"), std::string(78, 'n') + "\r\n" + std::string(78, 'n') + "\r\n");
 
     store(disk / "pic.txt", old);
-    fill(disk);
+    ScratchMounts::fill(disk);
     EXPECT_FALSE(save(folder / "pic.txt", drawing(400, 'n')));
     EXPECT_EQ(contents(folder / "pic.txt"), old);
     EXPECT_EQ(leaves(folder), std::vector<std::string>{"pic.txt"});

@@ -345,13 +345,18 @@ TEST_F(DosFiles, AFifoIsWrittenInPlace) {
     EXPECT_EQ(leaves(dir_), std::vector<std::string>{"fifo"});
 }
 
-// Device nodes of our own, so that a fault could never replace the machine's.
+// Device nodes of our own, so that a fault could never replace the machine's;
+// a user who may not make them reaches the machine's through links, which
+// that user could not replace either.
 TEST_F(DosFiles, ADeviceIsWrittenInPlaceAndItsFailureReported) {
     const fs::path null = dir_ / "null";
     const fs::path full = dir_ / "full";
     if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
         ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        GTEST_SKIP() << "this user may not make device nodes";
+        if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "may not make device nodes, yet could replace /dev/full";
+        fs::remove(null);
+        fs::create_symlink("/dev/null", null);
+        fs::create_symlink("/dev/full", full);
     }
     EXPECT_TRUE(save("null", "x\n"));
 

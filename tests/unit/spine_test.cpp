@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/rescue.h"
+#include "sheet/sheetfile.h"
 
 #include <iconv.h>
 
