@@ -53,15 +53,6 @@ void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x,
     ed.textVramAttrs[offset + 2] = attr;
 }
 
-ByteClass kanjitype(std::uint8_t byte, int previous)
-{
-    if (previous == BYTE_LEAD)
-        return BYTE_TRAIL;
-    if ((byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0)
-        return BYTE_LEAD;
-    return BYTE_SINGLE;
-}
-
 void clrrow(int y)
 {
     if (!onscreen(0, y))

@@ -5,8 +5,6 @@
 #include "input/pointer.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
-#include "screen/graphics.h"
-#include "sheet/sheet.h"
 
 #include <cstdio>
 
@@ -54,19 +52,6 @@ void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
 
-void disptitle()
-{
-    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
-    consolegoto(0, 0);
-    printversion();
-    conprintf("|%33s", "");
-    consolegoto(43, 0);
-    conprintf("%-30s", ed.fileName);
-    textcolour(ed.colourText);
-    consolegoto(74, 0);
-    conprintf("%s", MSG_SCROLL_BACK_BUTTON);
-}
-
 }  // namespace
 
 void dispbanner()
@@ -80,25 +65,19 @@ void dispbanner()
     consolegoto(0, 10);
 }
 
-void screensetup()
+void disptitle()
 {
-    dispbanner();
-    mouseinit();
-    ed.gfxResolution = 3;
-    ed.gfxColourKind = 2;
-    gscreen(ed.gfxResolution, ed.gfxColourKind);
-    ed.gfxShowPage = 1;
-    ed.gfxDrawPage = 1;
-    gpage(ed.gfxShowPage, ed.gfxDrawPage);
-    clearscreens(2);
-    disptitle();
+    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    consolegoto(0, 0);
+    printversion();
+    conprintf("|%33s", "");
+    consolegoto(43, 0);
+    conprintf("%-30s", ed.fileName);
+    textcolour(ed.colourText);
+    consolegoto(74, 0);
+    conprintf("%s", MSG_SCROLL_BACK_BUTTON);
     gfx_setcolour(ed.gfxFrameColour);
     drawframe(TITLE_BUTTON_FRAME);
-    dispstatus();
-    redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
-    dispruler();
-    movecursor(static_cast<std::int16_t>(ed.sheetWidth / 2), static_cast<std::int16_t>(ed.statusRow / 2));
-    dispcursor(CURSOR_POINTER);
 }
 
 void dispstatus()

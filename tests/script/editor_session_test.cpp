@@ -173,6 +173,36 @@ TEST(LineModeSession, PreviewAndMessages)
     EXPECT_EQ(s.screenrow(11, 24), "");
 }
 
+// After a run is fixed or abandoned, the Sheet rows show the Sheet and nothing
+// else: also when the end point arrives as a press at a new cell in the same
+// poll as its move (a quick click, a terminal that reports drags but not plain
+// motion), or the confirm comes from outside the drawing area.
+TEST(LineModeSession, NoBandStaysAfterARun)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"a click at a new cell", "click 6 9\n"},
+        {"a press at a new cell, released later", "down 6 9\nup 6 9\n"},
+        {"a click on the status row", "click 40 23\n"},
+        {"a click on the title row", "click 12 0\n"},
+        {"a click right of the Sheet", "click 79 5\n"},
+        {"a right click at a new cell", "click 6 9 right\n"},
+        {"a click back on the start cell", "click 2 5\n"},
+    };
+    for (const auto &[name, end] : cases) {
+        SCOPED_TRACE(name);
+        Session s;
+        int status = s.play("key S\nclick 2 5\nmove 12 5\n" + end + "dump screen attr sheet\n");
+        EXPECT_EQ(status, 3) << s.err;
+        Lines sheet = s.section("sheet");
+        sheet.resize(22);
+        for (int row = 1; row <= 22; row++) {
+            EXPECT_EQ(s.section("attr").at(row).substr(0, 78), std::string(78, 'w')) << "row " << row;
+            EXPECT_EQ(s.screenrow(0, row).substr(0, sheet[row - 1].size()), sheet[row - 1]) << "row " << row;
+            EXPECT_EQ(s.screenrow(0, row).find('*', sheet[row - 1].size()), std::string::npos) << "row " << row;
+        }
+    }
+}
+
 TEST(MenuSession, OpenedWithEscERightClickAndLeftWithEsc)
 {
     Session s;

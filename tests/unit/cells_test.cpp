@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/bytes.h"
 #include "screen/cells.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(CellsTest, KanjitypeClassifiesByTheByteBefore)
 {
     struct Case {
         std::uint8_t byte;
-        int previous;
+        ByteClass previous;
         ByteClass expected;
     } cases[] = {
         {0x41, BYTE_SINGLE, BYTE_SINGLE}, {0xA5, BYTE_SINGLE, BYTE_SINGLE}, {0xDF, BYTE_SINGLE, BYTE_SINGLE},

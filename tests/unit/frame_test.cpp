@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "platform/charset.h"
@@ -198,6 +199,7 @@ TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle)
 
 TEST_F(ZeroButtonFrameTest, AnUnusableMouseEndsTheSetUpBeforeAnyFrame)
 {
+    savekeys();
     EXPECT_EQ(exitcodeof([] { screensetup(); }), 9);
     EXPECT_TRUE(keysgivenback(machine));
     EXPECT_EQ(machine.gfx.mode(), 0);
