@@ -26,7 +26,7 @@
 #include "fuzz/check.h"
 #include "hosts/script/runner.h"
 #include "platform/textscreen.h"
-#include "screen/cells.h"
+#include "core/bytes.h"
 #include "sheet/sheet.h"
 
 namespace {
@@ -73,7 +73,7 @@ void checkextent() {
 void checkpairs() {
     for (int line = 0; line < ed.sheetLines; line++) {
         const std::uint8_t *bytes = ed.sheet + line * ed.sheetWidth;
-        int cls = BYTE_SINGLE;
+        ByteClass cls = BYTE_SINGLE;
         for (int x = 0; x < ed.sheetWidth; x++) cls = kanjitype(bytes[x], cls);
         SESSION_CHECK(cls != BYTE_LEAD, "line %d ends in half a double-byte character", line);
     }
