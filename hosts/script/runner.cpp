@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "hosts/picture/pngfile.h"
 #include "hosts/script/script.h"
 #include "hosts/script/transcoder.h"
 #include "platform/charset.h"
@@ -52,6 +53,9 @@ private:
     bool sleepStep(int ms, bool paced);
     void deliver(Machine &machine, const script::Action &action);
     void dump(Machine &machine, unsigned sections);
+    void shot(Machine &machine, const std::string &path, int lineNumber);
+    // Carries out a dump or a shot; false for an input action.
+    bool output(Machine &machine, const script::Action &action, int lineNumber);
     // After the program has ended: dumps still run, input is reported.
     void finish(Machine &machine);
 
@@ -63,6 +67,8 @@ private:
     SjisTranscoder consoleText_, errorText_;
     std::size_t line_ = 0, action_ = 0;
     int sleepLeft_ = -1;   // of the current sleep, once it has begun
+    std::optional<picture::ScreenFont> font_;   // read at the first shot
+    bool shotFailed_ = false;
 };
 
 void ScriptRunner::advance() {
@@ -85,15 +91,14 @@ bool ScriptRunner::sleepStep(int ms, bool paced) {
 void ScriptRunner::idle(Machine &machine, bool paced) {
     for (; !atEnd(); advance()) {
         const script::Action &action = current();
-        if (const auto *dumpLine = std::get_if<script::Dump>(&action)) {
-            dump(machine, dumpLine->sections);
-        } else if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
+        if (output(machine, action, lines_[line_].number)) continue;
+        if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
             if (sleepStep(sleep->ms, paced)) return;
-        } else {
-            deliver(machine, action);
-            advance();
-            return;
+            continue;
         }
+        deliver(machine, action);
+        advance();
+        return;
     }
     throw ScriptRanOut{};
 }
@@ -130,12 +135,31 @@ void ScriptRunner::dump(Machine &machine, unsigned sections) {
     out_ << text << std::flush;
 }
 
+void ScriptRunner::shot(Machine &machine, const std::string &path, int lineNumber) {
+    std::string error;
+    if (!font_) font_ = picture::ScreenFont::load(error);
+    picture::ScreenImage image;
+    if (font_) picture::renderscreen(machine.text, machine.gfx, *font_, image);
+    if (!font_ || !picture::writepng(image, path, error)) {
+        err_ << "line " << lineNumber << ": no shot: " << error << "\n";
+        shotFailed_ = true;
+    }
+}
+
+bool ScriptRunner::output(Machine &machine, const script::Action &action, int lineNumber) {
+    if (const auto *dumpLine = std::get_if<script::Dump>(&action))
+        dump(machine, dumpLine->sections);
+    else if (const auto *shotLine = std::get_if<script::Shot>(&action))
+        shot(machine, shotLine->path, lineNumber);
+    else
+        return false;
+    return true;
+}
+
 void ScriptRunner::finish(Machine &machine) {
     for (; !atEnd(); line_++, action_ = 0) {
         const script::Line &line = lines_[line_];
-        if (const auto *dumpLine = std::get_if<script::Dump>(&line.actions.front()))
-            dump(machine, dumpLine->sections);
-        else
+        if (!output(machine, line.actions.front(), line.number))
             err_ << "line " << line.number << ": the program has ended; input ignored\n";
     }
 }
@@ -169,7 +193,7 @@ int ScriptRunner::run(const RunnerOptions &options) {
         finish(machine);
     else
         err_ << "tebra-script: the script ran out while the program still runs\n";
-    return status;
+    return shotFailed_ ? SCRIPT_STATUS_NO_SHOT : status;
 }
 
 std::optional<MouseKind> mousekind(std::string_view name) {

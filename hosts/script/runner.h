@@ -6,7 +6,7 @@
 //
 // Exit status: the program's exit code; 3 when the script runs out at an idle
 // point while the program still runs; 2 for bad options or a malformed script
-// (then nothing runs).
+// (then nothing runs); 4 when a shot could not be written.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -28,6 +28,7 @@ struct ScriptProgram {
 
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
+inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
 inline constexpr int DEFAULT_REPEAT_MS = 50;
 
 struct RunnerOptions {
