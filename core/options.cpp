@@ -1,7 +1,7 @@
 #include "core/options.h"
 
+#include "core/bytes.h"
 #include "core/state.h"
-#include "screen/cells.h"
 
 #include <cstdint>
 

@@ -2,16 +2,7 @@
 
 #include "core/state.h"
 #include "platform/pc98.h"
-
-std::string sheetfileform()
-{
-    std::string form;
-    for (int line = 0; line < ed.sheetUsedLines; line++) {
-        form.append(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
-        form.append("\r\n");
-    }
-    return form;
-}
+#include "sheet/sheetfile.h"
 
 void registerrescue()
 {

@@ -1,7 +1,8 @@
 #include "input/pointer.h"
 
-#include "core/editor.h"
+#include "core/ends.h"
 #include "core/messages.h"
+#include "core/state.h"
 #include "input/pointercells.h"
 #include "input/zones.h"
 #include "platform/pc98.h"
@@ -22,8 +23,6 @@ enum : std::uint16_t {
 
 constexpr int MOUSE_MESSAGE_PAUSE = 30;
 constexpr std::int16_t LAST_COL = 79, LAST_ROW = 24;
-
-bool mouseinuse() { return ed.mouseStatus == 1; }
 
 MouseRegs mousecall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
@@ -118,13 +117,15 @@ void runstep(CursorStep step)
 
 }  // namespace
 
-int mousereset()
+MouseStatus mousereset()
 {
     MouseRegs regs = mousecall(MOUSE_RESET);
     if (regs.ax == 0)
-        return 0;
-    return regs.bx == 0 ? 9 : 1;
+        return MOUSE_STATUS_NONE;
+    return regs.bx == 0 ? MOUSE_STATUS_UNUSABLE : MOUSE_STATUS_IN_USE;
 }
+
+bool mouseinuse() { return ed.mouseStatus == MOUSE_STATUS_IN_USE; }
 
 void mouseshow(int on) { mousecall(on == 1 ? MOUSE_SHOW : MOUSE_HIDE); }
 
@@ -164,13 +165,13 @@ void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int1
 
 void mouseinit()
 {
-    ed.mouseStatus = static_cast<std::int16_t>(mousereset());
-    if (ed.mouseStatus == 9) {
+    ed.mouseStatus = mousereset();
+    if (ed.mouseStatus == MOUSE_STATUS_UNUSABLE) {
         conprintf("%s", MSG_MOUSE_UNUSABLE);
         waitloop(MOUSE_MESSAGE_PAUSE);
-        abortprogram(9);
+        abortprogram(MOUSE_STATUS_UNUSABLE);
     }
-    if (ed.mouseStatus == 0) {
+    if (ed.mouseStatus == MOUSE_STATUS_NONE) {
         conprintf("%s", MSG_MOUSE_MISSING);
         conprintf("%s", MSG_MOUSE_KEYS_ONLY);
         waitloop(MOUSE_MESSAGE_PAUSE);
@@ -181,7 +182,7 @@ void mouseinit()
     ed.cursorRow = static_cast<std::int16_t>(ed.statusRow / 2);
 }
 
-void dispcursor(int request)
+void dispcursor(CursorRequest request)
 {
     if (request < CURSOR_OFF || request > CURSOR_RESUME)
         return;
@@ -190,7 +191,7 @@ void dispcursor(int request)
     else
         runstep(CURSOR_STEPS[ed.cursorState][request]);
     if (request <= CURSOR_TEXT)
-        ed.cursorState = static_cast<std::int16_t>(request);
+        ed.cursorState = request;
 }
 
 void getcursor(std::int16_t &col, std::int16_t &row)
@@ -206,8 +207,7 @@ void getcursor(std::int16_t &col, std::int16_t &row)
 void movecursor(std::int16_t col, std::int16_t row)
 {
     if (mouseinuse()) {
-        mousesetpos(static_cast<std::int16_t>(col * CELL_WIDTH + CELL_WIDTH / 2),
-                    static_cast<std::int16_t>(row * CELL_HEIGHT + CELL_HEIGHT / 2));
+        mousesetpos(static_cast<std::int16_t>(cellcentrex(col)), static_cast<std::int16_t>(cellcentrey(row)));
         return;
     }
     conprintf("%c[%2d;%2dH", 27, row + 1, col + 1);

@@ -1,17 +1,11 @@
-// The pointer cell as the readers work it out: from a driver position in
-// pixels, and stepped with the cursor keys within 0 and the reader's own last
-// column and row.
+// The pointer cell as the readers work it out: stepped with the cursor keys
+// within 0 and the reader's own last column and row (a driver position in
+// pixels gives its cell with pixelcol and pixelrow of the machine).
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
 #include "input/zones.h"
-
-// A text cell is 8 x 16 pixels of the 640 x 400 screen.
-inline constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 16;
-
-inline std::int16_t pixelcol(std::int16_t x) { return static_cast<std::int16_t>(x / CELL_WIDTH); }
-inline std::int16_t pixelrow(std::int16_t y) { return static_cast<std::int16_t>(y / CELL_HEIGHT); }
 
 // Steps (col, row) for KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN and returns
 // true; any other key changes nothing and returns false.

@@ -27,9 +27,21 @@ const HotZone TABLE_END = zone(KEY_NONE, 0, 0, 0, 0);
 
 std::uint8_t uppercase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-bool mouseinuse() { return ed.mouseStatus == 1; }
-
 void markzone(const HotZone &z, std::uint8_t attr) { markrect(z.x1, z.y1, z.x2, z.y2, attr); }
+
+// Highlights every zone 1..n whose key is `key`, the last of them becoming the
+// selection, and un-highlights the others.
+void highlightkey(const HotZone *table, int n, std::uint8_t key, std::int16_t &sel)
+{
+    for (int i = 1; i <= n; i++) {
+        if (table[i].key == key) {
+            markzone(table[i], ed.attrTextReverse);
+            sel = static_cast<std::int16_t>(i);
+        } else {
+            markzone(table[i], ed.attrText);
+        }
+    }
+}
 
 }  // namespace
 
@@ -119,6 +131,10 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 // A cursor key is no event, so a click of the same pass is lost.
                 movecursor(col, row);
                 event = 0;
+            } else if (key == KEY_DRAW_AREA) {
+                // That event stands for a cell of the drawing area and only
+                // comes from the cell itself; a typed FFh is no command.
+                event = KEY_NONE;
             } else
                 event = key;
         }
@@ -133,7 +149,7 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
     }
 }
 
-std::uint8_t choosezone(std::int16_t &selection, const HotZone *table)
+std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks)
 {
     int n = 0;
     while (n < CHOOSER_MAX_ZONES + 1 && table[n + 1].key != KEY_NONE)
@@ -156,15 +172,15 @@ std::uint8_t choosezone(std::int16_t &selection, const HotZone *table)
             std::int16_t row = pixelrow(y);
             std::uint8_t hovered = zonekey(col, row, table);
             // Resting on the starting cell, or on no zone, keeps the highlight.
-            if ((col != col0 || row != row0) && hovered != KEY_NONE) {
-                for (int i = 1; i <= n; i++) {
-                    if (table[i].key == hovered) {
-                        markzone(table[i], ed.attrTextReverse);
-                        sel = static_cast<std::int16_t>(i);
-                    } else {
-                        markzone(table[i], ed.attrText);
-                    }
-                }
+            if ((col != col0 || row != row0) && hovered != KEY_NONE)
+                highlightkey(table, n, hovered, sel);
+            if (accept != 0 && clicks == CLICKS_ON_ZONE) {
+                // A click beside the answers, or one resting on its starting
+                // cell over another answer, must not take the highlighted one.
+                if (hovered == KEY_NONE)
+                    accept = 0;
+                else
+                    highlightkey(table, n, hovered, sel);
             }
         }
         if (cancel == 0 && accept == 0 && dos_keywaiting()) {

@@ -32,5 +32,13 @@ void setzones();
 std::uint8_t zonekey(std::int16_t col, std::int16_t row, const HotZone *table);
 // The next command for a mode; col/row: the cursor cell in, the event's cell out.
 std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *table);
+// Which left clicks answer a chooser: any click takes the highlighted zone
+// (the menus), or only a click on a zone's own cells takes that zone and a click
+// elsewhere does nothing (questions whose answer throws work away).
+enum ChooserClicks : int {
+    CLICKS_ANYWHERE = 0,
+    CLICKS_ON_ZONE = 1,
+};
+
 // The next choice among the zones of a table (at most 8); selection in and out.
-std::uint8_t choosezone(std::int16_t &selection, const HotZone *table);
+std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks = CLICKS_ANYWHERE);

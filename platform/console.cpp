@@ -9,11 +9,6 @@
 namespace {
 
 constexpr std::uint8_t BEL = 0x07, LF = 0x0A, CR = 0x0D, ESC = 0x1B;
-constexpr std::uint8_t ATTR_REVERSE = 0x04;
-
-// Attribute byte of console colour n (black, red, green, yellow, blue,
-// magenta, cyan, white), visible bit set.
-constexpr std::uint8_t COLOUR_ATTR[8] = {0x01, 0x41, 0x81, 0xC1, 0x21, 0x61, 0xA1, 0xE1};
 
 // The numbers of an escape as the editor formats them ("%2d" pads with
 // spaces): fields split by ';', spaces around the digits ignored, an empty
@@ -213,9 +208,9 @@ void Console::SGR() {
         if (n == 0)
             attr_ = TextScreen::POWER_ON_ATTR;
         else if (n >= 30 && n <= 37)
-            attr_ = COLOUR_ATTR[n - 30];
+            attr_ = colourattr(n - 30);
         else if (n >= 40 && n <= 47)
-            attr_ = COLOUR_ATTR[n - 40] | ATTR_REVERSE;
+            attr_ = colourattr(n - 40) | ATTR_REVERSE;
     }
 }
 

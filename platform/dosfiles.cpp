@@ -1,40 +1,269 @@
 #include "platform/dosfiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+// As many links in a row as the kernel follows before it gives ELOOP.
+constexpr int kMaxLinkHops = 40;
+// A file written in place is held in memory meanwhile; a Sheet file is a few
+// kilobytes, so anything near this is no drawing and is not risked.
+constexpr off_t kMaxKeptAside = 64 << 20;
 
-std::string hostpath(const char *sjisName) { return charset::filenametohost(sjisName); }
+bool iscontrol(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// The UTF-8 name of a Shift-JIS name, or nullopt when it has no exact one: the
+// name must read back as the same bytes, so a byte without a character, which
+// the lenient conversion passes through, or a pair with a stand-in fails here.
+std::optional<std::string> hostpath(const char *sjisName) {
+    const std::string_view sjis(sjisName);
+    std::string host = charset::filenametohost(sjis);
+    if (sjis.empty() || charset::utf8tosjis(host) != sjis) return std::nullopt;
+    for (std::string_view rest = host; !rest.empty();) {
+        const auto one = utf8::decodefirst(rest);
+        if (!one || iscontrol(one->codepoint)) return std::nullopt;
+        rest.remove_prefix(one->length);
+    }
+    return host;
+}
+
+// The folder part of a path with its slash ("" for a bare name), so that a
+// name made from it lies in the same folder.
+std::string folderof(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
+
+// The path a chain of symbolic links ends at (which need not exist yet).
+std::optional<std::string> followlinks(std::string path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string to(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) return std::nullopt;
+        to.resize(static_cast<std::size_t>(n));
+        path = to.starts_with('/') ? to : folderof(path) + to;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool writeall(int fd, const char *data, std::size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(fd, data, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        len -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> readwhole(const std::string &path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || static_cast<off_t>(bytes.size()) + n > kMaxKeptAside) {
+            if (n >= 0) errno = EFBIG;
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+mode_t newfilemode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The temporary file takes the old file's owner and permission bits, or the
+// usual mode of a new file. EPERM: the old file belongs to someone this user
+// cannot give a file to, so it must be written in place to stay theirs.
+bool takeover(int fd, const struct stat *old) {
+    if (!old) return ::fchmod(fd, newfilemode()) == 0;
+    // Owner first: a change of owner clears the set-id bits.
+    if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        errno = EPERM;
+        return false;
+    }
+    return ::fchmod(fd, old->st_mode & 07777) == 0;
+}
 
 }  // namespace
 
 struct DosFile {
-    std::FILE *stream;
-    // Set once a 1Ah has been read: the rest of the file is never seen.
+    // Read: the stream, and whether a 1Ah has been read, after which the rest
+    // of the file is never seen.
+    std::FILE *stream = nullptr;
     bool atCtrlZ = false;
+    bool textEndsEarly = false;
+
+    // Write: the descriptor written, the temporary file's path (empty when
+    // writing in place) and the file it replaces.
+    int fd = -1;
+    std::string temp;
+    std::string target;
+    bool regular = false;                  // fsync and restore apply
+    std::optional<std::string> keptAside;  // the old content of a file written in place
+    int error = 0;                         // the first failure since the open
 };
 
+namespace {
+
+void fail(DosFile *file) {
+    if (file->error == 0) file->error = errno != 0 ? errno : EIO;
+}
+
+// Devices and FIFOs are opened without waiting (a FIFO with no reader fails
+// at once rather than hanging the editor) and never truncated; a regular file
+// is copied aside, then emptied.
+DosFile *openinplace(const std::string &target, bool regular) {
+    std::optional<std::string> old;
+    if (regular && !(old = readwhole(target))) return nullptr;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
+    if (fd < 0) return nullptr;
+    const bool ready = regular ? ::ftruncate(fd, 0) == 0 : ::fcntl(fd, F_SETFL, 0) == 0;
+    if (!ready) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return nullptr;
+    }
+    auto *file = new DosFile;
+    file->fd = fd;
+    file->target = target;
+    file->regular = regular;
+    file->keptAside = std::move(old);
+    return file;
+}
+
+DosFile *openforwriting(const char *sjisName) {
+    const auto host = hostpath(sjisName);
+    if (!host) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const auto target = followlinks(*host);
+    if (!target) return nullptr;
+    struct stat st;
+    const bool exists = ::stat(target->c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return nullptr;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        if (!S_ISREG(st.st_mode)) return openinplace(*target, false);
+        // A rename would replace a file the user may not write.
+        if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+        if (st.st_nlink > 1) return openinplace(*target, true);
+    }
+    std::string temp = folderof(*target) + ".tebra-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return exists ? openinplace(*target, true) : nullptr;
+    if (!takeover(fd, exists ? &st : nullptr)) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (err == EPERM) return openinplace(*target, true);
+        errno = err;
+        return nullptr;
+    }
+    auto *file = new DosFile;
+    file->fd = fd;
+    file->temp = std::move(temp);
+    file->target = *target;
+    file->regular = true;
+    return file;
+}
+
+// After a failed write in place the old content goes back; when even that
+// fails the file is left as it is and the failure stands.
+void restore(DosFile *file) {
+    const std::string &old = *file->keptAside;
+    if (::lseek(file->fd, 0, SEEK_SET) == 0 && ::ftruncate(file->fd, 0) == 0 &&
+        writeall(file->fd, old.data(), old.size())) {
+        ::fsync(file->fd);
+    }
+}
+
+void syncfolder(const std::string &path) {
+    const std::string folder = folderof(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int closewritten(DosFile *file) {
+    if (file->error == 0 && file->regular && ::fsync(file->fd) != 0) fail(file);
+    if (file->error != 0 && file->keptAside) restore(file);
+    if (::close(file->fd) != 0) fail(file);
+    if (!file->temp.empty()) {
+        if (file->error == 0 && ::rename(file->temp.c_str(), file->target.c_str()) != 0) fail(file);
+        if (file->error == 0) {
+            syncfolder(file->target);
+        } else {
+            ::unlink(file->temp.c_str());
+        }
+    }
+    const int err = file->error;
+    delete file;
+    if (err == 0) return 0;
+    errno = err;
+    return -1;
+}
+
+}  // namespace
+
 DosFile *dos_open(const char *sjisName, DosOpen how) {
-    std::FILE *stream = std::fopen(hostpath(sjisName).c_str(), how == DosOpen::Read ? "rb" : "wb");
-    return stream ? new DosFile{stream} : nullptr;
+    if (how == DosOpen::Write) return openforwriting(sjisName);
+    const auto host = hostpath(sjisName);
+    if (!host) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE *stream = std::fopen(host->c_str(), "rb");
+    if (!stream) return nullptr;
+    auto *file = new DosFile;
+    file->stream = stream;
+    return file;
 }
 
 char *dos_gets(char *buf, int n, DosFile *file) {
-    if (n <= 0) return nullptr;
+    if (n <= 0 || !file->stream) return nullptr;
     int count = 0;
     while (count < n - 1 && !file->atCtrlZ) {
         int c = std::fgetc(file->stream);
         if (c == EOF) break;
         if (c == kCtrlZ) {
             file->atCtrlZ = true;
+            file->textEndsEarly = std::fgetc(file->stream) != EOF;
             break;
         }
         if (c == '\r') {
@@ -54,37 +283,54 @@ char *dos_gets(char *buf, int n, DosFile *file) {
     return buf;
 }
 
+bool dos_textendsearly(const DosFile *file) { return file->textEndsEarly; }
+
 std::size_t dos_write(const char *data, std::size_t len, DosFile *file) {
+    if (file->fd < 0 || file->error != 0) return 0;
     std::size_t taken = 0;
     while (taken < len) {
         std::size_t lineEnd = taken;
         while (lineEnd < len && data[lineEnd] != '\n') ++lineEnd;
-        const std::size_t run = lineEnd - taken;
-        if (std::fwrite(data + taken, 1, run, file->stream) != run) return taken;
+        if (!writeall(file->fd, data + taken, lineEnd - taken)) break;
         taken = lineEnd;
         if (taken < len) {
-            if (std::fwrite("\r\n", 1, 2, file->stream) != 2) return taken;
+            if (!writeall(file->fd, "\r\n", 2)) break;
             ++taken;
         }
     }
+    if (taken < len) fail(file);
     return taken;
 }
 
-void dos_close(DosFile *file) {
-    if (!file) return;
+int dos_close(DosFile *file) {
+    if (!file) return 0;
+    if (file->fd >= 0) return closewritten(file);
     std::fclose(file->stream);
     delete file;
+    return 0;
 }
 
-int dos_remove(const char *sjisName) { return std::remove(hostpath(sjisName).c_str()) == 0 ? 0 : -1; }
+int dos_remove(const char *sjisName) {
+    const auto host = hostpath(sjisName);
+    if (!host) {
+        errno = EINVAL;
+        return -1;
+    }
+    return std::remove(host->c_str()) == 0 ? 0 : -1;
+}
 
 // MS-DOS refuses to rename onto a name that exists, where POSIX would replace it.
 int dos_rename(const char *sjisFrom, const char *sjisTo) {
-    const std::string to = hostpath(sjisTo);
+    const auto from = hostpath(sjisFrom);
+    const auto to = hostpath(sjisTo);
+    if (!from || !to) {
+        errno = EINVAL;
+        return -1;
+    }
     struct stat existing;
-    if (::lstat(to.c_str(), &existing) == 0) {
+    if (::lstat(to->c_str(), &existing) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return std::rename(hostpath(sjisFrom).c_str(), to.c_str()) == 0 ? 0 : -1;
+    return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
 }

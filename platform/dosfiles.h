@@ -1,19 +1,49 @@
 // MS-DOS text files as the C library's text mode reads and writes them, on the
 // host's real file system: CR LF is read as LF, byte 1Ah ends the file, LF is
 // written as CR LF. Names are Shift-JIS inside the editor and UTF-8 on the host.
+//
+// A name is refused (the open, remove or rename fails with EINVAL) when it has
+// no exact UTF-8 form (a byte or pair with no character, a pair that would
+// read back as another code) or holds a control character; it is never used
+// under a changed name. A name the host's file system cannot hold (too long)
+// fails there.
+//
+// Writing never destroys the old file on a failure. A file opened for writing
+// collects its bytes in a new temporary file in the same folder; dos_close
+// flushes it to the disk and only then puts it in the old file's place, with
+// the old file's permission bits. When any write, the flush or the rename
+// fails, dos_close reports it and the old file is as it was. Where that
+// cannot be done, the file is written in place:
+// - a file with several hard links (so the links stay links) and a file in a
+//   folder where no temporary file can be made: the old content is copied
+//   aside first and put back when the writing fails;
+// - a device or a FIFO: written as it is, never replaced.
+// A symbolic link is followed: the file it leads to gets the new content and
+// the link stays a link.
 #pragma once
 #include <cstddef>
 
 struct DosFile;
 
-enum class DosOpen { Read, Write };   // Write creates or truncates
+enum class DosOpen { Read, Write };   // Write creates, or replaces on dos_close
 
+// nullptr when the file cannot be opened (errno says why): for Write also when
+// the name is a folder, its folder is missing or no folder, or nothing can be
+// written there.
 DosFile *dos_open(const char *sjisName, DosOpen how);
 // fgets in text mode: at most n - 1 bytes, up to and including a line end,
 // NUL-terminated; nullptr at the end of the file.
 char *dos_gets(char *buf, int n, DosFile *file);
-// Text-mode write: every LF goes out as CR LF. Returns the bytes taken.
+// True once dos_gets stopped at a 1Ah byte that more bytes follow: the file
+// holds more than its text.
+bool dos_textendsearly(const DosFile *file);
+// Text-mode write: every LF goes out as CR LF. Returns the bytes taken; fewer
+// than `len` on a failure, after which every write takes nothing and
+// dos_close fails.
 std::size_t dos_write(const char *data, std::size_t len, DosFile *file);
-void dos_close(DosFile *file);
+// 0 on success. For a file opened for writing, -1 (errno set) when anything
+// since the open failed: the old file, if there was one, is unchanged.
+int dos_close(DosFile *file);
 int dos_remove(const char *sjisName);                        // 0 on success
-int dos_rename(const char *sjisFrom, const char *sjisTo);    // 0 on success
+// 0 on success; as on MS-DOS an existing `sjisTo` is not replaced.
+int dos_rename(const char *sjisFrom, const char *sjisTo);

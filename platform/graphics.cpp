@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::uint8_t DISPLAY_PAGE_0 = 0xC0, DISPLAY_PAGE_1 = 0xD0;
-
-}  // namespace
-
 GraphicsPlane::GraphicsPlane() {
     for (auto &page : pages_) page.assign(WIDTH * HEIGHT, 0);
 }
@@ -30,7 +24,7 @@ void GraphicsPlane::clear() {
 void GraphicsPlane::setcolour(int index) { colour_ = index & 7; }
 
 void GraphicsPlane::rectangle(int style, int x1, int y1, int x2, int y2) {
-    if (style != STYLE_OUTLINE && style != STYLE_FILLED) return;
+    if (style != GFX_OUTLINE && style != GFX_FILLED) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     // Only the part on the screen is visited, so huge coordinates cost nothing.
@@ -38,7 +32,7 @@ void GraphicsPlane::rectangle(int style, int x1, int y1, int x2, int y2) {
     int top = std::max(y1, 0), bottom = std::min(y2, HEIGHT - 1);
     for (int y = top; y <= bottom; ++y) {
         bool edgeRow = y == y1 || y == y2;
-        if (style == STYLE_FILLED || edgeRow) {
+        if (style == GFX_FILLED || edgeRow) {
             for (int x = left; x <= right; ++x) plot(x, y);
         } else {
             plot(x1, y);

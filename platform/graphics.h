@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+// The graphics library's rectangle styles: the outline only, or filled.
+inline constexpr int GFX_OUTLINE = 2, GFX_FILLED = 3;
+// The port whose bit 0 chooses the page drawn on.
+inline constexpr std::uint16_t DRAW_PAGE_PORT = 0xA6;
+// INT 18h AH = 42h, the CH values for 640 x 400 lines with page 0 or page 1 shown.
+inline constexpr std::uint8_t DISPLAY_PAGE_0 = 0xC0, DISPLAY_PAGE_1 = 0xD0;
+
 class GraphicsPlane {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 400, PAGES = 2;
-    static constexpr int STYLE_OUTLINE = 2, STYLE_FILLED = 3;
 
     GraphicsPlane();
 

@@ -122,7 +122,7 @@ void gfx_setcolour(int index) { machine().gfx.setcolour(index); }
 void gfx_rectangle(int style, int x1, int y1, int x2, int y2) { machine().gfx.rectangle(style, x1, y1, x2, y2); }
 
 void outportb(std::uint16_t port, std::uint8_t value) {
-    if (port == 0xA6) machine().gfx.pageport(value);
+    if (port == DRAW_PAGE_PORT) machine().gfx.pageport(value);
 }
 
 void int18_displaymode(std::uint8_t ch) { machine().gfx.displaymode(ch); }

@@ -8,3 +8,14 @@ void TextScreen::poweron() {
         attrs[i + 1] = 0x00;
     }
 }
+
+CodeCell TextScreen::codecell(int col, int row) const {
+    const std::uint8_t *cell = codes + offset(col, row);
+    if (cell[1] == 0) return {CodeKind::Single, cell[0], 0};
+    bool leftHalf = !(cell[1] & RIGHT_HALF_BIT);
+    if (leftHalf && col + 1 < COLS && cell[2] == cell[0] && cell[3] == (cell[1] | RIGHT_HALF_BIT)) {
+        auto jis = static_cast<std::uint16_t>(((cell[0] + 0x20) & 0xFF) << 8 | cell[1]);
+        return {CodeKind::Pair, 0, jis};
+    }
+    return {CodeKind::Half, 0, 0};
+}

@@ -4,6 +4,7 @@
 #include "platform/charset.h"
 #include "platform/pc98.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -15,12 +16,18 @@ enum : std::uint8_t {
     BOX_VERTICAL = 0x96,
 };
 
-int celloffset(int x, int y) { return (y * 80 + x) * 2; }
+int celloffset(int x, int y) { return TextScreen::offset(x, y); }
+
+// The cell writers own the two planes and nothing beyond them: a cell off the
+// screen is not written, whoever asks.
+bool onscreen(int x, int y) { return x >= 0 && x < TextScreen::COLS && y >= 0 && y < TextScreen::ROWS; }
 
 }  // namespace
 
 void putcell(std::uint8_t code, std::uint8_t attr, int x, int y)
 {
+    if (!onscreen(x, y))
+        return;
     int offset = celloffset(x, y);
     ed.textVramCodes[offset] = code;
     ed.textVramCodes[offset + 1] = 0x00;
@@ -29,6 +36,10 @@ void putcell(std::uint8_t code, std::uint8_t attr, int x, int y)
 
 void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y)
 {
+    // The right half may be the first cell of the next row, as in text memory,
+    // but not a cell past the last one.
+    if (!onscreen(x, y) || (x == TextScreen::COLS - 1 && y == TextScreen::ROWS - 1))
+        return;
     std::uint16_t jis = charset::sjistojis(first, second);
     std::uint8_t j1 = jis >> 8, j2 = jis & 0xFF;
     int offset = celloffset(x, y);
@@ -42,18 +53,11 @@ void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x,
     ed.textVramAttrs[offset + 2] = attr;
 }
 
-ByteClass kanjitype(std::uint8_t byte, int previous)
-{
-    if (previous == BYTE_LEAD)
-        return BYTE_TRAIL;
-    if ((byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0)
-        return BYTE_LEAD;
-    return BYTE_SINGLE;
-}
-
 void clrrow(int y)
 {
-    for (int x = 0; x < 80; x++) {
+    if (!onscreen(0, y))
+        return;
+    for (int x = 0; x < TextScreen::COLS; x++) {
         int offset = celloffset(x, y);
         ed.textVramCodes[offset] = 0x20;
         ed.textVramCodes[offset + 1] = 0x00;
@@ -64,6 +68,10 @@ void markrect(int x1, int y1, int x2, int y2, std::uint8_t attr)
 {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, TextScreen::COLS - 1);
+    y2 = std::min(y2, TextScreen::ROWS - 1);
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++)
             ed.textVramAttrs[celloffset(x, y)] = attr;

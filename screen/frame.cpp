@@ -5,8 +5,6 @@
 #include "input/pointer.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
-#include "screen/graphics.h"
-#include "sheet/sheet.h"
 
 #include <cstdio>
 
@@ -16,7 +14,6 @@ constexpr const char *BUILD_DATE = "Oct  2 1993";
 constexpr int BANNER_PAUSE = 6;
 constexpr int MESSAGE_ROW = 24;
 constexpr int RULER_MAX_WIDTH = 78;
-constexpr int OUTLINE = 2;
 
 struct FrameRect {
     std::int16_t x1, y1, x2, y2;
@@ -45,7 +42,7 @@ constexpr FrameRect STATUS_FRAMES[] = {
 };
 constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
 
-void drawframe(const FrameRect &r) { gfx_rectangle(OUTLINE, r.x1, r.y1, r.x2, r.y2); }
+void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2, r.y2); }
 
 // Row and column from 0; the console counts from 1.
 void consolegoto(int col, int row) { conprintf("%c[%2d;%2dH", 27, row + 1, col + 1); }
@@ -54,19 +51,6 @@ void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
 
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
-
-void disptitle()
-{
-    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
-    consolegoto(0, 0);
-    printversion();
-    conprintf("|%33s", "");
-    consolegoto(43, 0);
-    conprintf("%-30s", ed.fileName);
-    textcolour(ed.colourText);
-    consolegoto(74, 0);
-    conprintf("%s", MSG_SCROLL_BACK_BUTTON);
-}
 
 }  // namespace
 
@@ -81,25 +65,19 @@ void dispbanner()
     consolegoto(0, 10);
 }
 
-void screensetup()
+void disptitle()
 {
-    dispbanner();
-    mouseinit();
-    ed.gfxResolution = 3;
-    ed.gfxColourKind = 2;
-    gscreen(ed.gfxResolution, ed.gfxColourKind);
-    ed.gfxShowPage = 1;
-    ed.gfxDrawPage = 1;
-    gpage(ed.gfxShowPage, ed.gfxDrawPage);
-    clearscreens(2);
-    disptitle();
+    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    consolegoto(0, 0);
+    printversion();
+    conprintf("|%33s", "");
+    consolegoto(43, 0);
+    conprintf("%-30s", ed.fileName);
+    textcolour(ed.colourText);
+    consolegoto(74, 0);
+    conprintf("%s", MSG_SCROLL_BACK_BUTTON);
     gfx_setcolour(ed.gfxFrameColour);
     drawframe(TITLE_BUTTON_FRAME);
-    dispstatus();
-    redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
-    dispruler();
-    movecursor(static_cast<std::int16_t>(ed.sheetWidth / 2), static_cast<std::int16_t>(ed.statusRow / 2));
-    dispcursor(CURSOR_POINTER);
 }
 
 void dispstatus()

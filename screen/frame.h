@@ -4,8 +4,8 @@
 #include <cstdint>
 
 void dispbanner();
-// The whole first screen, once at start-up.
-void screensetup();
+// The title row with the version, the file name and the scroll-back button.
+void disptitle();
 void dispstatus();
 void disppalette(int page, int cell);
 void dispruler();

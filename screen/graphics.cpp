@@ -1,7 +1,8 @@
 #include "screen/graphics.h"
 
-#include "core/editor.h"
+#include "core/ends.h"
 #include "core/messages.h"
+#include "core/state.h"
 #include "platform/pc98.h"
 
 namespace {
@@ -10,10 +11,6 @@ constexpr int HIGH_RESOLUTION = 3;
 // The library's mode number for each colour kind.
 constexpr int VIDEO_MODES[] = {81, 84, 85};
 constexpr int COLOUR_KINDS = sizeof VIDEO_MODES / sizeof VIDEO_MODES[0];
-
-constexpr std::uint16_t DRAW_PAGE_PORT = 0xA6;
-// INT 18h AH = 42h display modes: 640 x 400 lines, page 1 or page 0 shown.
-constexpr std::uint8_t DISPLAY_PAGE_1 = 0xD0, DISPLAY_PAGE_0 = 0xC0;
 
 }  // namespace
 
@@ -38,10 +35,21 @@ void gpage(int show, int draw)
     int18_displaymode(show ? DISPLAY_PAGE_1 : DISPLAY_PAGE_0);
 }
 
-void clearscreens(int kind)
+void graphicssetup()
 {
-    if (kind == 1 || kind == 3)
+    ed.gfxResolution = 3;
+    ed.gfxColourKind = 2;
+    gscreen(ed.gfxResolution, ed.gfxColourKind);
+    ed.gfxShowPage = 1;
+    ed.gfxDrawPage = 1;
+    gpage(ed.gfxShowPage, ed.gfxDrawPage);
+    clearscreens(CLEAR_GRAPHICS);
+}
+
+void clearscreens(ClearKind kind)
+{
+    if (kind == CLEAR_TEXT || kind == CLEAR_BOTH)
         conprintf("%c[2J", 27);
-    if (kind == 2 || kind == 3)
+    if (kind == CLEAR_GRAPHICS || kind == CLEAR_BOTH)
         gfx_clearscreen();
 }

@@ -1,5 +1,6 @@
 #include "sheet/sheet.h"
 
+#include "core/bytes.h"
 #include "core/state.h"
 #include "screen/cells.h"
 
@@ -8,6 +9,28 @@ namespace {
 std::int16_t sheetoffset(std::int16_t x, std::int16_t y)
 {
     return static_cast<std::int16_t>((y + ed.topLineOffset) * ed.sheetWidth + x);
+}
+
+// The writers own only the Sheet's cells: `cells` columns from x on the line
+// that screen row y shows. Whatever a caller gets wrong, nothing is written
+// before the line, past its margin or beyond the last line.
+bool onsheetline(std::int16_t x, std::int16_t y, int cells)
+{
+    int line = y + ed.topLineOffset;
+    return x >= 0 && x + cells <= ed.sheetWidth && line >= 0 && line < ed.sheetLines;
+}
+
+// A string is cut at the right margin.
+std::int16_t cutatmargin(std::int16_t x, std::int16_t len)
+{
+    return x + len > ed.sheetWidth ? static_cast<std::int16_t>(ed.sheetWidth - x) : len;
+}
+
+// The cell writers also draw the cell, so its row must be one of the Sheet rows
+// on screen.
+bool shownsheetcells(std::int16_t x, std::int16_t y, int cells)
+{
+    return y >= 1 && y < ed.statusRow && onsheetline(x, y, cells);
 }
 
 struct ByteClasses {
@@ -49,13 +72,15 @@ void raiseextent(std::int16_t offset)
     ed.modified = 1;
 }
 
-bool toSheet(int mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
-bool toScreen(int mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
+bool toSheet(PutMode mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
+bool toScreen(PutMode mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
 
 }  // namespace
 
 void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y)
 {
+    if (!shownsheetcells(x, y, 1))
+        return;
     std::int16_t o = sheetoffset(x, y);
     raiseextent(o);
     ByteClass cls = classesat(o, o).first;
@@ -69,6 +94,8 @@ void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int
 
 void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y)
 {
+    if (!shownsheetcells(x, y, 2))
+        return;
     std::int16_t o = sheetoffset(x, y);
     raiseextent(o);
     ByteClasses cls = classesat(o, o + 1);
@@ -82,7 +109,7 @@ void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, s
 }
 
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
-                 int mode)
+                 PutMode mode)
 {
     if (y < 1 || y >= ed.statusRow) {
         if (mode == PUT_BOTH)
@@ -90,9 +117,10 @@ void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, 
         else if (mode == PUT_SCREEN)
             mode = PUT_NONE;
     }
+    if (!onsheetline(x, y, 1))
+        return;
     std::int16_t o = sheetoffset(x, y);
-    if (x + len > ed.sheetWidth)
-        len = static_cast<std::int16_t>(ed.sheetWidth - x);
+    len = cutatmargin(x, len);
     // An empty string cuts no character; its last byte would lie before o.
     if (len <= 0)
         return;
@@ -128,6 +156,9 @@ void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std:
 
 void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y)
 {
+    if (!onsheetline(x, y, 1))
+        return;
+    len = cutatmargin(x, len);
     std::int16_t o = sheetoffset(x, y);
     bool pendingLead = false;
     for (std::int16_t i = 0; i < len; i++) {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace picture {
+#include "platform/textscreen.h"
 
-inline constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 16;
+namespace picture {
 
 using CellGlyph = std::array<std::uint8_t, CELL_HEIGHT>;
 

@@ -3,14 +3,6 @@
 namespace picture {
 namespace {
 
-constexpr std::uint8_t ATTR_VISIBLE = 0x01, ATTR_REVERSE = 0x04;
-constexpr std::uint8_t RIGHT_HALF = 0x80;
-
-// Attribute colour bits: 7 green, 6 red, 5 blue.
-std::uint8_t attrcolour(std::uint8_t attr) {
-    return std::uint8_t((attr & 0x40 ? 1 : 0) | (attr & 0x80 ? 2 : 0) | (attr & 0x20 ? 4 : 0));
-}
-
 // Graphics colour indices count blue, green, red from the low bit.
 std::uint8_t gfxcolour(std::uint8_t index) {
     return std::uint8_t((index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0));
@@ -21,8 +13,8 @@ std::uint8_t gfxcolour(std::uint8_t index) {
 // the right half. Each cell shows its own half, whatever its neighbour holds.
 const CellGlyph &cellglyph(const ScreenFont &font, std::uint8_t code0, std::uint8_t code1) {
     if (code1 == 0) return font.single(code0);
-    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF));
-    return font.kanjihalf(jis, (code1 & RIGHT_HALF) != 0);
+    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF_BIT));
+    return font.kanjihalf(jis, (code1 & RIGHT_HALF_BIT) != 0);
 }
 
 }  // namespace
@@ -38,7 +30,7 @@ void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const Screen
             std::uint8_t attr = text.attrs[off];
             if (!(attr & ATTR_VISIBLE)) continue;
             const CellGlyph &glyph = cellglyph(font, text.codes[off], text.codes[off + 1]);
-            std::uint8_t colour = attrcolour(attr), invert = attr & ATTR_REVERSE ? 0xFF : 0;
+            std::uint8_t colour = std::uint8_t(attrcolour(attr)), invert = attr & ATTR_REVERSE ? 0xFF : 0;
             std::uint8_t *cell = &image.pixels[(row * CELL_HEIGHT) * ScreenImage::WIDTH + col * CELL_WIDTH];
             for (int y = 0; y < CELL_HEIGHT; y++, cell += ScreenImage::WIDTH) {
                 std::uint8_t lit = glyph[y] ^ invert;

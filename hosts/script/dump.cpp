@@ -12,24 +12,19 @@ void trimblanks(std::string &line) {
     line.erase(line.find_last_not_of(' ') + 1);
 }
 
-// The colour letters in colour-number order; the number is red + 2 green + 4 blue.
+// The colour letters in colour-number order.
 constexpr char COLOUR_LETTERS[] = "krgybmcw";
-constexpr std::uint8_t ATTR_GREEN = 0x80, ATTR_RED = 0x40, ATTR_BLUE = 0x20;
-constexpr std::uint8_t ATTR_REVERSE = 0x04, ATTR_VISIBLE = 0x01;
-constexpr std::uint8_t RIGHT_HALF = 0x80;
 
 char attrletter(std::uint8_t attribute) {
     if (!(attribute & ATTR_VISIBLE)) return '.';
-    int colour = (attribute & ATTR_RED ? 1 : 0) + (attribute & ATTR_GREEN ? 2 : 0) +
-                 (attribute & ATTR_BLUE ? 4 : 0);
-    char letter = COLOUR_LETTERS[colour];
+    char letter = COLOUR_LETTERS[attrcolour(attribute)];
     return attribute & ATTR_REVERSE ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 char gfxcell(const GraphicsPlane &plane, int col, int row) {
     std::array<int, 8> counts{};
-    for (int y = row * 16; y < row * 16 + 16; ++y)
-        for (int x = col * 8; x < col * 8 + 8; ++x) ++counts[plane.shownPixel(x, y)];
+    for (int y = row * CELL_HEIGHT; y < (row + 1) * CELL_HEIGHT; ++y)
+        for (int x = col * CELL_WIDTH; x < (col + 1) * CELL_WIDTH; ++x) ++counts[plane.shownPixel(x, y)];
     // Strictly more wins, so a tie goes to the lower colour.
     int best = 0, bestCount = 0;
     for (int colour = 1; colour < 8; ++colour)
@@ -56,16 +51,11 @@ Lines screen(const TextScreen &text) {
     for (int row = 0; row < TextScreen::ROWS; ++row) {
         std::string line;
         for (int col = 0; col < TextScreen::COLS; ++col) {
-            const std::uint8_t *cell = text.codes + TextScreen::offset(col, row);
-            if (cell[1] == 0) {
-                line += charset::glyph(cell[0]);
-                continue;
-            }
-            bool leftHalf = cell[1] < RIGHT_HALF;
-            const std::uint8_t *next = cell + 2;
-            if (leftHalf && col + 1 < TextScreen::COLS && next[0] == cell[0] &&
-                next[1] == cell[1] + RIGHT_HALF) {
-                line += charset::jisutf8(static_cast<std::uint16_t>((cell[0] + 0x20) << 8 | cell[1]));
+            CodeCell cell = text.codecell(col, row);
+            if (cell.kind == CodeKind::Single) {
+                line += charset::glyph(cell.code);
+            } else if (cell.kind == CodeKind::Pair) {
+                line += charset::jisutf8(cell.jis);
                 ++col;
             } else {
                 line += '?';
@@ -78,7 +68,7 @@ Lines screen(const TextScreen &text) {
 }
 
 Lines attr(const TextScreen &text) {
-    return cellgrid([&](int col, int row) { return attrletter(text.attrs[TextScreen::offset(col, row)]); });
+    return cellgrid([&](int col, int row) { return attrletter(text.attrat(col, row)); });
 }
 
 Lines gfx(const GraphicsPlane &plane) {
@@ -102,8 +92,8 @@ Lines state(const StatePairs &pairs, Machine &machine) {
     auto shown = [](bool on) { return on ? " shown" : " hidden"; };
     lines.push_back("console " + std::to_string(machine.console.cursorCol()) + " " +
                     std::to_string(machine.console.cursorRow()) + shown(machine.console.cursorShown()));
-    lines.push_back("pointer " + std::to_string(machine.mouse.x() / 8) + " " +
-                    std::to_string(machine.mouse.y() / 16) + shown(machine.mouse.shown()));
+    lines.push_back("pointer " + std::to_string(pixelcol(machine.mouse.x())) + " " +
+                    std::to_string(pixelrow(machine.mouse.y())) + shown(machine.mouse.shown()));
     return lines;
 }
 

@@ -1,32 +1,41 @@
 #include "hosts/script/runner.h"
 
-#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "hosts/picture/pngfile.h"
 #include "hosts/script/script.h"
 #include "hosts/script/transcoder.h"
-#include "platform/charset.h"
+#include "platform/commandline.h"
 #include "platform/pc98.h"
 
 namespace {
 
 constexpr const char *USAGE =
     "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n";
+constexpr const char *SCRIPT_LINES =
+    "Each line of SCRIPT is one of:\n"
+    "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
+    "                         Ins Del CtrlZ CtrlC, a printable character, or 0xNN\n"
+    "  type TEXT, burst TEXT  the rest of the line, one event per character or all at once\n"
+    "  move|click|dblclick|down|up COL ROW [right]\n"
+    "  sleep MS               machine time with no new input\n"
+    "  dump [screen] [attr] [gfx] [sheet] [state]\n"
+    "  shot FILE              a picture of the screen as PNG\n"
+    "  # ...                  a comment; blank lines are allowed too\n"
+    "ARG... is the editor's command line. Status: the editor's, 3 when the script runs out\n"
+    "while it still runs, 2 for bad options or a malformed or unreadable script, 4 when a\n"
+    "shot could not be written.\n";
 constexpr const char *PROGRAM_NAME = "tebra";
 
 // Thrown from an idle point when no script line is left: it unwinds the
 // program, which has no more input coming.
 struct ScriptRanOut {};
-
-// Keeps the binding to this run's machine no longer than the machine lives.
-struct MachineBinding {
-    explicit MachineBinding(Machine &machine) { bindmachine(&machine); }
-    ~MachineBinding() { bindmachine(nullptr); }
-};
 
 class ScriptRunner : public Host {
 public:
@@ -110,7 +119,7 @@ void ScriptRunner::deliver(Machine &machine, const script::Action &action) {
         machine.keyboard.press(editKey->key);
     } else if (const auto *event = std::get_if<script::MouseEvent>(&action)) {
         MouseDriver &mouse = machine.mouse;
-        int x = event->col * 8 + 4, y = event->row * 16 + 8;
+        int x = cellcentrex(event->col), y = cellcentrey(event->row);
         if (mouse.x() != x || mouse.y() != y) mouse.moveTo(x, y);
         int presses = event->kind == script::MouseEvent::Click         ? 1
                       : event->kind == script::MouseEvent::DoubleClick ? 2
@@ -171,16 +180,13 @@ int ScriptRunner::run(const RunnerOptions &options) {
     MachineBinding binding(machine);
 
     std::vector<std::string> args{PROGRAM_NAME};
-    for (const std::string &arg : options.args)
-        args.push_back(charset::utf8tosjis(arg).value_or(arg));
-    std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    CommandLine commandLine(args);
 
     int status;
     bool ended = true;
     try {
-        status = program_.main(static_cast<int>(args.size()), argv.data());
+        status = program_.main(commandLine.argc(), commandLine.argv());
     } catch (const MachineExit &exit) {
         status = exit.code;
     } catch (const ScriptRanOut &) {
@@ -203,15 +209,22 @@ std::optional<MouseKind> mousekind(std::string_view name) {
     return std::nullopt;
 }
 
-// TEBRA_REPEAT_MS: a positive number of milliseconds; anything else keeps the default.
-int repeatfromenvironment() {
-    const char *text = std::getenv("TEBRA_REPEAT_MS");
-    if (!text) return DEFAULT_REPEAT_MS;
-    std::string_view value = text;
-    int ms = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
-    bool usable = ec == std::errc() && end == value.data() + value.size() && ms > 0;
-    return usable ? ms : DEFAULT_REPEAT_MS;
+// The whole file, or nullopt when it cannot be read to its end (a folder, say).
+std::optional<std::string> readscript(const std::string &path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0) return std::nullopt;
+            return text;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace
@@ -219,12 +232,16 @@ int repeatfromenvironment() {
 std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, std::string &error) {
     RunnerOptions options;
     std::size_t i = 0;
-    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    for (; i < args.size() && (args[i].starts_with("--") || args[i] == "-h"); ++i) {
         std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
         if (arg.starts_with("--mouse=")) {
             std::optional<MouseKind> kind = mousekind(arg.substr(8));
             if (!kind) {
-                error = "unknown mouse '" + std::string(arg.substr(8)) + "'";
+                error = "unknown mouse '" + script::visible(arg.substr(8)) + "'";
                 return std::nullopt;
             }
             options.mouse = *kind;
@@ -235,7 +252,7 @@ std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             }
         } else {
-            error = "unknown option '" + std::string(arg) + "'";
+            error = "unknown option '" + script::visible(arg) + "'";
             return std::nullopt;
         }
     }
@@ -259,7 +276,7 @@ int runscript(const RunnerOptions &options, std::string_view scriptText, const S
     if (!options.consoleFile.empty()) {
         console.open(options.consoleFile, std::ios::binary | std::ios::trunc);
         if (!console) {
-            err << "tebra-script: cannot write " << options.consoleFile << "\n";
+            err << "tebra-script: cannot write " << script::visible(options.consoleFile) << "\n";
             return SCRIPT_STATUS_BAD_SCRIPT;
         }
     }
@@ -277,13 +294,22 @@ int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream
         err << "tebra-script: " << error << "\n" << USAGE;
         return SCRIPT_STATUS_BAD_SCRIPT;
     }
-    options->repeatMs = repeatfromenvironment();
-    std::ifstream file(options->scriptFile, std::ios::binary);
-    if (!file) {
-        err << "tebra-script: cannot read " << options->scriptFile << "\n";
+    if (options->help) {
+        out << USAGE << SCRIPT_LINES;
+        return 0;
+    }
+    if (const char *repeat = std::getenv("TEBRA_REPEAT_MS")) {
+        std::optional<int> ms = repeatmsfromtext(repeat);
+        if (!ms) {
+            err << "tebra-script: " << REPEAT_MS_RULE << "\n";
+            return SCRIPT_STATUS_BAD_SCRIPT;
+        }
+        options->repeatMs = *ms;
+    }
+    std::optional<std::string> text = readscript(options->scriptFile);
+    if (!text) {
+        err << "tebra-script: cannot read " << script::visible(options->scriptFile) << "\n";
         return SCRIPT_STATUS_BAD_SCRIPT;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return runscript(*options, text.str(), program, out, err);
+    return runscript(*options, *text, program, out, err);
 }

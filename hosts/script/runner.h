@@ -3,10 +3,12 @@
 // lines up to and including one input event; dumps go to standard output.
 //
 //   tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]
+//   tebra-script --help | -h
 //
 // Exit status: the program's exit code; 3 when the script runs out at an idle
 // point while the program still runs; 2 for bad options or a malformed script
-// (then nothing runs); 4 when a shot could not be written.
+// (then nothing runs) or a script that cannot be read; 4 when a shot could not
+// be written; 0 for the help.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -17,6 +19,7 @@
 
 #include "hosts/script/dump.h"
 #include "platform/mouse.h"
+#include "platform/repeat.h"
 
 // What the runner plays: the program's entry (Shift-JIS arguments, argv[0]
 // its name) and what it shows of itself to `dump sheet` and `dump state`.
@@ -29,7 +32,6 @@ struct ScriptProgram {
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
 inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
-inline constexpr int DEFAULT_REPEAT_MS = 50;
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;
@@ -37,6 +39,7 @@ struct RunnerOptions {
     std::string scriptFile;
     std::vector<std::string> args;    // the program's arguments, UTF-8
     int repeatMs = DEFAULT_REPEAT_MS; // R: one held-repeat step per R of a `sleep`
+    bool help = false;                // --help or -h: the usage on standard output, status 0
 };
 
 // The command line after argv[0]; nullopt and `error` set when it is bad.

@@ -5,6 +5,7 @@
 
 #include "platform/charset.h"
 #include "platform/mouse.h"
+#include "platform/utf8.h"
 
 namespace script {
 namespace {
@@ -58,7 +59,13 @@ std::optional<int> number(std::string_view word, int base = 10) {
     return value;
 }
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string quoted(std::string_view word) { return "'" + visible(word) + "'"; }
+
+bool iscomment(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && isblank(line[first])) ++first;
+    return first < line.size() && line[first] == '#';
+}
 
 Action keyaction(std::string_view name) {
     for (const NamedByte &named : NAMED_BYTES)
@@ -178,7 +185,7 @@ Parsed parse(std::string_view text, bool mouse) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (words(line).empty()) continue;
+        if (words(line).empty() || iscomment(line)) continue;
         try {
             parsed.lines.push_back(Line{number, parseline(line, mouse)});
         } catch (const Fault &fault) {
@@ -186,6 +193,27 @@ Parsed parse(std::string_view text, bool mouse) {
         }
     }
     return parsed;
+}
+
+std::string visible(std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    while (!text.empty()) {
+        std::optional<utf8::Decoded> c = utf8::decodefirst(text);
+        bool control = !c || c->codepoint < 0x20 || (c->codepoint >= 0x7F && c->codepoint < 0xA0);
+        if (c && c->codepoint == '\\') {
+            out += "\\\\";
+        } else if (control) {
+            auto byte = static_cast<unsigned char>(text[0]);
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+        } else {
+            out += text.substr(0, c->length);
+        }
+        text.remove_prefix(control ? 1 : c->length);
+    }
+    return out;
 }
 
 }  // namespace script

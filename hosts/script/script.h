@@ -65,7 +65,13 @@ struct Parsed {
     std::vector<std::string> errors;   // "line N: reason", in line order
 };
 
-// `mouse`: whether mouse lines are allowed (a driver is present).
+// `mouse`: whether mouse lines are allowed (a driver is present). Blank lines
+// and lines whose first non-blank is `#` carry nothing.
 Parsed parse(std::string_view text, bool mouse);
+
+// `text` as it may be written to a terminal in a message: control bytes,
+// C1 controls, backslashes and bytes that start no UTF-8 character become
+// escapes (\x1B, \\), so a script or file name cannot drive the terminal.
+std::string visible(std::string_view text);
 
 }  // namespace script

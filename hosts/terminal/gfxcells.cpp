@@ -7,11 +7,9 @@ namespace terminal {
 
 namespace {
 
-constexpr int CELL_W = 8, CELL_H = 16;
-
 // The lit pixels of a cell, one byte per pixel row, bit x for column x.
 struct Mask {
-    std::array<std::uint8_t, CELL_H> rows{};
+    std::array<std::uint8_t, CELL_HEIGHT> rows{};
 };
 
 struct Shape {
@@ -26,7 +24,7 @@ Mask band(int top, int bottom, std::uint8_t bits) {
 }
 
 Mask operator|(Mask a, const Mask &b) {
-    for (int y = 0; y < CELL_H; y++) a.rows[y] |= b.rows[y];
+    for (int y = 0; y < CELL_HEIGHT; y++) a.rows[y] |= b.rows[y];
     return a;
 }
 
@@ -39,13 +37,13 @@ const std::vector<Shape> &blockShapes() {
         const std::string_view lower[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇"};
         const std::string_view left[] = {"▏", "▎", "▍", "▌", "▋", "▊", "▉"};
         for (int n = 1; n <= 7; n++) {
-            s.push_back({lower[n - 1], band(CELL_H - 2 * n, CELL_H - 1, 0xFF)});
-            s.push_back({left[n - 1], band(0, CELL_H - 1, std::uint8_t((1 << n) - 1))});
+            s.push_back({lower[n - 1], band(CELL_HEIGHT - 2 * n, CELL_HEIGHT - 1, 0xFF)});
+            s.push_back({left[n - 1], band(0, CELL_HEIGHT - 1, std::uint8_t((1 << n) - 1))});
         }
         s.push_back({"▔", band(0, 1, 0xFF)});
         s.push_back({"▀", band(0, 7, 0xFF)});
-        s.push_back({"▕", band(0, CELL_H - 1, 0x80)});
-        s.push_back({"▐", band(0, CELL_H - 1, 0xF0)});
+        s.push_back({"▕", band(0, CELL_HEIGHT - 1, 0x80)});
+        s.push_back({"▐", band(0, CELL_HEIGHT - 1, 0xF0)});
         s.push_back({"▘", ul});
         s.push_back({"▝", ur});
         s.push_back({"▖", ll});
@@ -65,7 +63,7 @@ const std::vector<Shape> &blockShapes() {
 // still show.
 int mismatch(const Mask &want, const Mask &shape) {
     int score = 0;
-    for (int y = 0; y < CELL_H; y++) {
+    for (int y = 0; y < CELL_HEIGHT; y++) {
         score += 2 * std::popcount(std::uint8_t(want.rows[y] & ~shape.rows[y]));
         score += std::popcount(std::uint8_t(shape.rows[y] & ~want.rows[y]));
     }
@@ -96,18 +94,18 @@ constexpr int MAX_LINES = 3;
 std::string_view lineGlyph(const Mask &mask) {
     int lit = 0;
     std::uint8_t lineCols = 0;
-    for (int y = 0; y < CELL_H; y++) lit += std::popcount(mask.rows[y]);
-    if (lit > CELL_W * CELL_H / 2) return {};
-    for (int x = 0; x < CELL_W; x++) {
+    for (int y = 0; y < CELL_HEIGHT; y++) lit += std::popcount(mask.rows[y]);
+    if (lit > CELL_WIDTH * CELL_HEIGHT / 2) return {};
+    for (int x = 0; x < CELL_WIDTH; x++) {
         int n = 0;
-        for (int y = 0; y < CELL_H; y++) n += (mask.rows[y] >> x) & 1;
-        if (n >= CELL_H / 2) lineCols |= std::uint8_t(1 << x);
+        for (int y = 0; y < CELL_HEIGHT; y++) n += (mask.rows[y] >> x) & 1;
+        if (n >= CELL_HEIGHT / 2) lineCols |= std::uint8_t(1 << x);
     }
     if (std::popcount(lineCols) > MAX_LINES) return {};
     bool top = false, middle = false, bottom = false;
     int lineRows = 0;
-    for (int y = 0; y < CELL_H; y++) {
-        bool lineRow = std::popcount(mask.rows[y]) >= CELL_W / 2;
+    for (int y = 0; y < CELL_HEIGHT; y++) {
+        bool lineRow = std::popcount(mask.rows[y]) >= CELL_WIDTH / 2;
         if (!lineRow && (mask.rows[y] & ~lineCols)) return {};   // a pixel off every line
         if (!lineRow) continue;
         lineRows++;
@@ -138,14 +136,14 @@ std::uint8_t gfxcolour(std::uint8_t index) {
 GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     Mask mask;
     int count[8] = {};
-    for (int y = 0; y < CELL_H; y++) {
-        for (int x = 0; x < CELL_W; x++) {
-            std::uint8_t p = gfx.shownPixel(col * CELL_W + x, row * CELL_H + y) & 7;
+    for (int y = 0; y < CELL_HEIGHT; y++) {
+        for (int x = 0; x < CELL_WIDTH; x++) {
+            std::uint8_t p = gfx.shownPixel(col * CELL_WIDTH + x, row * CELL_HEIGHT + y) & 7;
             count[p]++;
             if (p) mask.rows[y] |= std::uint8_t(1 << x);
         }
     }
-    if (count[0] == CELL_W * CELL_H) return {};
+    if (count[0] == CELL_WIDTH * CELL_HEIGHT) return {};
     std::uint8_t colour = 1;
     for (std::uint8_t c = 2; c < 8; c++)
         if (count[c] > count[colour]) colour = c;

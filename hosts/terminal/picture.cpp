@@ -24,12 +24,7 @@ ScreenView viewof(const Machine &m) {
                       m.mouse.shown(), m.mouse.x(), m.mouse.y()};
 }
 
-std::uint8_t attrcolour(std::uint8_t attr) {
-    return std::uint8_t(((attr & 0x40) >> 6) | ((attr & 0x80) >> 6) | ((attr & 0x20) >> 3));
-}
-
 namespace {
-constexpr std::uint8_t ATTR_VISIBLE = 0x01, ATTR_REVERSE = 0x04;
 constexpr std::uint8_t BLACK = 0, WHITE = 7;
 }  // namespace
 
@@ -40,30 +35,26 @@ const TermPicture &Composer::compose(const ScreenView &view) {
     picture_.cursorCol = std::clamp(view.cursorCol, 0, TermPicture::COLS - 1);
     picture_.cursorRow = std::clamp(view.cursorRow, 0, TermPicture::ROWS - 1);
     if (view.pointerShown)
-        highlight(std::clamp(view.pointerX / 8, 0, TermPicture::COLS - 1),
-                  std::clamp(view.pointerY / 16, 0, TermPicture::ROWS - 1));
+        highlight(std::clamp(pixelcol(view.pointerX), 0, TermPicture::COLS - 1),
+                  std::clamp(pixelrow(view.pointerY), 0, TermPicture::ROWS - 1));
     return picture_;
 }
 
 void Composer::composeRow(const ScreenView &view, int row) {
     auto &cells = picture_.cells[row];
     for (int col = 0; col < TermPicture::COLS; col++) {
-        int off = TextScreen::offset(col, row);
-        std::uint8_t code0 = view.text.codes[off], code1 = view.text.codes[off + 1];
-        std::uint8_t attr = view.text.attrs[off];
+        CodeCell code = view.text.codecell(col, row);
+        std::uint8_t attr = view.text.attrat(col, row);
         const GfxCell &behind = gfx_.at(col, row);
-        bool leftHalf = code1 != 0 && !(code1 & 0x80);
-        int next = off + 2;
-        if (leftHalf && col + 1 < TermPicture::COLS && view.text.codes[next] == code0 &&
-            view.text.codes[next + 1] == (code1 | 0x80)) {
+        if (code.kind == CodeKind::Pair) {
             if (!(attr & ATTR_VISIBLE)) {
                 narrowCell(cells[col], " ", attr, behind);
                 narrowCell(cells[col + 1], " ", attr, gfx_.at(col + 1, row));
             } else {
-                std::uint8_t colour = attrcolour(attr);
+                auto colour = std::uint8_t(attrcolour(attr));
                 bool reverse = attr & ATTR_REVERSE;
                 TermCell left;
-                left.setText(kanji(code0, code1));
+                left.setText(kanji(code.jis));
                 left.fg = reverse ? BLACK : colour;
                 left.bg = reverse ? colour : BLACK;
                 left.kind = CellKind::WideLeft;
@@ -74,8 +65,8 @@ void Composer::composeRow(const ScreenView &view, int row) {
                 cells[col + 1] = right;
             }
             col++;
-        } else if (code1 == 0) {
-            narrowCell(cells[col], charset::glyph(code0), attr, behind);
+        } else if (code.kind == CodeKind::Single) {
+            narrowCell(cells[col], charset::glyph(code.code), attr, behind);
         } else {
             // Half of a double-byte character without its other half (one cut
             // by a later write, or split over two rows at column 79).
@@ -85,10 +76,11 @@ void Composer::composeRow(const ScreenView &view, int row) {
 }
 
 void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind) {
-    std::uint8_t colour = attrcolour(attr);
+    auto colour = std::uint8_t(attrcolour(attr));
     bool reverse = attr & ATTR_REVERSE;
     bool blank = glyph == " " || !(attr & ATTR_VISIBLE);
     cell.kind = CellKind::Narrow;
+    cell.underline = false;   // the pointer's mark of an earlier frame
     if (blank && reverse && (attr & ATTR_VISIBLE)) {
         cell.setText(" ");
         cell.fg = BLACK;
@@ -117,14 +109,19 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
     cell.bg = reverse ? colour : BLACK;
 }
 
-// The mouse pointer: the cell (both cells of a double-byte character) with
-// its colours swapped, or black on white where they are the same.
+// The mouse pointer: the cell (both cells of a double-byte character) filled
+// and underlined. A cell on black is filled with its own colour (black on
+// white where that is black too); a cell with a background of its own, the
+// highlighted item of a menu or an answer, keeps it, so the highlight stays
+// visible under the pointer, and the underline marks the pointer there.
 void Composer::highlight(int col, int row) {
     auto &cells = picture_.cells[row];
     if (cells[col].kind == CellKind::WideRight && col > 0) col--;
     int last = cells[col].kind == CellKind::WideLeft ? col + 1 : col;
     for (int c = col; c <= last; c++) {
         TermCell &cell = cells[c];
+        cell.underline = true;
+        if (cell.bg != BLACK) continue;
         std::swap(cell.fg, cell.bg);
         if (cell.fg == cell.bg) {
             cell.fg = BLACK;
@@ -133,8 +130,7 @@ void Composer::highlight(int col, int row) {
     }
 }
 
-std::string_view Composer::kanji(std::uint8_t code0, std::uint8_t code1) {
-    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | code1);
+std::string_view Composer::kanji(std::uint16_t jis) {
     auto it = kanjiGlyphs_.find(jis);
     if (it == kanjiGlyphs_.end()) it = kanjiGlyphs_.emplace(jis, charset::jisutf8(jis)).first;
     return it->second;

@@ -29,6 +29,7 @@ struct TermCell {
     static constexpr std::size_t GLYPH_BYTES = 8;
     std::array<char, GLYPH_BYTES> glyph{};   // UTF-8, NUL-padded
     std::uint8_t fg = 7, bg = 0;              // terminal colours 0..7
+    bool underline = false;                   // the mouse pointer's mark
     CellKind kind = CellKind::Narrow;
 
     std::string_view text() const;
@@ -57,9 +58,6 @@ struct ScreenView {
 };
 ScreenView viewof(const Machine &machine);
 
-// Text attribute colour bits (7 green, 6 red, 5 blue) as a terminal colour.
-std::uint8_t attrcolour(std::uint8_t attr);
-
 class Composer {
 public:
     explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
@@ -72,7 +70,7 @@ private:
     void composeRow(const ScreenView &view, int row);
     void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
     void highlight(int col, int row);
-    std::string_view kanji(std::uint8_t code0, std::uint8_t code1);
+    std::string_view kanji(std::uint16_t jis);
 
     AmbiguousWidth ambiguous_;
     GfxCells gfx_;

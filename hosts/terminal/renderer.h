@@ -43,7 +43,8 @@ private:
     void paintRow(const TermPicture &want, int row);
     void paintCell(const TermCell &cell, int col, int row);
     void moveTo(int col, int row);
-    void pen(std::uint8_t fg, std::uint8_t bg);
+    void pen(const TermCell &cell);
+    void penReset();
     void cursor(const TermPicture &want);
     void tooSmall(TerminalSize size);
 
@@ -54,7 +55,8 @@ private:
     TerminalSize tooSmallSize_;
     // The terminal cursor as last left, -1 when unknown.
     int col_ = -1, row_ = -1;
-    int fg_ = -1, bg_ = -1;
+    // The pen as last set, -1 when unknown.
+    int fg_ = -1, bg_ = -1, underline_ = -1;
     bool cursorVisible_ = true;
     bool cursorKnown_ = false;
 };

@@ -227,7 +227,7 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     // A release is never lost, or the driver would think the button still
     // held; other reports from outside the 80 x 25 screen mean nothing.
     if (!inside && r.action != MouseAction::Release) return;
-    mouse.moveTo(std::min(r.col, TextScreen::COLS - 1) * 8 + 4, std::min(r.row, TextScreen::ROWS - 1) * 16 + 8);
+    mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)), cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
     int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
     if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
     if (r.action == MouseAction::Release) {

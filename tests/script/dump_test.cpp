@@ -62,7 +62,7 @@ TEST(DumpGfx, MainColourOfEachCell) {
     ASSERT_NE(plane.setvideomode(81), 0);
     auto fill = [&](int colour, int x1, int y1, int x2, int y2) {
         plane.setcolour(colour);
-        plane.rectangle(GraphicsPlane::STYLE_FILLED, x1, y1, x2, y2);
+        plane.rectangle(GFX_FILLED, x1, y1, x2, y2);
     };
     fill(3, 0, 0, 7, 0);        // cell 0: one row of colour 3, the rest 0
     fill(6, 8, 0, 15, 7);       // cell 1: half 6 ...
@@ -82,7 +82,7 @@ TEST(DumpGfx, OnlyTheShownPage) {
     ASSERT_NE(plane.setvideomode(81), 0);
     plane.pageport(1);
     plane.setcolour(7);
-    plane.rectangle(GraphicsPlane::STYLE_FILLED, 0, 0, 639, 399);
+    plane.rectangle(GFX_FILLED, 0, 0, 639, 399);
     ASSERT_EQ(plane.shownPage(), 0);
     EXPECT_EQ(dump::gfx(plane)[0], std::string(80, '.'));
 }

@@ -63,6 +63,31 @@ TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
     EXPECT_EQ(s.section("sheet"), (Lines{"", "", "", "", "", "", "", "", "", spaces(41) + "*"}));
 }
 
+// Without a mouse the console cursor is the pointer: whenever dot mode waits
+// for a command it stands on the cell where Enter will place, also after the
+// menu or a question wrote elsewhere.
+TEST(DotModeSession, KeyboardOnlyTheCursorShowsWhereEnterPlaces)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"at the start", ""},
+        {"after the menu left with Esc", "key Esc\nkey Esc\n"},
+        {"after the menu opened with E", "key E\nkey Esc\n"},
+        {"after undo from the menu", "key Esc\nkey U\nkey Esc\n"},
+        {"after No to the quit question", "key Enter\nkey Esc\nkey Q\nkey N\nkey Esc\n"},
+        {"after a palette cell", "key 3\n"},
+        {"after line mode and back", "key S\nkey S\n"},
+    };
+    for (const auto &[name, script] : cases) {
+        SCOPED_TRACE(name);
+        Session s;
+        int status = s.play("key Right Right Down\n" + script + "dump state\nkey 1\nkey Enter\ndump sheet\n",
+                            "--mouse=absent");
+        EXPECT_EQ(status, 3) << s.err;
+        EXPECT_NE(s.out.find("\nconsole 41 12 shown\n"), std::string::npos) << s.out;
+        EXPECT_EQ(s.section("sheet").at(11), spaces(41) + "*");
+    }
+}
+
 TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
 {
     Session s;
@@ -146,6 +171,36 @@ TEST(LineModeSession, PreviewAndMessages)
 
     EXPECT_EQ(s.screenrow(11, 23).substr(0, 11), "  ドット");
     EXPECT_EQ(s.screenrow(11, 24), "");
+}
+
+// After a run is fixed or abandoned, the Sheet rows show the Sheet and nothing
+// else: also when the end point arrives as a press at a new cell in the same
+// poll as its move (a quick click, a terminal that reports drags but not plain
+// motion), or the confirm comes from outside the drawing area.
+TEST(LineModeSession, NoBandStaysAfterARun)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"a click at a new cell", "click 6 9\n"},
+        {"a press at a new cell, released later", "down 6 9\nup 6 9\n"},
+        {"a click on the status row", "click 40 23\n"},
+        {"a click on the title row", "click 12 0\n"},
+        {"a click right of the Sheet", "click 79 5\n"},
+        {"a right click at a new cell", "click 6 9 right\n"},
+        {"a click back on the start cell", "click 2 5\n"},
+    };
+    for (const auto &[name, end] : cases) {
+        SCOPED_TRACE(name);
+        Session s;
+        int status = s.play("key S\nclick 2 5\nmove 12 5\n" + end + "dump screen attr sheet\n");
+        EXPECT_EQ(status, 3) << s.err;
+        Lines sheet = s.section("sheet");
+        sheet.resize(22);
+        for (int row = 1; row <= 22; row++) {
+            EXPECT_EQ(s.section("attr").at(row).substr(0, 78), std::string(78, 'w')) << "row " << row;
+            EXPECT_EQ(s.screenrow(0, row).substr(0, sheet[row - 1].size()), sheet[row - 1]) << "row " << row;
+            EXPECT_EQ(s.screenrow(0, row).find('*', sheet[row - 1].size()), std::string::npos) << "row " << row;
+        }
+    }
 }
 
 TEST(MenuSession, OpenedWithEscERightClickAndLeftWithEsc)

@@ -52,9 +52,9 @@ void draw() {
     attrs[TextScreen::offset(2, 2)] = 0x00;
     gfx_setvideomode(81);
     gfx_setcolour(2);
-    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 0, 16, 15, 31);
+    gfx_rectangle(GFX_FILLED, 0, 16, 15, 31);
     gfx_setcolour(5);
-    gfx_rectangle(GraphicsPlane::STYLE_OUTLINE, 16, 16, 23, 31);
+    gfx_rectangle(GFX_OUTLINE, 16, 16, 23, 31);
 }
 
 }  // namespace

@@ -155,6 +155,33 @@ TEST(ScriptParse, EveryMalformedLineIsReported) {
                              }));
 }
 
+TEST(ScriptParse, CommentLinesCarryNothingButCountForLineNumbers) {
+    script::Parsed parsed = script::parse("# a session\n  \t# indented\nkey a\n#key b\njump\n", true);
+    ASSERT_EQ(parsed.lines.size(), 1u);
+    EXPECT_EQ(parsed.lines[0].number, 3);
+    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 5: unknown command 'jump'"}));
+    // Only a line that starts with it is a comment: a key named # is a key.
+    EXPECT_EQ(keybytes(parsedline("key # a")), (std::vector<std::string>{"#", "a"}));
+}
+
+// A reason quotes the script's own bytes; written to a terminal they must
+// show, never act.
+TEST(ScriptParse, ErrorsShowControlBytesAsEscapes) {
+    constexpr char text[] = "key\0Enter\nkey \x1b]0;title\x07\nkey \xff\xc2\x9b\\\n";
+    script::Parsed parsed = script::parse(std::string_view(text, sizeof text - 1), true);
+    EXPECT_EQ(parsed.errors, (std::vector<std::string>{
+                                 "line 1: unknown command 'key\\x00Enter'",
+                                 "line 2: unknown key name '\\x1B]0;title\\x07'",
+                                 "line 3: unknown key name '\\xFF\\xC2\\x9B\\\\'",
+                             }));
+}
+
+TEST(ScriptVisible, PrintableTextStaysAsWritten) {
+    EXPECT_EQ(script::visible("abc \xe3\x81\x82 ~"), "abc \xe3\x81\x82 ~");
+    EXPECT_EQ(script::visible(std::string("\x7f\t\r\n\0", 5)), "\\x7F\\x09\\x0D\\x0A\\x00");
+    EXPECT_EQ(script::visible("\xe3\x81"), "\\xE3\\x81") << "a cut character";
+}
+
 TEST(ScriptParse, MouseLinesNeedADriver) {
     script::Parsed parsed = script::parse("key a\nclick 1 1\nmove 2 2\nsleep 5\n", false);
     EXPECT_EQ(parsed.errors,

@@ -88,6 +88,35 @@ TEST_F(ScriptMain, UnreadableScript) {
     EXPECT_EQ(err, "tebra-script: cannot read " + folder.path("missing.txt") + "\n");
 }
 
+// A folder opens like a file but gives no bytes: it must not run as an
+// empty script.
+TEST_F(ScriptMain, AFolderIsNoScript) {
+    EXPECT_EQ(run({folder.path("")}), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_EQ(err, "tebra-script: cannot read " + folder.path("") + "\n");
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(ScriptMain, AnUnreadableNameIsShownWithEscapes) {
+    EXPECT_EQ(run({folder.path("a\x1b[2Jb")}), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_EQ(err, "tebra-script: cannot read " + folder.path("a\\x1B[2Jb") + "\n");
+}
+
+TEST_F(ScriptMain, HelpPrintsTheUsageAndSucceeds) {
+    std::string script = folder.write("s", "dump screen\nkey q\n");
+    for (const char *flag : {"--help", "-h"}) {
+        EXPECT_EQ(run({flag}), 0) << flag;
+        EXPECT_TRUE(out.starts_with("usage: tebra-script [--mouse=present|absent|broken]")) << out;
+        EXPECT_NE(out.find("# ..."), std::string::npos) << "comments are listed";
+        EXPECT_NE(out.find("shot FILE"), std::string::npos) << "shots are listed";
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(run({"--mouse=absent", flag, script}), 0) << "before SCRIPT it wins";
+        EXPECT_TRUE(out.starts_with("usage: ")) << out;
+    }
+    // After SCRIPT it is the editor's argument.
+    EXPECT_EQ(run({script, "-h"}), 0);
+    EXPECT_NE(out.find("arg 2D 68\n"), std::string::npos) << out;
+}
+
 TEST_F(ScriptMain, PlaysTheScriptFileWithTheRestAsArguments) {
     std::string script = folder.write("s", "dump screen\nkey x\n");
     EXPECT_EQ(run({"--mouse=absent", script, "--mouse=present"}), PROBE_EXIT_CODE);
@@ -100,12 +129,23 @@ TEST_F(ScriptMain, RepeatIntervalFromTheEnvironment) {
     setenv("TEBRA_REPEAT_MS", "100", 1);
     ASSERT_EQ(run({script}), 0);
     EXPECT_EQ(heldrows(), 4);
-    // Values that are no positive number keep the default of 50 ms.
-    for (const char *value : {"0", "-5", "fast", ""}) {
+    unsetenv("TEBRA_REPEAT_MS");
+    ASSERT_EQ(run({script}), 0);
+    EXPECT_EQ(heldrows(), 6) << "the default of 50 ms";
+}
+
+// The terminal's rule: a value that is no interval of 1..10000 ms is refused
+// before anything runs (0 would have the runner never leave a sleep).
+TEST_F(ScriptMain, RepeatIntervalThatMeansNothingIsRefused) {
+    std::string script = folder.write("s", "dump screen\nkey q\n");
+    for (const char *value : {"0", "-5", "fast", "", "50ms", "10001"}) {
         setenv("TEBRA_REPEAT_MS", value, 1);
-        ASSERT_EQ(run({script}), 0);
-        EXPECT_EQ(heldrows(), 6) << value;
+        EXPECT_EQ(run({script}), SCRIPT_STATUS_BAD_SCRIPT) << value;
+        EXPECT_EQ(err, "tebra-script: TEBRA_REPEAT_MS must be a number of milliseconds from 1 to 10000\n") << value;
+        EXPECT_EQ(out, "") << value;
     }
+    setenv("TEBRA_REPEAT_MS", "10000", 1);
+    EXPECT_EQ(run({script}), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Pictures of the editor's own screen, taken by tebra-script.
 #include <gtest/gtest.h>
 
-#include "tests/golden.h"
+#include "tests/goldenpicture.h"
 #include "tests/script/session.h"
 
 namespace {

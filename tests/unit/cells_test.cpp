@@ -1,5 +1,9 @@
 #include "editor_fixture.h"
+#include "guarded.h"
 
+#include <functional>
+
+#include "core/bytes.h"
 #include "screen/cells.h"
 
 namespace {
@@ -45,7 +49,7 @@ TEST_F(CellsTest, KanjitypeClassifiesByTheByteBefore)
 {
     struct Case {
         std::uint8_t byte;
-        int previous;
+        ByteClass previous;
         ByteClass expected;
     } cases[] = {
         {0x41, BYTE_SINGLE, BYTE_SINGLE}, {0xA5, BYTE_SINGLE, BYTE_SINGLE}, {0xDF, BYTE_SINGLE, BYTE_SINGLE},
@@ -128,6 +132,56 @@ TEST_F(CellsTest, WaitloopAsksTheHostForUnitsUpTo327)
     EXPECT_EQ(host.waitedUnits, 333);
     waitloop(328);   // 32800 wraps negative: no wait
     EXPECT_EQ(host.waitedUnits, 333);
+}
+
+// The planes in guarded buffers: a cell off the 80 x 25 screen is written
+// nowhere, and a rectangle reaching past the edges marks only what is on it.
+TEST_F(CellsTest, WritersKeepToThePlanes)
+{
+    Guarded codes(TextScreen::PLANE_BYTES, 0x20), attrs(TextScreen::PLANE_BYTES, 0xE1);
+    std::uint8_t *const ownCodes = ed.textVramCodes, *const ownAttrs = ed.textVramAttrs;
+    ed.textVramCodes = codes.inner();
+    ed.textVramAttrs = attrs.inner();
+
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+    } cases[] = {
+        {"cell left of the screen", [] { putcell('x', 0x41, -1, 3); }},
+        {"cell above the screen", [] { putcell('x', 0x41, 5, -1); }},
+        {"cell right of the screen", [] { putcell('x', 0x41, 80, 3); }},
+        {"cell below the screen", [] { putcell('x', 0x41, 39, 25); }},
+        {"kanji in the very last cell", [] { putkanji(0x82, 0xA0, 0x41, 79, 24); }},
+        {"kanji right of the screen", [] { putkanji(0x82, 0xA0, 0x41, 80, 3); }},
+        {"kanji left of the screen", [] { putkanji(0x82, 0xA0, 0x41, -2, 3); }},
+        {"kanji below the screen", [] { putkanji(0x82, 0xA0, 0x41, 0, 25); }},
+        {"row above the screen", [] { clrrow(-1); }},
+        {"row below the screen", [] { clrrow(25); }},
+        {"rectangle off the screen", [] { markrect(80, 25, 120, 40, 0x41); }},
+        {"box off the screen", [] { drawbox(81, 26, 90, 30, 0x41, true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto codesBefore = codes.contents(), attrsBefore = attrs.contents();
+        c.write();
+        EXPECT_EQ(codes.contents(), codesBefore);
+        EXPECT_EQ(attrs.contents(), attrsBefore);
+        EXPECT_TRUE(codes.guardsintact() && attrs.guardsintact());
+    }
+
+    markrect(-3, 23, 90, 40, 0x41);
+    for (int y = 0; y < 25; y++)
+        for (int x = 0; x < 80; x++)
+            ASSERT_EQ(attrs.inner()[TextScreen::offset(x, y)], y >= 23 ? 0x41 : 0xE1) << x << "," << y;
+    drawbox(75, 20, 85, 30, 0x81, true);
+    auto codeat = [&](int x, int y) { return codes.inner()[TextScreen::offset(x, y)]; };
+    EXPECT_EQ(codeat(75, 20), 0x98) << "the part on the screen is drawn";
+    EXPECT_EQ(codeat(79, 20), 0x95);
+    EXPECT_EQ(codeat(75, 24), 0x96);
+    EXPECT_TRUE(codes.guardsintact() && attrs.guardsintact());
+
+    ed.textVramCodes = ownCodes;
+    ed.textVramAttrs = ownAttrs;
 }
 
 }  // namespace

@@ -44,6 +44,41 @@ TEST(TextScreenTest, PowerOnBlanksEveryCellWhite) {
     }
 }
 
+// Two cells of a row as four code-plane bytes, and what the first one shows.
+TEST(TextScreenTest, CodeCellsTellSingleBytesWholePairsAndHalves) {
+    const struct {
+        int col;
+        std::uint8_t bytes[4];
+        CodeKind kind;
+        std::uint8_t code;
+        std::uint16_t jis;
+    } cases[] = {
+        {3, {'A', 0x00, 0x04, 0x22}, CodeKind::Single, 'A', 0},
+        {3, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Pair, 0, 0x2422},      // あ
+        {3, {0x04, 0xA2, 0x04, 0x22}, CodeKind::Half, 0, 0},           // a right half first
+        {3, {0x04, 0x22, 0x04, 0x24}, CodeKind::Half, 0, 0},           // the next cell is another left half
+        {3, {0x04, 0x22, 0x05, 0xA2}, CodeKind::Half, 0, 0},           // a right half of another row of JIS
+        {3, {0x04, 0x22, 'B', 0x00}, CodeKind::Half, 0, 0},            // cut by a single byte
+        {3, {0xE0, 0x00, 0xE0, 0x80}, CodeKind::Single, 0xE0, 0},      // an invalid pair as putkanji leaves it
+        {79, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Half, 0, 0},          // the last column: the next row is not its half
+    };
+    for (const auto &c : cases) {
+        TextScreen screen;
+        screen.poweron();
+        int off = TextScreen::offset(c.col, 5);
+        std::memcpy(screen.codes + off, c.bytes, 4);
+        CodeCell cell = screen.codecell(c.col, 5);
+        SCOPED_TRACE(testing::Message() << c.col << " " << int(c.bytes[0]) << " " << int(c.bytes[1]));
+        EXPECT_EQ(cell.kind, c.kind);
+        if (c.kind == CodeKind::Single) {
+            EXPECT_EQ(cell.code, c.code);
+        }
+        if (c.kind == CodeKind::Pair) {
+            EXPECT_EQ(cell.jis, c.jis);
+        }
+    }
+}
+
 TEST_F(ConsoleTest, StartsHomeShownWhite) {
     EXPECT_EQ(cursor(), std::pair(0, 0));
     EXPECT_TRUE(console.cursorShown());

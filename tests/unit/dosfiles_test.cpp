@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/charset.h"
 #include "tests/tempfolder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +53,22 @@ protected:
         EXPECT_EQ(dos_gets(buf.data(), n, file), nullptr);   // the end stays the end
         dos_close(file);
         return pieces;
+    }
+
+    // Opens `leaf` for writing, writes `text` and closes it: true when all of
+    // it succeeded.
+    bool save(const std::string &leaf, const std::string &text) const {
+        DosFile *file = dos_open(sjisname(leaf).c_str(), DosOpen::Write);
+        if (!file) return false;
+        const bool written = dos_write(text.data(), text.size(), file) == text.size();
+        return dos_close(file) == 0 && written;
+    }
+
+    std::vector<std::string> leaves(const fs::path &folder) const {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TempFolder folder_;
@@ -143,6 +168,209 @@ TEST_F(DosFiles, RenameRefusesAnExistingTarget) {
     EXPECT_NE(dos_rename(sjisname("a.txt").c_str(), sjisname("b.txt").c_str()), 0);
     EXPECT_EQ(contents("a.txt"), "a");
     EXPECT_EQ(contents("b.txt"), "b");
+}
+
+TEST_F(DosFiles, ReportsTextAfterCtrlZ) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool endsEarly;
+    };
+    const Case cases[] = {
+        {"no ctrl-z", "ab\r\ncd\r\n", false},
+        {"ctrl-z as the last byte", std::string("ab\r\n\x1A"), false},
+        {"a line after ctrl-z", std::string("ab\r\n\x1A" "cd\r\n"), true},
+        {"only a line end after ctrl-z", std::string("ab\x1A\r\n"), true},
+        {"ctrl-z first", std::string("\x1A" "x"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store("in.txt", c.bytes);
+        DosFile *file = dos_open(sjisname("in.txt").c_str(), DosOpen::Read);
+        ASSERT_NE(file, nullptr);
+        char buf[256];
+        while (dos_gets(buf, sizeof buf, file)) {
+        }
+        EXPECT_EQ(dos_textendsearly(file), c.endsEarly);
+        EXPECT_EQ(dos_close(file), 0);
+    }
+}
+
+TEST_F(DosFiles, ASaveLeavesOnlyTheFileWithItsOldPermissionBits) {
+    store("pic.txt", "old\r\n");
+    ASSERT_EQ(::chmod((dir_ / "pic.txt").c_str(), 0640), 0);
+    ASSERT_TRUE(save("pic.txt", "new\n"));
+    EXPECT_EQ(contents("pic.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(dir_ / "pic.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(leaves(dir_), std::vector<std::string>{"pic.txt"});
+
+    const mode_t oldMask = ::umask(027);
+    const bool saved = save("new.txt", "x\n");
+    ::umask(oldMask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(dir_ / "new.txt").permissions(), fs::perms(0640)) << "a new file gets 0666 less the umask";
+}
+
+TEST_F(DosFiles, NothingIsWrittenUntilTheClose) {
+    store("pic.txt", "old\r\n");
+    DosFile *file = dos_open(sjisname("pic.txt").c_str(), DosOpen::Write);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(dos_write("new\n", 4, file), 4u);
+    EXPECT_EQ(contents("pic.txt"), "old\r\n") << "a reader sees the whole old file until the new one is complete";
+    ASSERT_EQ(dos_close(file), 0);
+    EXPECT_EQ(contents("pic.txt"), "new\r\n");
+}
+
+TEST_F(DosFiles, ASymbolicLinkIsFollowedAndStaysALink) {
+    fs::create_directory(dir_ / "art.d");
+    struct Case {
+        const char *name;
+        std::string link;
+        std::string linkTo;   // as stored in the link
+        std::string reached;  // the file that gets the content, from the folder
+    };
+    const Case cases[] = {
+        {"beside it", "near", "pic.txt", "pic.txt"},
+        {"into a folder with a dot", "far", "art.d/pic", "art.d/pic"},
+        {"absolute", "abs", (dir_ / "art.d/abs.txt").string(), "art.d/abs.txt"},
+        {"to a file not there yet", "dangling", "art.d/fresh", "art.d/fresh"},
+        {"a chain of two", "chain", "near", "pic.txt"},
+    };
+    store("pic.txt", "old");
+    store("art.d/pic", "old");
+    store("art.d/abs.txt", "old");
+    for (const auto &c : cases) fs::create_symlink(c.linkTo, dir_ / c.link);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(save(c.link, std::string(c.name) + "\n"));
+        EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+        EXPECT_EQ(fs::read_symlink(dir_ / c.link), c.linkTo);
+        EXPECT_EQ(contents(c.reached), std::string(c.name) + "\r\n");
+    }
+    EXPECT_EQ(leaves(dir_ / "art.d"), (std::vector<std::string>{"abs.txt", "fresh", "pic"}));
+}
+
+TEST_F(DosFiles, AFileWithTwoHardLinksKeepsBoth) {
+    store("a.txt", "old\r\n");
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+    struct stat before;
+    ASSERT_EQ(::stat((dir_ / "a.txt").c_str(), &before), 0);
+    ASSERT_TRUE(save("a.txt", "new\n"));
+    struct stat after;
+    ASSERT_EQ(::stat((dir_ / "b.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(contents("b.txt"), "new\r\n");
+    EXPECT_EQ(leaves(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(DosFiles, WhatStandsInTheWayFailsTheOpenAndStays) {
+    fs::create_directory(dir_ / "folder");
+    store("folder/inside", "kept");
+    store("plain", "kept");
+    struct Case {
+        const char *name;
+        std::string leaf;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder", "folder", EISDIR},
+        {"a path through a regular file", "plain/pic", ENOTDIR},
+        {"a missing folder", "missing/pic", ENOENT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        EXPECT_EQ(dos_open(sjisname(c.leaf).c_str(), DosOpen::Write), nullptr);
+        EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_EQ(contents("folder/inside"), "kept");
+    EXPECT_EQ(contents("plain"), "kept");
+    EXPECT_EQ(leaves(dir_), (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_EQ(leaves(dir_ / "folder"), std::vector<std::string>{"inside"});
+}
+
+TEST_F(DosFiles, NamesWithoutAnExactHostFormAreRefused) {
+    const std::string folder = charset::filenamefromhost(dir_.string()) + "/";
+    struct Case {
+        const char *name;
+        std::string leaf;   // Shift-JIS
+    };
+    const Case cases[] = {
+        {"a lone lead byte", "a\x82"},
+        {"a lead byte with no trail", "\x81 x"},
+        {"a byte with no character", "a\x80" "b"},
+        {"a byte of the user area", "\xFD"},
+        {"an IBM code, which reads back as its NEC twin", "\xFA\x40"},
+        {"a control character", "a\x01" "b"},
+        {"an escape", "a\x1B[2J"},
+        {"a tab", "a\tb"},
+        {"DEL", "a\x7F"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = folder + c.leaf;
+        errno = 0;
+        EXPECT_EQ(dos_open(name.c_str(), DosOpen::Write), nullptr);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(dos_open(name.c_str(), DosOpen::Read), nullptr);
+        EXPECT_NE(dos_remove(name.c_str()), 0);
+        EXPECT_NE(dos_rename(name.c_str(), (folder + "x").c_str()), 0);
+    }
+    EXPECT_TRUE(leaves(dir_).empty());
+    EXPECT_EQ(dos_open("", DosOpen::Write), nullptr);
+}
+
+TEST_F(DosFiles, ANameTooLongForTheHostFailsAndLeavesNothing) {
+    EXPECT_EQ(dos_open(sjisname(std::string(300, 'a')).c_str(), DosOpen::Write), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_TRUE(leaves(dir_).empty());
+}
+
+TEST_F(DosFiles, AFifoIsWrittenInPlace) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_EQ(dos_open(sjisname("fifo").c_str(), DosOpen::Write), nullptr) << "no reader: fails, never waits";
+    EXPECT_EQ(errno, ENXIO);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(save("fifo", "line\n"));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 6);
+    EXPECT_STREQ(got, "line\r\n");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(leaves(dir_), std::vector<std::string>{"fifo"});
+}
+
+// Device nodes of our own, so that a fault could never replace the machine's;
+// a user who may not make them reaches the machine's through links, which
+// that user could not replace either.
+TEST_F(DosFiles, ADeviceIsWrittenInPlaceAndItsFailureReported) {
+    const fs::path null = dir_ / "null";
+    const fs::path full = dir_ / "full";
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "may not make device nodes, yet could replace /dev/full";
+        fs::remove(null);
+        fs::create_symlink("/dev/null", null);
+        fs::create_symlink("/dev/full", full);
+    }
+    EXPECT_TRUE(save("null", "x\n"));
+
+    DosFile *file = dos_open(sjisname("full").c_str(), DosOpen::Write);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos_write("abc\n", 4, file), 0u);
+    EXPECT_EQ(dos_write("abc\n", 4, file), 0u) << "after a failure nothing more is taken";
+    errno = 0;
+    EXPECT_NE(dos_close(file), 0);
+    EXPECT_EQ(errno, ENOSPC);
+
+    EXPECT_TRUE(fs::is_character_file(null));
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_EQ(leaves(dir_), (std::vector<std::string>{"full", "null"}));
 }
 
 }  // namespace

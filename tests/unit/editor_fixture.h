@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/editor.h"
+#include "platform/charset.h"
 #include "platform/pc98.h"
 
 // Thrown by the test host when the editor waits and no input is left.
@@ -80,6 +81,26 @@ protected:
 
     std::uint8_t code(int x, int y, int byte = 0) const { return machine.text.codes[TextScreen::offset(x, y) + byte]; }
     std::uint8_t attr(int x, int y) const { return machine.text.attrs[TextScreen::offset(x, y)]; }
+    // A row of the code plane as Shift-JIS bytes: a double-byte character
+    // gives its two bytes from its left half, a half without its other half '?'.
+    std::string sjisRow(int y, int from = 0, int to = 79) const
+    {
+        std::string bytes;
+        for (int x = from; x <= to; x++) {
+            CodeCell cell = machine.text.codecell(x, y);
+            if (cell.kind == CodeKind::Single) {
+                bytes += static_cast<char>(cell.code);
+            } else if (cell.kind == CodeKind::Pair) {
+                std::uint16_t sjis = charset::jistosjis(cell.jis);
+                bytes += static_cast<char>(sjis >> 8);
+                bytes += static_cast<char>(sjis & 0xFF);
+                x++;
+            } else {
+                bytes += '?';
+            }
+        }
+        return bytes;
+    }
     // The code plane of a row as single-byte text (pairs shown as '#').
     std::string rowText(int y, int from = 0, int to = 79) const
     {

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "platform/charset.h"
@@ -32,27 +33,6 @@ protected:
     explicit FrameTest(MouseKind mouse = MouseKind::Present, bool colourGraphics = true)
         : EditorTest(withMouse(mouse, colourGraphics))
     {
-    }
-
-    // A row of the code plane as Shift-JIS bytes: a double-byte character
-    // gives its two bytes from its left half.
-    std::string sjisRow(int y, int from = 0, int to = 79) const
-    {
-        std::string bytes;
-        for (int x = from; x <= to; x++) {
-            std::uint8_t b0 = code(x, y), b1 = code(x, y, 1);
-            if (b1 == 0) {
-                bytes += static_cast<char>(b0);
-            } else if (!(b1 & 0x80)) {
-                std::uint16_t sjis = charset::jistosjis(static_cast<std::uint16_t>((b0 + 0x20) << 8 | b1));
-                bytes += static_cast<char>(sjis >> 8);
-                bytes += static_cast<char>(sjis & 0xFF);
-                x++;
-            } else {
-                bytes += '?';   // a right half with no left half before it
-            }
-        }
-        return bytes;
     }
 
     // True when the rectangle's outline is in `colour` and its inside is not drawn.
@@ -219,6 +199,7 @@ TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle)
 
 TEST_F(ZeroButtonFrameTest, AnUnusableMouseEndsTheSetUpBeforeAnyFrame)
 {
+    savekeys();
     EXPECT_EQ(exitcodeof([] { screensetup(); }), 9);
     EXPECT_TRUE(keysgivenback(machine));
     EXPECT_EQ(machine.gfx.mode(), 0);

@@ -56,10 +56,10 @@ TEST(GraphicsTest, OutlineAndFilledIncludeTheCornersInEitherOrder) {
     for (const Case &c : corners) {
         GraphicsPlane g;
         g.setcolour(2);
-        g.rectangle(GraphicsPlane::STYLE_OUTLINE, c.x1, c.y1, c.x2, c.y2);
+        g.rectangle(GFX_OUTLINE, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(pixels(g, 0, 10, 20, 14, 24), outline) << c.x1 << "," << c.y1;
         g.setcolour(3);
-        g.rectangle(GraphicsPlane::STYLE_FILLED, c.x1, c.y1, c.x2, c.y2);
+        g.rectangle(GFX_FILLED, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(pixels(g, 0, 10, 20, 14, 24), filled) << c.x1 << "," << c.y1;
     }
 }
@@ -67,21 +67,21 @@ TEST(GraphicsTest, OutlineAndFilledIncludeTheCornersInEitherOrder) {
 TEST(GraphicsTest, RectanglesAreClippedToTheScreen) {
     GraphicsPlane g;
     g.setcolour(7);
-    g.rectangle(GraphicsPlane::STYLE_OUTLINE, 636, 396, 700, 500);
+    g.rectangle(GFX_OUTLINE, 636, 396, 700, 500);
     EXPECT_EQ(pixels(g, 0, 635, 395, 639, 399), "00000\n"
                                                  "07777\n"
                                                  "07000\n"
                                                  "07000\n"
                                                  "07000\n");
-    g.rectangle(GraphicsPlane::STYLE_FILLED, -30000, -30000, 1, 1);
+    g.rectangle(GFX_FILLED, -30000, -30000, 1, 1);
     EXPECT_EQ(pixels(g, 0, 0, 0, 2, 2), "770\n"
                                          "770\n"
                                          "000\n");
     EXPECT_EQ(countColoured(g, 0), 4 + 3 + 4);
     // The menu band: its right edge lies just off the screen.
     g.setcolour(0);
-    g.rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);
-    g.rectangle(GraphicsPlane::STYLE_FILLED, 0, -5, 639, -1);
+    g.rectangle(GFX_FILLED, 4, 367, 640, 384);
+    g.rectangle(GFX_FILLED, 0, -5, 639, -1);
     EXPECT_EQ(countColoured(g, 0), 4 + 3 + 4);
 }
 
@@ -99,12 +99,12 @@ TEST(GraphicsTest, DrawingGoesToThePageOfThePort) {
     g.setcolour(4);
     g.pageport(0x01);
     EXPECT_EQ(g.drawPage(), 1);
-    g.rectangle(GraphicsPlane::STYLE_FILLED, 0, 0, 9, 9);
+    g.rectangle(GFX_FILLED, 0, 0, 9, 9);
     EXPECT_EQ(countColoured(g, 0), 0);
     EXPECT_EQ(countColoured(g, 1), 100);
     g.pageport(0x02);
     EXPECT_EQ(g.drawPage(), 0);
-    g.rectangle(GraphicsPlane::STYLE_FILLED, 0, 0, 0, 0);
+    g.rectangle(GFX_FILLED, 0, 0, 0, 0);
     g.clear();   // the drawing page only
     EXPECT_EQ(countColoured(g, 0), 0);
     EXPECT_EQ(countColoured(g, 1), 100);
@@ -114,7 +114,7 @@ TEST(GraphicsTest, DisplayModeChoosesThePageShown) {
     GraphicsPlane g;
     g.pageport(1);
     g.setcolour(6);
-    g.rectangle(GraphicsPlane::STYLE_FILLED, 5, 5, 5, 5);
+    g.rectangle(GFX_FILLED, 5, 5, 5, 5);
     EXPECT_EQ(g.shownPixel(5, 5), 0);
     g.displaymode(0xD0);
     EXPECT_EQ(g.shownPage(), 1);
@@ -133,12 +133,12 @@ TEST(GraphicsTest, GenerationMovesOnlyWithAChange) {
         return g.generation() != before;
     };
     g.setcolour(2);
-    EXPECT_TRUE(step([&] { g.rectangle(GraphicsPlane::STYLE_OUTLINE, 0, 0, 9, 9); }));
-    EXPECT_FALSE(step([&] { g.rectangle(GraphicsPlane::STYLE_OUTLINE, 0, 0, 9, 9); }));
+    EXPECT_TRUE(step([&] { g.rectangle(GFX_OUTLINE, 0, 0, 9, 9); }));
+    EXPECT_FALSE(step([&] { g.rectangle(GFX_OUTLINE, 0, 0, 9, 9); }));
     EXPECT_TRUE(step([&] { g.displaymode(0xD0); }));
     EXPECT_FALSE(step([&] { g.displaymode(0xD0); }));
     EXPECT_FALSE(step([&] { g.pageport(1); }));
-    EXPECT_TRUE(step([&] { g.rectangle(GraphicsPlane::STYLE_FILLED, 700, 0, 0, 0); }));
+    EXPECT_TRUE(step([&] { g.rectangle(GFX_FILLED, 700, 0, 0, 0); }));
     EXPECT_TRUE(step([&] { g.clear(); }));
     EXPECT_FALSE(step([&] { g.clear(); }));
     EXPECT_FALSE(step([&] { g.setvideomode(85); }));

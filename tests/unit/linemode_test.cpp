@@ -148,7 +148,7 @@ TEST_F(LineEndTest, AConfirmAndACancelInOnePollKeepTheRun)
 {
     movecursor(2, 3);
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(6 * 8 + 4, 3 * 16 + 8);
+        m.mouse.moveTo(cellcentrex(6), cellcentrey(3));
         for (int button : {MouseDriver::LEFT, MouseDriver::RIGHT}) {
             m.mouse.press(button);
             m.mouse.release(button);

@@ -92,9 +92,9 @@ TEST_F(MachineTest, IdlePointIsPacedOnlyAfterAScreenChange) {
     m.text.attrs[100] = 0x41;   // a direct write to the attribute plane
     pollpass();
     gfx_setcolour(2);
-    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 0, 0, 3, 3);
+    gfx_rectangle(GFX_FILLED, 0, 0, 3, 3);
     pollpass();
-    gfx_rectangle(GraphicsPlane::STYLE_FILLED, 0, 0, 3, 3);   // the same pixels again
+    gfx_rectangle(GFX_FILLED, 0, 0, 3, 3);   // the same pixels again
     pollpass();
     EXPECT_EQ(host.idles, (std::vector<bool>{false, false, true, false, true, true, false}));
 }
@@ -201,7 +201,7 @@ TEST_F(MachineTest, PagePortAndDisplayBios) {
     int18_displaymode(0xD0);
     EXPECT_EQ(m.gfx.shownPage(), 1);
     gfx_setcolour(2);
-    gfx_rectangle(GraphicsPlane::STYLE_OUTLINE, 591, 0, 639, 15);
+    gfx_rectangle(GFX_OUTLINE, 591, 0, 639, 15);
     EXPECT_EQ(m.gfx.shownPixel(639, 15), 2);
     gfx_clearscreen();
     EXPECT_EQ(m.gfx.shownPixel(639, 15), 0);

@@ -8,12 +8,12 @@ struct PointerActions {
 
     void move(int col, int row)
     {
-        host.input.push_back([=](Machine &m) { m.mouse.moveTo(col * 8 + 4, row * 16 + 8); });
+        host.input.push_back([=](Machine &m) { m.mouse.moveTo(cellcentrex(col), cellcentrey(row)); });
     }
     void down(int col, int row, int button = MouseDriver::LEFT)
     {
         host.input.push_back([=](Machine &m) {
-            m.mouse.moveTo(col * 8 + 4, row * 16 + 8);
+            m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             m.mouse.press(button);
         });
     }
@@ -25,7 +25,7 @@ struct PointerActions {
     void click(int col, int row, int button = MouseDriver::LEFT, int presses = 1)
     {
         host.input.push_back([=](Machine &m) {
-            m.mouse.moveTo(col * 8 + 4, row * 16 + 8);
+            m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             for (int i = 0; i < presses; i++) {
                 m.mouse.press(button);
                 m.mouse.release(button);

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
@@ -52,6 +53,7 @@ TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor)
 
 TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithKeys)
 {
+    savekeys();
     ed.sheetWidth = 40;
     std::string sent = consoleOf([] { mouseinit(); });
     EXPECT_EQ(sent, asConsole(MSG_MOUSE_MISSING) + asConsole(MSG_MOUSE_KEYS_ONLY) + HIDE);
@@ -65,6 +67,7 @@ TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithK
 
 TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndTheKeysBack)
 {
+    savekeys();
     host.console.clear();
     EXPECT_EQ(exitcodeof([] { mouseinit(); }), 9);
     EXPECT_EQ(host.console, asConsole(MSG_MOUSE_UNUSABLE));
@@ -78,7 +81,7 @@ TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndT
 struct CursorCase {
     bool mouse;
     int state;
-    int request;
+    CursorRequest request;
     const char *console;
     bool pointerShown;   // the mouse driver's pointer after the request
     int stateAfter;
@@ -122,7 +125,7 @@ const CursorCase CURSOR_CASES[] = {
 TEST_F(PointerTest, DispcursorFollowsItsStateTable)
 {
     for (const CursorCase &c : CURSOR_CASES) {
-        ed.mouseStatus = c.mouse ? 1 : 0;
+        ed.mouseStatus = c.mouse ? MOUSE_STATUS_IN_USE : MOUSE_STATUS_NONE;
         mouseshow(c.mouse && c.state == CURSOR_POINTER ? 1 : 0);
         ed.cursorState = static_cast<std::int16_t>(c.state);
         EXPECT_EQ(consoleOf([&] { dispcursor(c.request); }), c.console)
@@ -149,7 +152,8 @@ TEST_F(PointerTest, DispcursorInAnUnknownStateReportsItAndStillTakesTheStateRequ
 {
     for (int request = CURSOR_OFF; request <= CURSOR_RESUME; request++) {
         ed.cursorState = 7;
-        EXPECT_EQ(consoleOf([&] { dispcursor(request); }), "status error!! in dispcursor\r\n") << request;
+        EXPECT_EQ(consoleOf([&] { dispcursor(CursorRequest(request)); }), "status error!! in dispcursor\r\n")
+            << request;
         EXPECT_EQ(ed.cursorState, request <= CURSOR_TEXT ? request : 7) << request;
     }
 }
@@ -319,6 +323,7 @@ TEST_F(PointerTest, MouseholdGivesTheButtonStateThePressCountAndThePointerCell)
 
 TEST_F(PointerTest, MouseholdWithAnUnknownButtonLetterEndsWithStatusOneAndTheKeysBack)
 {
+    savekeys();
     mouseinit();
     std::int16_t status, count, col, row;
     EXPECT_EQ(exitcodeof([&] { mousehold('M', status, count, col, row); }), 1);

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
+#include "core/ends.h"
 #include "core/messages.h"
 #include "screen/cells.h"
 #include "screen/graphics.h"
@@ -76,6 +77,7 @@ TEST_F(ScreenGraphicsTest, GscreenRejectsAnyResolutionButThreeAndAnUnknownColour
 
 TEST_F(NoColourScreenGraphicsTest, AFailingModeChangeIsReportedAndTheEditorGoesOn)
 {
+    savekeys();
     gscreen(3, 2);
     EXPECT_EQ(host.errors, "error in gscreen _setvideomode\n");
     EXPECT_EQ(ed.keysRedefined, 1);
@@ -99,13 +101,15 @@ TEST_F(ScreenGraphicsTest, ClearscreensClearsTextGraphicsOrBoth)
 {
     gpage(1, 1);
     const struct {
-        int kind;
+        ClearKind kind;
         bool textCleared, graphicsCleared;
-    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}, {0, false, false}, {4, false, false}};
+    } cases[] = {{CLEAR_TEXT, true, false},       {CLEAR_GRAPHICS, false, true},
+                 {CLEAR_BOTH, true, true},        {ClearKind(0), false, false},
+                 {ClearKind(4), false, false}};
     for (auto c : cases) {
         putcell('A', 0xE1, 5, 5);
         gfx_setcolour(4);
-        gfx_rectangle(3, 0, 0, 9, 9);
+        gfx_rectangle(GFX_FILLED, 0, 0, 9, 9);
         host.console.clear();
         clearscreens(c.kind);
         EXPECT_EQ(host.console, c.textCleared ? "\x1b[2J" : "") << c.kind;

@@ -44,32 +44,7 @@ protected:
     }
     Bytes padded(const Bytes &bytes) const { return bytes + Bytes(ed.sheetWidth - bytes.size(), ' '); }
 
-    // The screen row read back as Shift-JIS: a single-byte cell gives its code,
-    // a left half gives the pair, a right half that follows its left half
-    // nothing and any other right half '?'.
-    Bytes shown(int y, int from, int to) const
-    {
-        Bytes text;
-        bool afterLeftHalf = false;
-        for (int x = from; x <= to; x++) {
-            std::uint8_t c0 = code(x, y, 0), c1 = code(x, y, 1);
-            if (c1 == 0) {
-                text += static_cast<char>(c0);
-                afterLeftHalf = false;
-            } else if (c1 < 0x80) {
-                std::uint16_t sjis = charset::jistosjis(static_cast<std::uint16_t>(((c0 + 0x20) << 8) | c1));
-                text += static_cast<char>(sjis >> 8);
-                text += static_cast<char>(sjis & 0xFF);
-                afterLeftHalf = true;
-            } else {
-                if (!afterLeftHalf)
-                    text += '?';
-                afterLeftHalf = false;
-            }
-        }
-        return text;
-    }
-    Bytes shownline(int y) const { return shown(y, 0, ed.sheetWidth - 1); }
+    Bytes shownline(int y) const { return sjisRow(y, 0, ed.sheetWidth - 1); }
 
     // Per column: 'o' untouched, 't' redrawn in the text colour, 'n' the new
     // character's colour.

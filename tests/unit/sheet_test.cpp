@@ -1,3 +1,4 @@
+#include "guarded.h"
 #include "sheet_fixture.h"
 
 #include "screen/cells.h"
@@ -23,7 +24,7 @@ struct RepairCase {
 
 void cell(char c, int x) { putsheetcell(static_cast<std::uint8_t>(c), NEW_ATTR, x, 3); }
 void kanji(const Bytes &k, int x) { putsheetkanji(k[0], k[1], NEW_ATTR, x, 3); }
-void str(const Bytes &s, int x, int mode = PUT_BOTH)
+void str(const Bytes &s, int x, PutMode mode = PUT_BOTH)
 {
     putsheetstr(bytesof(s), static_cast<std::int16_t>(s.size()), NEW_ATTR, x, 3, mode);
 }
@@ -137,13 +138,13 @@ TEST_F(SheetTest, StringsAreCutAtTheRightMargin)
 
     str("abcdefghijkl", 70);
     EXPECT_EQ(sheetline(2), Bytes(70, 'Q') + "abcdefgh");
-    EXPECT_EQ(shown(3, 70, 79), "abcdefgh  ") << "the ruler columns are not written";
+    EXPECT_EQ(sjisRow(3, 70, 79), "abcdefgh  ") << "the ruler columns are not written";
     EXPECT_EQ(attrmask(3, 80), std::string(70, 'o') + "nnnnnnnnoo");
 
     // The eighth byte begins a pair whose second byte lies beyond the margin.
     str("ABCDEFG" + A + "xyz", 70);
     EXPECT_EQ(sheetline(2), Bytes(70, 'Q') + "ABCDEFGh");
-    EXPECT_EQ(shown(3, 70, 77), "ABCDEFGh");
+    EXPECT_EQ(sjisRow(3, 70, 77), "ABCDEFGh");
     EXPECT_EQ(sheetline(3), Bytes(78, 'Y'));
     EXPECT_TRUE(samerow(4, below));
 }
@@ -197,7 +198,7 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
     struct Case {
         int width;
         int firstRow, lastRow;
-        std::uint8_t cellAfter[2];   // the cell after the left half in text memory
+        std::uint8_t cellAfter[2];   // the cell after the left half of あ (04h 22h) in text memory
         Bytes nextRowStart;          // how row 4 begins
     } cases[] = {
         {78, 3, 3, {0x04, 0xA2}, " "},      // the right half lands in the ruler column
@@ -214,10 +215,11 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
         setline(3, "\xA0");               // row 4
 
         redrawrows(static_cast<std::int16_t>(c.firstRow), static_cast<std::int16_t>(c.lastRow));
-        EXPECT_EQ(shown(3, c.width - 1, c.width - 1), A);
+        EXPECT_EQ(code(c.width - 1, 3, 0), 0x04);
+        EXPECT_EQ(code(c.width - 1, 3, 1), 0x22);
         EXPECT_EQ(code(c.width, 3, 0), c.cellAfter[0]);
         EXPECT_EQ(code(c.width, 3, 1), c.cellAfter[1]);
-        EXPECT_EQ(shown(4, 0, 0), c.nextRowStart);
+        EXPECT_EQ(sjisRow(4, 0, 0), c.nextRowStart);
     }
 }
 
@@ -238,9 +240,73 @@ TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
         EXPECT_EQ(attr(width - 1, 22), ed.attrText);
         EXPECT_TRUE(samerow(23, statusRow));
         if (width < 80) {
-            EXPECT_EQ(shown(22, width, width), " ") << "nothing beside it";
+            EXPECT_EQ(sjisRow(22, width, width), " ") << "nothing beside it";
         }
     }
+}
+
+// The editor's Sheet and planes in guarded buffers: a writer asked for a cell
+// off the Sheet writes nothing at all, not into another line, not beside the
+// buffers, and leaves the extent alone.
+TEST_F(SheetTest, WritersRefuseCellsOffTheSheet)
+{
+    Guarded sheet(SHEET_BYTES, 0x20), codes(TextScreen::PLANE_BYTES, 0x20), attrs(TextScreen::PLANE_BYTES, 0xE1);
+    std::uint8_t *const ownSheet = ed.sheet, *const ownCodes = ed.textVramCodes, *const ownAttrs = ed.textVramAttrs;
+    ed.sheet = sheet.inner();
+    ed.textVramCodes = codes.inner();
+    ed.textVramAttrs = attrs.inner();
+
+    struct Case {
+        const char *name;
+        int topLineOffset;
+        std::function<void()> write;
+    } cases[] = {
+        {"cell left of the Sheet", -1, [] { putsheetcell('x', NEW_ATTR, -1, 5); }},
+        {"cell far left", -1, [] { putsheetcell('x', NEW_ATTR, -70, 1); }},
+        {"cell right of the margin", -1, [] { putsheetcell('x', NEW_ATTR, 78, 5); }},
+        {"cell in the last screen column", -1, [] { putsheetcell('x', NEW_ATTR, 79, 5); }},
+        {"cell on the title row", -1, [] { putsheetcell('x', NEW_ATTR, 8, 0); }},
+        {"cell on the title row, view moved on", 10, [] { putsheetcell('x', NEW_ATTR, 8, 0); }},
+        {"cell on the status row", -1, [] { putsheetcell('x', NEW_ATTR, 5, 23); }},
+        {"cell below the screen", -1, [] { putsheetcell('x', NEW_ATTR, 39, 25); }},
+        {"cell past the last line", 40, [] { putsheetcell('x', NEW_ATTR, 5, 22); }},
+        {"kanji with its right half past the margin", -1, [] { putsheetkanji(A[0], A[1], NEW_ATTR, 77, 5); }},
+        {"kanji left of the Sheet", -1, [] { putsheetkanji(A[0], A[1], NEW_ATTR, -1, 5); }},
+        {"kanji on the status row", -1, [] { putsheetkanji(A[0], A[1], NEW_ATTR, 5, 23); }},
+        {"kanji past the last line", 40, [] { putsheetkanji(A[0], A[1], NEW_ATTR, 5, 22); }},
+        {"string left of the Sheet", -1, [] { str("xyz", -2); }},
+        {"string right of the margin", -1, [] { str("xyz", 78); }},
+        {"string before the first line", -1, [] { putsheetstr(bytesof("xyz"), 3, NEW_ATTR, 0, -1, PUT_BOTH); }},
+        {"string past the last line", 40, [] { putsheetstr(bytesof("xyz"), 3, NEW_ATTR, 0, 22, PUT_BOTH); }},
+        {"stored string left of the Sheet", -1, [] { storestr(bytesof("xyz"), 3, -2, 5); }},
+        {"stored string right of the margin", -1, [] { storestr(bytesof("xyz"), 3, 78, 5); }},
+        {"stored string past the last line", 40, [] { storestr(bytesof("xyz"), 3, 0, 22); }},
+        {"drawn string below the screen", -1, [] { drawstr(bytesof("xyz"), 3, NEW_ATTR, 0, 25); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ed.topLineOffset = static_cast<std::int16_t>(c.topLineOffset);
+        const auto sheetBefore = sheet.contents(), codesBefore = codes.contents(), attrsBefore = attrs.contents();
+
+        c.write();
+
+        EXPECT_EQ(sheet.contents(), sheetBefore);
+        EXPECT_EQ(codes.contents(), codesBefore);
+        EXPECT_EQ(attrs.contents(), attrsBefore);
+        EXPECT_TRUE(sheet.guardsintact() && codes.guardsintact() && attrs.guardsintact());
+        EXPECT_EQ(ed.sheetHighOffset, 0);
+        EXPECT_EQ(ed.sheetUsedLines, 0);
+        EXPECT_EQ(ed.modified, 0);
+    }
+
+    // A stored string is cut at the margin like a written one.
+    ed.topLineOffset = -1;
+    storestr(bytesof("abcdefghijkl"), 12, 70, 5);
+    EXPECT_EQ(Bytes(reinterpret_cast<const char *>(sheet.inner()) + 4 * 78, 79), Bytes(70, ' ') + "abcdefgh ");
+
+    ed.sheet = ownSheet;
+    ed.textVramCodes = ownCodes;
+    ed.textVramAttrs = ownAttrs;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "editor_fixture.h"
 
+#include "core/ends.h"
 #include "core/main.h"
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/rescue.h"
+#include "sheet/sheetfile.h"
 
 #include <iconv.h>
 
@@ -162,7 +164,8 @@ protected:
 
 TEST_F(KeyStringsTest, EditorStringsWhileRunningUserStringsAfterRestore)
 {
-    // initstate has taken the keys over.
+    EXPECT_EQ(ed.keysRedefined, 0) << "start values take nothing over";
+    savekeys();
     EXPECT_EQ(ed.keysRedefined, 1);
     const std::pair<EditKey, char> editorCodes[] = {
         {EDITKEY_ROLL_UP, 0x12}, {EDITKEY_ROLL_DOWN, 0x18}, {EDITKEY_INS, 0x16}, {EDITKEY_DEL, 0x07},
@@ -179,6 +182,7 @@ TEST_F(KeyStringsTest, EditorStringsWhileRunningUserStringsAfterRestore)
 
 TEST_F(KeyStringsTest, ErrorEndGivesTheKeysBackBeforeExiting)
 {
+    savekeys();
     try {
         abortprogram(9);
         FAIL() << "abortprogram returned";
@@ -191,9 +195,6 @@ TEST_F(KeyStringsTest, ErrorEndGivesTheKeysBackBeforeExiting)
 
 TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
 {
-    // The fixture's initstate has taken the keys over already; the run must
-    // start from the user's strings to be able to give them back.
-    restorekeys();
     char name[] = "tebra";
     char *argv[] = {name, nullptr};
     // Esc opens the menu, Q quits: nothing was changed, so nothing is asked.
@@ -216,6 +217,7 @@ TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
 
 TEST_F(SpineTest, RescueOffersTheFileFormOnlyWithUnsavedChanges)
 {
+    registerrescue();
     ASSERT_TRUE(machine.rescue);
     EXPECT_FALSE(machine.rescue().has_value());
     ed.sheet[0] = 'A';

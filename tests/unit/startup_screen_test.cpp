@@ -12,8 +12,6 @@ class StartupScreenTest : public EditorTest {
 protected:
     int run()
     {
-        // The run starts from the user's keys, as a fresh program does.
-        restorekeys();
         char name[] = "tebra";
         char *argv[] = {name, nullptr};
         // Esc opens the menu and Q quits: nothing changed, so nothing is asked.

@@ -5,12 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
-
-// The centre pixel of a cell.
-int px(int col) { return col * 8 + 4; }
-int py(int row) { return row * 16 + 8; }
 
 class ZonesTest : public EditorTest {
 protected:
@@ -24,14 +21,14 @@ protected:
     void click(int col, int row, int button = MouseDriver::LEFT)
     {
         host.input.push_back([=](Machine &m) {
-            m.mouse.moveTo(px(col), py(row));
+            m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             m.mouse.press(button);
             m.mouse.release(button);
         });
     }
     void moveTo(int col, int row)
     {
-        host.input.push_back([=](Machine &m) { m.mouse.moveTo(px(col), py(row)); });
+        host.input.push_back([=](Machine &m) { m.mouse.moveTo(cellcentrex(col), cellcentrey(row)); });
     }
     std::uint8_t command(std::int16_t &col, std::int16_t &row, const HotZone *table = editZones)
     {
@@ -205,7 +202,7 @@ TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
         m.keyboard.enter('5');
     });
@@ -218,7 +215,7 @@ TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
         m.keyboard.enter(KEY_RIGHT);
     });
@@ -226,17 +223,17 @@ TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
     EXPECT_EQ(command(col, row), 'X');
     EXPECT_EQ(col, 22);
     EXPECT_EQ(row, 23);
-    EXPECT_EQ(machine.mouse.x(), px(22));
-    EXPECT_EQ(machine.mouse.y(), py(23));
+    EXPECT_EQ(machine.mouse.x(), cellcentrex(22));
+    EXPECT_EQ(machine.mouse.y(), cellcentrey(23));
 }
 
 TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
 {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
-        m.mouse.moveTo(px(21), py(23));
+        m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
         m.mouse.press(MouseDriver::LEFT);
-        m.mouse.moveTo(px(40), py(5));
+        m.mouse.moveTo(cellcentrex(40), cellcentrey(5));
         m.mouse.press(MouseDriver::RIGHT);
     });
     EXPECT_EQ(command(col, row), KEY_ESC);
@@ -249,7 +246,7 @@ TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
 TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry)
 {
     machine.keyboard.enter('a');
-    machine.mouse.moveTo(px(21), py(23));
+    machine.mouse.moveTo(cellcentrex(21), cellcentrey(23));
     machine.mouse.press(MouseDriver::LEFT);
     machine.mouse.press(MouseDriver::RIGHT);
     std::int16_t col = 5, row = 5;
@@ -418,13 +415,13 @@ TEST_F(KeyboardChooserTest, WithoutAMouseTheConsoleCursorIsHidden)
 
 TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
 {
-    machine.mouse.moveTo(px(40), py(10));
+    machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 1;
     moveTo(25, 22);   // onto zone 3
     std::string whileHovering;
     host.input.push_back([&](Machine &m) {
         whileHovering = highlighted(table);
-        m.mouse.moveTo(px(40), py(10));   // off every zone: the highlight stays
+        m.mouse.moveTo(cellcentrex(40), cellcentrey(10));   // off every zone: the highlight stays
     });
     host.input.push_back([&](Machine &m) {
         whileHovering += "," + highlighted(table);
@@ -439,7 +436,7 @@ TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
 
 TEST_F(ChooserTest, AClickOnTheStartingCellAcceptsTheZoneHighlightedBefore)
 {
-    machine.mouse.moveTo(px(50), py(22));   // on zone 6
+    machine.mouse.moveTo(cellcentrex(50), cellcentrey(22));   // on zone 6
     std::int16_t sel = 2;
     host.input.push_back([](Machine &m) { m.mouse.press(MouseDriver::LEFT); });
     EXPECT_EQ(choosezone(sel, table), 'S');
@@ -457,7 +454,7 @@ TEST_F(ChooserTest, ARightClickCancels)
 
 TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
 {
-    machine.mouse.moveTo(px(40), py(10));
+    machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 5;
     host.input.push_back([](Machine &m) {
         m.mouse.press(MouseDriver::LEFT);
@@ -465,6 +462,39 @@ TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
     });
     EXPECT_EQ(choosezone(sel, table), 'P');
     EXPECT_EQ(machine.keyboard.buffered(), 1u);
+}
+
+// With clicks taken only on a zone, a click off every zone is dropped, and a
+// click on a zone takes that zone, also on the cell where the pointer rested
+// when the choice began; the keys work as before.
+TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
+{
+    struct Case {
+        const char *name;
+        int startCol;                       // the pointer's cell on row 22 at the start
+        std::vector<std::pair<int, int>> clicks;
+        std::uint8_t finalKey;              // typed after the clicks, 0 for none
+        std::uint8_t result;
+        std::int16_t selection;
+    } cases[] = {
+        {"a click off every zone, then Enter", 40, {{40, 10}, {2, 22}, {77, 22}}, KEY_ENTER, 'S', 2},
+        {"a click on a zone", 40, {{25, 22}}, 0, 'M', 3},
+        {"a click on the starting cell over another zone", 50, {{50, 22}}, 0, 'U', 6},
+        {"a click beside, then on a zone", 40, {{40, 5}, {70, 22}}, 0, 'Q', 8},
+        {"a click off every zone, then a typed key", 40, {{40, 23}}, 'y', 'Y', 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        machine.mouse.moveTo(cellcentrex(c.startCol), cellcentrey(22));
+        std::int16_t sel = 2;
+        for (auto [col, row] : c.clicks)
+            click(col, row);
+        if (c.finalKey != 0)
+            keys({c.finalKey});
+        EXPECT_EQ(choosezone(sel, table, CLICKS_ON_ZONE), c.result);
+        EXPECT_EQ(sel, c.selection);
+        EXPECT_TRUE(host.input.empty()) << "no input left over";
+    }
 }
 
 }  // namespace

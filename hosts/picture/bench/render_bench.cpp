@@ -41,7 +41,7 @@ struct BusyScreen {
                 }
             }
         gfx.setcolour(2);
-        for (int i = 0; i < 17; i++) gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 24 * i, 367, 24 * i + 20, 384);
+        for (int i = 0; i < 17; i++) gfx.rectangle(GFX_OUTLINE, 24 * i, 367, 24 * i + 20, 384);
     }
 };
 

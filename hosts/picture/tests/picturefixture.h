@@ -47,12 +47,12 @@ struct Planes {
     void fill(int page, int index, int x1, int y1, int x2, int y2) {
         gfx.pageport(std::uint8_t(page));
         gfx.setcolour(index);
-        gfx.rectangle(GraphicsPlane::STYLE_FILLED, x1, y1, x2, y2);
+        gfx.rectangle(GFX_FILLED, x1, y1, x2, y2);
     }
     void frame(int page, int index, int x1, int y1, int x2, int y2) {
         gfx.pageport(std::uint8_t(page));
         gfx.setcolour(index);
-        gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, x1, y1, x2, y2);
+        gfx.rectangle(GFX_OUTLINE, x1, y1, x2, y2);
     }
 
     picture::ScreenImage render() const {

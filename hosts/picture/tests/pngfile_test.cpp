@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/golden.h"
+#include "tests/goldenpicture.h"
 #include "tests/tempfolder.h"
 
 namespace {

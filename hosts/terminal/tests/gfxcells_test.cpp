@@ -19,7 +19,7 @@ struct GfxCase {
 };
 
 TEST(GfxCells, CellPixelsBecomeTheirClosestCharacter) {
-    const int O = GraphicsPlane::STYLE_OUTLINE, F = GraphicsPlane::STYLE_FILLED;
+    const int O = GFX_OUTLINE, F = GFX_FILLED;
     const std::vector<GfxCase> cases = {
         {"nothing", {}, ""},
         {"one pixel is too little", {{F, 11, 20, 11, 20}}, ""},
@@ -56,9 +56,9 @@ TEST(GfxCells, CellPixelsBecomeTheirClosestCharacter) {
 TEST(GfxCells, ColourIsThatOfMostLitPixels) {
     GraphicsPlane gfx;
     gfx.setcolour(1);   // blue
-    gfx.rectangle(GraphicsPlane::STYLE_FILLED, 8, 16, 15, 31);
+    gfx.rectangle(GFX_FILLED, 8, 16, 15, 31);
     gfx.setcolour(6);   // yellow
-    gfx.rectangle(GraphicsPlane::STYLE_FILLED, 8, 16, 15, 20);
+    gfx.rectangle(GFX_FILLED, 8, 16, 15, 20);
     EXPECT_EQ(gfxcell(gfx, 1, 1).colour, 4) << "terminal blue";
     const std::uint8_t terminalOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (std::uint8_t i = 0; i < 8; i++) EXPECT_EQ(gfxcolour(i), terminalOf[i]) << int(i);

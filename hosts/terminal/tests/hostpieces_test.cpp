@@ -90,6 +90,7 @@ TEST(Settings, DefaultsAndEachSetting) {
 TEST(Settings, ValuesThatMeanNothingAreNamed) {
     const std::pair<const char *, const char *> bad[] = {
         {"TEBRA_MOUSE", "no"}, {"TEBRA_WAIT_MS", "fast"}, {"TEBRA_WAIT_MS", "-1"}, {"TEBRA_REPEAT_MS", "50ms"},
+        {"TEBRA_REPEAT_MS", "0"}, {"TEBRA_REPEAT_MS", "10001"},
         {"TEBRA_ESC_MS", "99999"}, {"TEBRA_AMBIGUOUS", "auto"}};
     for (auto [name, value] : bad) {
         std::string error;
@@ -110,6 +111,7 @@ protected:
 
 TEST_F(RescueFile, WrittenBesideTheFileWithTheNextFreeName) {
     std::string name = (dir / "pic.txt").string();
+    std::ofstream(name) << "mine";
     RescueWritten first = writerescue(name, "one\r\n");
     EXPECT_EQ(first.path, name + ".save");
     RescueWritten second = writerescue(name, "two\r\n");
@@ -119,6 +121,8 @@ TEST_F(RescueFile, WrittenBesideTheFileWithTheNextFreeName) {
     struct stat st {};
     ASSERT_EQ(::stat(second.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read(name), "mine") << "the user's own file is never replaced";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 TEST_F(RescueFile, APlantedLinkIsNeverFollowed) {

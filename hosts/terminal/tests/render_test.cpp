@@ -8,6 +8,7 @@
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
+#include "platform/utf8.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
@@ -22,19 +23,12 @@ constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
 // feed. No C1 control, raw or encoded, and no DEL.
 void expectOnlyOwnControls(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        auto b = std::uint8_t(bytes[i]);
-        std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        ASSERT_NE(n, 0u) << "byte " << int(b) << " at " << i << " starts no UTF-8 character";
-        ASSERT_LE(i + n, bytes.size());
-        char32_t c = n == 1 ? b : char32_t(b & (0x7F >> n));
-        for (std::size_t k = 1; k < n; k++) {
-            auto t = std::uint8_t(bytes[i + k]);
-            ASSERT_EQ(t & 0xC0, 0x80) << "broken UTF-8 at " << i;
-            c = (c << 6) | (t & 0x3F);
-        }
+        auto decoded = utf8::decodefirst(bytes.substr(i));
+        ASSERT_TRUE(decoded) << "no well-formed UTF-8 character at " << i;
+        char32_t c = decoded->codepoint;
         ASSERT_FALSE((c < 0x20 && c != 0x1B && c != '\b' && c != '\n') || (c >= 0x7F && c < 0xA0))
             << "control character " << std::hex << std::uint32_t(c) << " sent at " << std::dec << i;
-        i += n;
+        i += decoded->length;
     }
 }
 
@@ -73,14 +67,13 @@ protected:
     void expectShowsText() {
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < TextScreen::COLS; col++) {
-                int off = TextScreen::offset(col, row);
-                std::uint8_t c0 = text.codes[off], c1 = text.codes[off + 1];
+                CodeCell code = text.codecell(col, row);
                 std::string want;
-                if (c1 == 0) {
-                    want = charset::glyph(c0);
+                if (code.kind == CodeKind::Single) {
+                    want = charset::glyph(code.code);
                     if (want == " ") continue;
-                } else if (!(c1 & 0x80) && col < 79 && text.codes[off + 2] == c0 && text.codes[off + 3] == (c1 | 0x80)) {
-                    want = charset::jisutf8(std::uint16_t(((c0 + 0x20) & 0xFF) << 8 | c1));
+                } else if (code.kind == CodeKind::Pair) {
+                    want = charset::jisutf8(code.jis);
                     EXPECT_EQ(vt.cell(col, row).text, want) << "pair at " << col << "," << row;
                     col++;
                     continue;
@@ -215,8 +208,8 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 
 TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     gfx.setcolour(2);
-    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 12, 367, 68, 384);
-    gfx.rectangle(GraphicsPlane::STYLE_OUTLINE, 591, 0, 639, 15);
+    gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
+    gfx.rectangle(GFX_OUTLINE, 591, 0, 639, 15);
     putString(3, 23, "AB");
     draw();
     EXPECT_EQ(vt.row(22, 0, 10), " ▁▁▁▁▁▁▁▁ ");
@@ -226,7 +219,7 @@ TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     EXPECT_EQ(vt.cell(1, 23).fg, 2);
     EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
     gfx.setcolour(0);
-    gfx.rectangle(GraphicsPlane::STYLE_FILLED, 4, 367, 640, 384);   // the menu's black band
+    gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);   // the menu's black band
     draw();
     EXPECT_EQ(vt.row(22), std::string(80, ' '));
     EXPECT_EQ(vt.row(23, 0, 10), "   AB     ");
@@ -303,8 +296,8 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     putString(10, 6, "abc");
     putPair(20, 6, 0x82, 0xA0);
     pointerShown = true;
-    pointerX = 11 * 8 + 4;
-    pointerY = 6 * 16 + 8;
+    pointerX = cellcentrex(11);
+    pointerY = cellcentrey(6);
     cursorShown = true;
     cursorCol = 5;
     cursorRow = 3;
@@ -321,6 +314,56 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     EXPECT_EQ(vt.cell(11, 6).bg, 0);
     EXPECT_EQ(vt.cell(20, 6).bg, 7);
     EXPECT_FALSE(vt.cursorVisible());
+}
+
+// The pointer on any kind of cell: underlined, and filled. A plain cell is
+// filled with its colour; a reverse cell (a highlighted item or answer) keeps
+// its own colours, so the highlight still shows under the pointer. Only the
+// pointer's cells are underlined, and the mark goes with the pointer.
+TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
+    constexpr std::uint8_t WHITE_REVERSE = 0xE5;
+    struct Case {
+        const char *name;
+        int col;
+        int fg, bg;   // the pointer's cell, as the terminal shows it
+        int width;    // cells the pointer covers
+    } cases[] = {
+        {"a plain letter", 2, 0, 7, 1},
+        {"a plain blank", 4, 0, 7, 1},
+        {"a red letter", 6, 0, 1, 1},
+        {"a highlighted letter", 10, 0, 7, 1},
+        {"a highlighted blank", 11, 0, 7, 1},
+        {"a highlighted double-byte character", 12, 0, 7, 2},
+        {"a letter highlighted in blue", 16, 0, 4, 1},
+    };
+    put(2, 6, 'a');
+    put(6, 6, 'r', RED);
+    put(10, 6, 'S', WHITE_REVERSE);
+    put(11, 6, ' ', WHITE_REVERSE);
+    putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);   // 保
+    put(16, 6, 'R', BLUE_REVERSE);
+    pointerShown = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pointerX = cellcentrex(c.col);
+        pointerY = cellcentrey(6);
+        draw();
+        int underlined = 0;
+        for (int row = 0; row < TextScreen::ROWS; row++)
+            for (int col = 0; col < TextScreen::COLS; col++) underlined += vt.cell(col, row).underline;
+        EXPECT_EQ(underlined, c.width) << "only the pointer is underlined";
+        EXPECT_TRUE(vt.cell(c.col, 6).underline);
+        EXPECT_EQ(vt.cell(c.col, 6).fg, c.fg);
+        EXPECT_EQ(vt.cell(c.col, 6).bg, c.bg);
+    }
+    // Beside the pointer the highlight is what it was.
+    EXPECT_EQ(vt.cell(10, 6).fg, 0);
+    EXPECT_EQ(vt.cell(10, 6).bg, 7);
+    EXPECT_FALSE(vt.cell(10, 6).underline);
+    pointerShown = false;
+    draw();
+    EXPECT_FALSE(vt.cell(16, 6).underline);
+    EXPECT_EQ(vt.cell(16, 6).bg, 4);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Golden pictures: a part of a rendered screen compared pixel for pixel with a
-// small reference PNG made once and checked by eye. With TEBRA_GOLDEN_OUT set
-// to a folder, every compared part is also written there under its name, to
-// make or look at a reference.
+// small reference PNG made once and checked by eye. With TEBRA_GOLDEN_UPDATE set
+// every compared part is written as its reference instead; look at each one
+// before committing it.
 #pragma once
 #include <gtest/gtest.h>
 #include <png.h>
@@ -61,7 +61,8 @@ inline RgbPicture crop(const RgbPicture &image, int x, int y, int width, int hei
 // `name` is the reference's file name in `folder`.
 inline ::testing::AssertionResult matchesgolden(const RgbPicture &actual, const std::string &folder,
                                                 const std::string &name) {
-    if (const char *out = std::getenv("TEBRA_GOLDEN_OUT")) writergbpng(actual, std::string(out) + "/" + name);
+    if (std::getenv("TEBRA_GOLDEN_UPDATE") && !writergbpng(actual, folder + "/" + name))
+        return ::testing::AssertionFailure() << "cannot write " << folder << "/" << name;
     std::optional<RgbPicture> golden = readpng(folder + "/" + name);
     if (!golden) return ::testing::AssertionFailure() << "no reference picture " << folder << "/" << name;
     if (golden->width != actual.width || golden->height != actual.height)

@@ -1,0 +1,15 @@
+// The byte classes of Shift-JIS text: the one test for double-byte characters
+// that the option reader, the screen cells and the Sheet share.
+#pragma once
+#include <cstdint>
+
+// The class of one byte in a left-to-right scan of Shift-JIS text.
+enum ByteClass : std::int16_t {
+    BYTE_SINGLE = 0,
+    BYTE_LEAD = 1,
+    BYTE_TRAIL = 2,
+};
+
+// The class of `byte` given the class of the byte before it (BYTE_SINGLE at the
+// start of a scan). Bytes 80h..9Fh and E0h..FFh begin a pair.
+ByteClass kanjitype(std::uint8_t byte, ByteClass previous);
