@@ -66,8 +66,9 @@ std::string readablepath(std::string_view path) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
-    : tty_(tty), settings_(settings), decoder_(settings.escMs) {
+TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
+                           std::function<std::optional<EditorRescue>()> rescue)
+    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
 
@@ -239,7 +240,7 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     }
 }
 
-void TerminalHost::finish(Machine &machine, int status, int signal) {
+void TerminalHost::finish(int status, int signal) {
     ended_ = true;
     tty_.leaveFullScreen();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
@@ -251,13 +252,13 @@ void TerminalHost::finish(Machine &machine, int status, int signal) {
         message.erase(0, message.find_first_not_of(" \r\n"));
         if (!message.empty()) tty_.writeError(message + "\n");
     }
-    if (signal || status == 1 || status == 9) rescue(machine, signal);
+    if (signal || status == 1 || status == 9) rescue(signal);
 }
 
-void TerminalHost::rescue(Machine &machine, int signal) {
+void TerminalHost::rescue(int signal) {
     std::string ended = signal ? std::string("tebra: ended by ") + signalName(signal) : "tebra";
-    std::optional<Machine::Rescue> drawing;
-    if (machine.rescue) drawing = machine.rescue();
+    std::optional<EditorRescue> drawing;
+    if (rescue_) drawing = rescue_();
     if (!drawing) {
         if (signal) tty_.writeError(ended + "\n");
         return;
