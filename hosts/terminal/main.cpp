@@ -18,8 +18,8 @@ namespace {
 
 terminal::TerminalHost *crashHost = nullptr;
 
-void rescueAfterCrash() {
-    if (crashHost) crashHost->rescue(0);
+void rescueAfterCrash(int signal) {
+    if (crashHost) crashHost->rescue(signal);
 }
 
 }  // namespace
