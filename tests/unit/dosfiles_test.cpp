@@ -358,7 +358,9 @@ TEST_F(DosFiles, AFifoIsWrittenInPlace) {
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     errno = 0;
+    ::alarm(10);   // a wait here would otherwise hang the suite
     EXPECT_EQ(dos_open(sjisname("fifo").c_str(), DosOpen::Write), nullptr) << "no reader: fails, never waits";
+    ::alarm(0);
     EXPECT_EQ(errno, ENXIO);
 
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
