@@ -27,10 +27,12 @@ public:
 
     // The terminal's contents are unknown (first frame, after a resize or a
     // suspend): the next frame clears and paints everything, or the request
-    // for a larger window again.
+    // for a larger window again, and sets the cursor's visibility afresh (the
+    // way out of full screen showed it).
     void invalidate() {
         valid_ = false;
         showingTooSmall_ = false;
+        cursorKnown_ = false;
     }
 
     // The bytes that bring the terminal from what it shows to `want`.

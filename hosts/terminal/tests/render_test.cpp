@@ -292,6 +292,21 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     expectShowsText();
 }
 
+// After an invalidation the terminal's cursor is not known: the way out of
+// full screen for a stop showed it, and it must not stay blinking over the
+// picture after the continue.
+TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        cursorShown = shown;
+        draw();
+        vt.feed(shown ? "\x1b[?25l" : "\x1b[?25h");   // changed behind the renderer's back
+        renderer.invalidate();
+        draw();
+        EXPECT_EQ(vt.cursorVisible(), shown);
+    }
+}
+
 TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     putString(10, 6, "abc");
     putPair(20, 6, 0x82, 0xA0);
