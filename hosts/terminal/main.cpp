@@ -62,6 +62,8 @@ int main(int argc, char **argv) {
     } catch (const terminal::HangupEnd &e) {
         signal = e.signal;
         status = 1;
+    } catch (const terminal::LeaveEnd &) {
+        return host.leave(machine);
     }
     host.finish(machine, status, signal);
     return status;
