@@ -65,8 +65,9 @@ std::string absolutepath(const std::string &path) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
-    : tty_(tty), settings_(settings), decoder_(settings.escMs) {
+TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
+                           std::function<std::optional<EditorRescue>()> rescue)
+    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
 
@@ -253,7 +254,7 @@ void TerminalHost::giveBack() {
     heldErrors_.clear();
 }
 
-void TerminalHost::finish(Machine &machine, int status, int signal) {
+void TerminalHost::finish(int status, int signal) {
     giveBack();
     if (status != 0 && !signal) {
         std::string message = ConsoleText::lastScreen(recentConsole_);
@@ -262,22 +263,22 @@ void TerminalHost::finish(Machine &machine, int status, int signal) {
         message.erase(0, message.find_first_not_of(" \r\n"));
         if (!message.empty()) tty_.writeError(message + "\n");
     }
-    if (signal || status == 1 || status == 9) rescue(machine, signal);
+    if (signal || status == 1 || status == 9) rescue(signal);
 }
 
-int TerminalHost::leave(Machine &machine) {
+int TerminalHost::leave() {
     giveBack();
-    return rescueAs(machine, "tebra: left while the window was too small") ? 1 : 0;
+    return rescueAs("tebra: left while the window was too small") ? 1 : 0;
 }
 
-void TerminalHost::rescue(Machine &machine, int signal) {
+void TerminalHost::rescue(int signal) {
     std::string ended = signal ? "tebra: ended by " + signals::name(signal) : "tebra";
-    if (!rescueAs(machine, ended) && signal) tty_.writeError(ended + "\n");
+    if (!rescueAs(ended) && signal) tty_.writeError(ended + "\n");
 }
 
-bool TerminalHost::rescueAs(Machine &machine, const std::string &ended) {
-    std::optional<Machine::Rescue> drawing;
-    if (machine.rescue) drawing = machine.rescue();
+bool TerminalHost::rescueAs(const std::string &ended) {
+    std::optional<EditorRescue> drawing;
+    if (rescue_) drawing = rescue_();
     if (!drawing) return false;
     RescueWritten written = writerescue(charset::filenametohost(drawing->fileName), drawing->contents);
     if (written.path.empty())

@@ -6,9 +6,12 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/main.h"
 #include "hosts/terminal/consoletext.h"
 #include "hosts/terminal/inputdecoder.h"
 #include "hosts/terminal/picture.h"
@@ -32,7 +35,8 @@ struct LeaveEnd {};
 
 class TerminalHost : public Host {
 public:
-    TerminalHost(Tty &tty, const Settings &settings);
+    // `rescue` gives the program's unsaved drawing for the emergency copy.
+    TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue);
 
     void idle(Machine &machine, bool paced) override;
     void wait(Machine &machine, int units) override;
@@ -43,13 +47,13 @@ public:
     // The run is over (`signal` non-zero when a signal ended it): the terminal
     // back as it was, then what was held for standard error, the message left
     // before an error end, and the emergency copy of an unsaved drawing.
-    void finish(Machine &machine, int status, int signal);
+    void finish(int status, int signal);
     // The user left while the window was too small: the terminal back and
     // the emergency copy of an unsaved drawing. The exit status: 0, or 1
     // when there was a drawing to save.
-    int leave(Machine &machine);
+    int leave();
     // From the crash handler, the terminal already restored: the emergency copy.
-    void rescue(Machine &machine, int signal);
+    void rescue(int signal);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -68,11 +72,12 @@ private:
     void giveBack();
     // Writes the emergency copy of an unsaved drawing, saying so after
     // `ended`; false when nothing was unsaved.
-    bool rescueAs(Machine &machine, const std::string &ended);
+    bool rescueAs(const std::string &ended);
     void deliverMouse(Machine &machine, const MouseReport &report);
 
     Tty &tty_;
     Settings settings_;
+    std::function<std::optional<EditorRescue>()> rescue_;
     InputDecoder decoder_;
     Composer composer_;
     Renderer renderer_;
