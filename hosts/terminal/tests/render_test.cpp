@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 
 #include "core/editor.h"
 #include "hosts/terminal/renderer.h"
@@ -9,12 +10,14 @@
 #include "platform/charset.h"
 #include "platform/pc98.h"
 #include "platform/utf8.h"
+#include "input/zones.h"
+#include "screen/frame.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
 namespace {
 
-using testing::VtermScreen;
+using termtest::VtermScreen;
 
 constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
 
@@ -30,6 +33,10 @@ void expectOnlyOwnControls(std::string_view bytes) {
             << "control character " << std::hex << std::uint32_t(c) << " sent at " << std::dec << i;
         i += decoded->length;
     }
+}
+
+bool setsScrollRegion(const std::string &bytes) {
+    return std::regex_search(bytes, std::regex("\x1b\\[[0-9]+;[0-9]+r"));
 }
 
 class RenderTest : public ::testing::Test {
@@ -195,7 +202,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
     redrawrows(1, 5);
     Composer composer;
     Renderer renderer;
-    testing::VtermScreen vt;
+    termtest::VtermScreen vt;
     std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
     vt.feed(bytes);
     bindmachine(nullptr);
@@ -264,6 +271,55 @@ TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
     expectShowsText();
 }
 
+// Any band of rows moved any distance either way, with the rows around it
+// kept: one scroll region over the band, and far fewer bytes than painting
+// the band again.
+TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
+    const struct {
+        int top, bottom, lines;   // the band, and how far its contents move up (negative: down)
+        const char *region;
+    } cases[] = {
+        {1, 22, 1, "\x1b[2;23r"},     // the Sheet view, one line forward
+        {1, 22, -1, "\x1b[2;23r"},    // and back
+        {0, 24, 3, "\x1b[1;25r"},     // the whole screen, three lines
+        {5, 14, -2, "\x1b[6;15r"},    // a region of the screen, two lines down
+        {18, 23, 2, "\x1b[19;24r"},   // rows near the bottom
+    };
+    auto line = [](int n) { return "text of line " + std::to_string(n) + std::string(std::size_t(20 + n % 40), char('a' + n % 26)); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.region);
+        text.poweron();
+        for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, line(row));
+        draw();
+        for (int row = c.top; row <= c.bottom; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ');
+            int from = row + c.lines;
+            putString(0, row, line(from >= c.top && from <= c.bottom ? from : 100 + row));
+        }
+        std::string bytes = draw();
+        EXPECT_NE(bytes.find(c.region), std::string::npos);
+        int cameIn = c.lines > 0 ? c.lines : -c.lines;
+        EXPECT_LT(bytes.size(), std::size_t(60 + 90 * cameIn));
+        expectShowsText();
+    }
+}
+
+// Rows that changed without moving, and rows that moved but would cost more to
+// scroll than to paint (a short band whose new line is long), are painted.
+TEST_F(RenderTest, ChangedRowsThatDidNotMoveArePaintedInPlace) {
+    for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, "row " + std::to_string(row));
+    draw();
+    for (int row = 3; row <= 12; row++) putString(4, row, std::to_string(row + 50));
+    std::string changed = draw();
+    EXPECT_FALSE(setsScrollRegion(changed));
+    expectShowsText();
+    putString(0, 7, "row 13");
+    putString(0, 8, std::string(80, '#'));
+    std::string moved = draw();
+    EXPECT_FALSE(setsScrollRegion(moved));
+    expectShowsText();
+}
+
 TEST_F(RenderTest, AmbiguousWideTerminalGetsNarrowStandIns) {
     composer.setAmbiguous(AmbiguousWidth::Wide);
     put(0, 0, 0x95);   // ─
@@ -314,6 +370,41 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     EXPECT_EQ(vt.cell(11, 6).bg, 0);
     EXPECT_EQ(vt.cell(20, 6).bg, 7);
     EXPECT_FALSE(vt.cursorVisible());
+}
+
+// The editor's own scroll of a full Sheet, one line at a time each way: the
+// scroll region moves the Sheet rows and the frame sends little more than the
+// line that comes in and the ruler (about 140 bytes; a repaint is thousands).
+TEST(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
+    QuietHost host;
+    Machine machine(host);
+    MachineBinding binding(machine);
+    initstate();
+    setsheetsizes();
+    for (int line = 0; line < ed.sheetLines; line++) {
+        std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
+        std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
+    }
+    redrawrows(1, 22);
+    dispruler();
+    Composer composer;
+    Renderer renderer;
+    termtest::VtermScreen vt;
+    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    const std::uint8_t keys[] = {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN, KEY_SCROLL_DOWN};
+    for (std::uint8_t key : keys) {
+        scrollstep(key);
+        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+        vt.feed(bytes);
+        SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
+        EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
+        EXPECT_LE(bytes.size(), 150u);
+        for (int row = 1; row <= 22; row++) {
+            int line = ed.topLineOffset + row;
+            std::string text = "line " + std::to_string(line) + " ";
+            EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
+        }
+    }
 }
 
 }  // namespace
