@@ -58,7 +58,7 @@ protected:
     // Whether the screen shows `text`, read across the rows as a long line
     // wraps over them.
     bool showsWrapped(const std::string &text) {
-        return testing::eventually([&] {
+        return termtest::eventually([&] {
             std::string all;
             for (const std::string &r : session->screen()) all += r;
             return all.find(text) != std::string::npos;
@@ -210,7 +210,7 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_EQ(cellChar(5, 5), '*');
     EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the terminal's cursor is hidden again";
     session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
-    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
+    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
