@@ -146,6 +146,31 @@ TEST_F(MenuTest, TheDiscardQuestionTakesOnlyYesOrNo)
     }
 }
 
+// Both questions that throw the drawing away take a click only on an answer;
+// clicks on the Sheet, between the answers or on the question's text are
+// dropped and the question goes on.
+TEST_F(MenuTest, BothDiscardQuestionsDropClicksBesideTheAnswers)
+{
+    struct Case {
+        DiscardKind kind;
+        int answerCol;   // on row 22, after the stray clicks
+        Answer result;
+    } cases[] = {
+        {DISCARD_BEFORE_QUIT, 62, ANSWER_YES},
+        {DISCARD_BEFORE_QUIT, 75, ANSWER_NO},
+        {DISCARD_BEFORE_LOAD, 67, ANSWER_YES},
+        {DISCARD_BEFORE_LOAD, 70, ANSWER_NO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " answered at " << c.answerCol);
+        for (auto [col, row] : {std::pair{40, 10}, {68, 22}, {69, 22}, {20, 22}, {64, 23}, {76, 22}})
+            pointer.click(col, row);
+        pointer.click(c.answerCol, 22);
+        EXPECT_EQ(askdiscard(c.kind), c.result);
+        EXPECT_TRUE(host.input.empty()) << "every click was read";
+    }
+}
+
 TEST_F(MenuTest, TheAnswersLieUnderYesAndNo)
 {
     std::string yes, no;
