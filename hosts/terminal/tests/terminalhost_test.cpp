@@ -467,6 +467,21 @@ TEST_F(HostOnPty, PacedIdleEndsWithoutInputAndUnconvertibleTextRings) {
     EXPECT_FALSE(machine->keyboard.waiting());
 }
 
+// A paste whose end bracket is lost must not swallow what comes after it.
+TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
+    start();
+    fullScreen();
+    type("\x1b[200~abc");
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(InputDecoder::PASTE_QUIET_MS * 2);
+    while (!machine->keyboard.waiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
+    std::string pasted;
+    while (machine->keyboard.waiting()) pasted += char(machine->keyboard.take().value_or(0));
+    EXPECT_EQ(pasted, "abc");
+    type("k");
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 'k');
+}
+
 TEST_F(HostOnPty, TheWidthProbeAnswerPicksNarrowStandIns) {
     settings.ambiguous = Settings::Ambiguous::Probe;
     start();
