@@ -16,17 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/main.h"
 #include "hosts/script/dump.h"
 #include "platform/mouse.h"
 #include "platform/repeat.h"
 
 // What the runner plays: the program's entry (Shift-JIS arguments, argv[0]
-// its name) and what it shows of itself to `dump sheet` and `dump state`.
-struct ScriptProgram {
-    std::function<int(int, char **)> main;
-    std::function<dump::StatePairs()> state;
-    std::function<std::vector<std::string>()> sheet;
-};
+// its name) and what it shows of itself to `dump sheet` and `dump state`; the
+// runner asks for no rescue.
+using ScriptProgram = EditorProgram;
 
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;

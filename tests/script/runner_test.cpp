@@ -23,7 +23,7 @@ struct Played {
 
 ScriptProgram probeprogram() {
     return {probemain, [] { return dump::StatePairs{{"probe", "1"}}; },
-            [] { return std::vector<std::string>{"sheet \x82\xa0  ", ""}; }};
+            [] { return std::vector<std::string>{"sheet \x82\xa0  ", ""}; }, {}};
 }
 
 Played play(std::string_view script, const RunnerOptions &options = {},
