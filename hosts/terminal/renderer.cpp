@@ -41,7 +41,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     if (!valid_) fullClear();
-    else if (auto shift = shiftedband(want)) scroll(*shift);
+    else if (auto shift = shiftedBand(want)) scroll(*shift);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
         // A cursor dancing over the cells while they are drawn would flicker.
@@ -66,7 +66,7 @@ void Renderer::fullClear() {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedband(const TermPicture &want) const {
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) const {
     std::array<int, ROWS> inPlace{};
     bool any = false;
     for (int r = 0; r < ROWS; r++) {

@@ -43,7 +43,7 @@ private:
     struct Shift {
         int top, bottom, lines;
     };
-    std::optional<Shift> shiftedband(const TermPicture &want) const;
+    std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void scroll(const Shift &shift);
     void paintRow(const TermPicture &want, int row);
     void paintCell(const TermCell &cell, int col, int row);

@@ -41,7 +41,7 @@ bool setsScrollRegion(const std::string &bytes) {
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override { text.poweron(); }
+    void SetUp() override { text.powerOn(); }
 
     std::string draw(TerminalSize size = {}) {
         ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
@@ -74,7 +74,7 @@ protected:
     void expectShowsText() {
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < TextScreen::COLS; col++) {
-                CodeCell code = text.codecell(col, row);
+                CodeCell code = text.codeCell(col, row);
                 std::string want;
                 if (code.kind == CodeKind::Single) {
                     want = charset::glyph(code.code);
@@ -214,7 +214,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 }
 
 TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
-    gfx.setcolour(2);
+    gfx.setColour(2);
     gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
     gfx.rectangle(GFX_OUTLINE, 591, 0, 639, 15);
     putString(3, 23, "AB");
@@ -225,7 +225,7 @@ TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     EXPECT_EQ(vt.row(0, 72), " ▕══════");
     EXPECT_EQ(vt.cell(1, 23).fg, 2);
     EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
-    gfx.setcolour(0);
+    gfx.setColour(0);
     gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);   // the menu's black band
     draw();
     EXPECT_EQ(vt.row(22), std::string(80, ' '));
@@ -288,7 +288,7 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
     auto line = [](int n) { return "text of line " + std::to_string(n) + std::string(std::size_t(20 + n % 40), char('a' + n % 26)); };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.region);
-        text.poweron();
+        text.powerOn();
         for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, line(row));
         draw();
         for (int row = c.top; row <= c.bottom; row++) {
