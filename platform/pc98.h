@@ -10,6 +10,16 @@
 void bindmachine(Machine *machine);
 Machine &machine();
 
+// The binding of a host's machine for as long as the binding lives; declared
+// after the machine, it ends before the machine does.
+class MachineBinding {
+public:
+    explicit MachineBinding(Machine &machine) { bindmachine(&machine); }
+    ~MachineBinding() { bindmachine(nullptr); }
+    MachineBinding(const MachineBinding &) = delete;
+    MachineBinding &operator=(const MachineBinding &) = delete;
+};
+
 // --- text VRAM ---
 // The far pointer of segment A000h (code plane) or A200h (attribute plane).
 std::uint8_t *textvram(std::uint16_t segment);

@@ -12,15 +12,22 @@ struct Form {
     char32_t lowest;     // the smallest value this length may carry
 };
 
+// C0h and C1h could only start overlong forms, F5h and up only values past
+// U+10FFFF, so they start nothing.
 std::optional<Form> formof(std::uint8_t lead) {
     if (lead < 0x80) return Form{1, lead, 0};
-    if ((lead & 0xE0) == 0xC0) return Form{2, lead & 0x1Fu, 0x80};
-    if ((lead & 0xF0) == 0xE0) return Form{3, lead & 0x0Fu, 0x800};
-    if ((lead & 0xF8) == 0xF0) return Form{4, lead & 0x07u, 0x10000};
+    if (lead >= 0xC2 && lead <= 0xDF) return Form{2, lead & 0x1Fu, 0x80};
+    if (lead >= 0xE0 && lead <= 0xEF) return Form{3, lead & 0x0Fu, 0x800};
+    if (lead >= 0xF0 && lead <= 0xF4) return Form{4, lead & 0x07u, 0x10000};
     return std::nullopt;
 }
 
 }  // namespace
+
+std::size_t sequencelength(std::uint8_t lead) {
+    const auto form = formof(lead);
+    return form ? form->length : 0;
+}
 
 std::optional<Decoded> decodefirst(std::string_view text) {
     if (text.empty()) return std::nullopt;

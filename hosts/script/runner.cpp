@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 
 #include "hosts/script/script.h"
 #include "hosts/script/transcoder.h"
-#include "platform/charset.h"
+#include "platform/commandline.h"
 #include "platform/pc98.h"
 
 namespace {
@@ -34,12 +33,6 @@ constexpr const char *PROGRAM_NAME = "tebra";
 // Thrown from an idle point when no script line is left: it unwinds the
 // program, which has no more input coming.
 struct ScriptRanOut {};
-
-// Keeps the binding to this run's machine no longer than the machine lives.
-struct MachineBinding {
-    explicit MachineBinding(Machine &machine) { bindmachine(&machine); }
-    ~MachineBinding() { bindmachine(nullptr); }
-};
 
 class ScriptRunner : public Host {
 public:
@@ -161,16 +154,13 @@ int ScriptRunner::run(const RunnerOptions &options) {
     MachineBinding binding(machine);
 
     std::vector<std::string> args{PROGRAM_NAME};
-    for (const std::string &arg : options.args)
-        args.push_back(charset::utf8tosjis(arg).value_or(arg));
-    std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    CommandLine commandLine(args);
 
     int status;
     bool ended = true;
     try {
-        status = program_.main(static_cast<int>(args.size()), argv.data());
+        status = program_.main(commandLine.argc(), commandLine.argv());
     } catch (const MachineExit &exit) {
         status = exit.code;
     } catch (const ScriptRanOut &) {
@@ -209,17 +199,6 @@ std::optional<std::string> readscript(const std::string &path) {
         }
         text.append(buf, static_cast<std::size_t>(n));
     }
-}
-
-// TEBRA_REPEAT_MS: a positive number of milliseconds; anything else keeps the default.
-int repeatfromenvironment() {
-    const char *text = std::getenv("TEBRA_REPEAT_MS");
-    if (!text) return DEFAULT_REPEAT_MS;
-    std::string_view value = text;
-    int ms = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
-    bool usable = ec == std::errc() && end == value.data() + value.size() && ms > 0;
-    return usable ? ms : DEFAULT_REPEAT_MS;
 }
 
 }  // namespace
@@ -293,7 +272,14 @@ int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream
         out << USAGE << SCRIPT_LINES;
         return 0;
     }
-    options->repeatMs = repeatfromenvironment();
+    if (const char *repeat = std::getenv("TEBRA_REPEAT_MS")) {
+        std::optional<int> ms = repeatmsfromtext(repeat);
+        if (!ms) {
+            err << "tebra-script: " << REPEAT_MS_RULE << "\n";
+            return SCRIPT_STATUS_BAD_SCRIPT;
+        }
+        options->repeatMs = *ms;
+    }
     std::optional<std::string> text = readscript(options->scriptFile);
     if (!text) {
         err << "tebra-script: cannot read " << script::visible(options->scriptFile) << "\n";

@@ -18,6 +18,7 @@
 
 #include "hosts/script/dump.h"
 #include "platform/mouse.h"
+#include "platform/repeat.h"
 
 // What the runner plays: the program's entry (Shift-JIS arguments, argv[0]
 // its name) and what it shows of itself to `dump sheet` and `dump state`.
@@ -29,7 +30,6 @@ struct ScriptProgram {
 
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
-inline constexpr int DEFAULT_REPEAT_MS = 50;
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;

@@ -1,6 +1,7 @@
 #include "hosts/terminal/inputdecoder.h"
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 
@@ -39,13 +40,6 @@ CsiParams parseCsi(std::string_view seq) {
     }
     if (any || !p.numbers.empty()) p.numbers.push_back(value);
     return p;
-}
-
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
 }
 
 }  // namespace
@@ -94,7 +88,7 @@ void InputDecoder::ground(std::uint8_t byte) {
         key(0x08);   // Backspace, whichever byte the terminal sends for it
     } else if (byte < 0x80) {
         key(byte);
-    } else if (std::size_t n = utf8Length(byte)) {
+    } else if (std::size_t n = utf8::sequencelength(byte)) {
         seq_.assign(1, char(byte));
         utf8Need_ = n;
         state_ = State::Utf8;

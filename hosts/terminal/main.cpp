@@ -11,7 +11,7 @@
 #include "core/main.h"
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"
-#include "platform/charset.h"
+#include "platform/commandline.h"
 #include "platform/pc98.h"
 
 namespace {
@@ -47,21 +47,16 @@ int main(int argc, char **argv) {
     MachineConfig config;
     config.mouse = settings.mouse ? MouseKind::Present : MouseKind::Absent;
     Machine machine(host, config);
-    bindmachine(&machine);
+    MachineBinding binding(machine);
     crashHost = &host;
     crashMachine = &machine;
     terminal::signals::install(rescueAfterCrash);
 
-    // The editor's command line is Shift-JIS.
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; i++) args.push_back(charset::filenamefromhost(argv[i]));
-    std::vector<char *> argp;
-    for (std::string &a : args) argp.push_back(a.data());
-    argp.push_back(nullptr);
+    CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
 
     int status = 0, signal = 0;
     try {
-        status = tebramain(argc, argp.data());
+        status = tebramain(commandLine.argc(), commandLine.argv());
     } catch (const MachineExit &e) {
         status = e.code;
     } catch (const terminal::HangupEnd &e) {

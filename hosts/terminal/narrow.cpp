@@ -1,21 +1,8 @@
 #include "hosts/terminal/narrow.h"
 
-namespace terminal {
+#include "platform/utf8.h"
 
-char32_t firstcodepoint(std::string_view s) {
-    if (s.empty()) return 0xFFFD;
-    auto b = [&](std::size_t i) { return char32_t(std::uint8_t(s[i])); };
-    char32_t c = b(0);
-    std::size_t n = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 4;
-    if (n == 0) return c;
-    if (n == 4 || s.size() <= n) return 0xFFFD;
-    c &= 0x3F >> n;
-    for (std::size_t i = 1; i <= n; i++) {
-        if ((b(i) & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    return c;
-}
+namespace terminal {
 
 namespace {
 
@@ -64,7 +51,9 @@ std::string_view shapeStandIn(char32_t c) {
 }  // namespace
 
 std::string_view narrowglyph(std::string_view glyph) {
-    char32_t c = firstcodepoint(glyph);
+    auto first = utf8::decodefirst(glyph);
+    if (!first) return glyph;
+    char32_t c = first->codepoint;
     if (c >= 0x2500 && c <= 0x257F) return boxStandIn(c);
     if (c >= 0x2580 && c <= 0x259F) return blockStandIn(c);
     if (c >= 0x25A0 && c <= 0x25FF) return shapeStandIn(c);

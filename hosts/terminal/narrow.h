@@ -11,7 +11,4 @@ namespace terminal {
 // its width is the same in every terminal.
 std::string_view narrowglyph(std::string_view glyph);
 
-// The first code point of UTF-8 text (U+FFFD when malformed).
-char32_t firstcodepoint(std::string_view utf8);
-
 }  // namespace terminal

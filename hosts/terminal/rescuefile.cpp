@@ -6,21 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hosts/terminal/writeall.h"
+
 namespace terminal {
 
 namespace {
 
 constexpr int MAX_TRIES = 1000;
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ RescueWritten writerescue(std::string_view hostName, std::string_view contents) 
             if (errno == EEXIST) continue;   // an older copy, or something planted: the next name
             return {"", path + ": " + std::strerror(errno)};
         }
-        bool ok = writeAll(fd, contents);
+        bool ok = writeall(fd, contents.data(), contents.size());
         int err = errno;
         if (::close(fd) != 0 && ok) {
             ok = false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/repeat.h"
+
 namespace terminal {
 
 namespace {
@@ -26,11 +28,14 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
         if (*mouse == "0") s.mouse = false;
         else if (*mouse != "1") error = "TEBRA_MOUSE must be 0 or 1";
     }
-    const std::pair<const char *, int *> times[] = {
-        {"TEBRA_WAIT_MS", &s.waitMs}, {"TEBRA_REPEAT_MS", &s.repeatMs}, {"TEBRA_ESC_MS", &s.escMs}};
+    const std::pair<const char *, int *> times[] = {{"TEBRA_WAIT_MS", &s.waitMs}, {"TEBRA_ESC_MS", &s.escMs}};
     for (auto [name, ms] : times) {
         if (error.empty() && !readMs(lookup(name), *ms))
             error = std::string(name) + " must be a number of milliseconds from 0 to " + std::to_string(MAX_MS);
+    }
+    if (auto repeat = lookup("TEBRA_REPEAT_MS"); repeat && error.empty()) {
+        if (auto ms = repeatmsfromtext(*repeat)) s.repeatMs = *ms;
+        else error = REPEAT_MS_RULE;
     }
     if (auto amb = lookup("TEBRA_AMBIGUOUS"); amb && error.empty()) {
         if (*amb == "narrow") s.ambiguous = Settings::Ambiguous::Narrow;

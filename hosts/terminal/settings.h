@@ -1,7 +1,7 @@
 // The front end's settings, from the environment:
 //   TEBRA_MOUSE=0         no mouse driver (as on a machine without one), no mouse reports
 //   TEBRA_WAIT_MS=N       milliseconds per waitloop unit (default 25; 0 for no pauses)
-//   TEBRA_REPEAT_MS=N     the pace of held repeats such as scrolling (default 50)
+//   TEBRA_REPEAT_MS=N     the pace of held repeats such as scrolling (default 50, 1 and up)
 //   TEBRA_ESC_MS=N        how long a lone Esc waits for a sequence to follow (default 50)
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)
@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/repeat.h"
+
 namespace terminal {
 
 struct Settings {
@@ -17,7 +19,7 @@ struct Settings {
 
     bool mouse = true;
     int waitMs = 25;
-    int repeatMs = 50;
+    int repeatMs = DEFAULT_REPEAT_MS;
     int escMs = 50;
     Ambiguous ambiguous = Ambiguous::Probe;
 };

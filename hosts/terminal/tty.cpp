@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/terminal/writeall.h"
+
 namespace terminal {
 
 namespace {
@@ -31,15 +33,6 @@ struct Emergency {
     std::size_t length = 0;
 };
 Emergency emergency;
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(std::size_t(n));
-    }
-}
 
 }  // namespace
 
@@ -106,20 +99,14 @@ TerminalSize Tty::size() const {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-void Tty::write(std::string_view bytes) { writeAll(out_, bytes); }
+void Tty::write(std::string_view bytes) { writeall(out_, bytes.data(), bytes.size()); }
 
-void Tty::writeError(std::string_view bytes) { writeAll(err_, bytes); }
+void Tty::writeError(std::string_view bytes) { writeall(err_, bytes.data(), bytes.size()); }
 
 void Tty::emergencyRestore() {
     if (!emergency.armed) return;
     emergency.armed = 0;
-    std::size_t done = 0;
-    while (done < emergency.length) {
-        ssize_t n = ::write(emergency.out, emergency.bytes + done, emergency.length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
+    writeall(emergency.out, emergency.bytes, emergency.length);
     ::tcsetattr(emergency.in, TCSADRAIN, &emergency.saved);
 }
 

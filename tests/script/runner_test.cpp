@@ -229,10 +229,11 @@ TEST(Runner, UnpacedSleepPassesAtOnce) {
 
 TEST(Runner, ArgumentsEnterAsShiftJis) {
     RunnerOptions options;
-    options.args = {"あ.txt", "/w40", "\xff\xfe"};
+    options.args = {"あ.txt", "/w40", "\xff\xfe", "あ😀b"};
     Played played = play("dump screen\nkey q\n", options);
     EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"arg 82 A0 2E 74 78 74", "arg 2F 77 34 30", "arg FF FE", "at 40 12"}));
+              (dump::Lines{"arg 82 A0 2E 74 78 74", "arg 2F 77 34 30", "arg FF FE",
+                           "arg 82 A0 F0 9F 98 80 62", "at 40 12"}));
 }
 
 TEST(Runner, DumpSectionsInTheirOrder) {

@@ -128,12 +128,23 @@ TEST_F(ScriptMain, RepeatIntervalFromTheEnvironment) {
     setenv("TEBRA_REPEAT_MS", "100", 1);
     ASSERT_EQ(run({script}), 0);
     EXPECT_EQ(heldrows(), 4);
-    // Values that are no positive number keep the default of 50 ms.
-    for (const char *value : {"0", "-5", "fast", ""}) {
+    unsetenv("TEBRA_REPEAT_MS");
+    ASSERT_EQ(run({script}), 0);
+    EXPECT_EQ(heldrows(), 6) << "the default of 50 ms";
+}
+
+// The terminal's rule: a value that is no interval of 1..10000 ms is refused
+// before anything runs (0 would have the runner never leave a sleep).
+TEST_F(ScriptMain, RepeatIntervalThatMeansNothingIsRefused) {
+    std::string script = folder.write("s", "dump screen\nkey q\n");
+    for (const char *value : {"0", "-5", "fast", "", "50ms", "10001"}) {
         setenv("TEBRA_REPEAT_MS", value, 1);
-        ASSERT_EQ(run({script}), 0);
-        EXPECT_EQ(heldrows(), 6) << value;
+        EXPECT_EQ(run({script}), SCRIPT_STATUS_BAD_SCRIPT) << value;
+        EXPECT_EQ(err, "tebra-script: TEBRA_REPEAT_MS must be a number of milliseconds from 1 to 10000\n") << value;
+        EXPECT_EQ(out, "") << value;
     }
+    setenv("TEBRA_REPEAT_MS", "10000", 1);
+    EXPECT_EQ(run({script}), 0);
 }
 
 }  // namespace

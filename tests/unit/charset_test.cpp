@@ -185,6 +185,20 @@ TEST(Utf8ToSjis, RefusesWhatCannotBeHeld) {
     }
 }
 
+// A byte-at-a-time reader learns from the first byte how many to wait for, and
+// that length is the one a whole character starting with it has.
+TEST(Utf8, SequenceLengthOfEveryFirstByte) {
+    const std::string_view samples[] = {"A", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "あ", "\xEF\xBF\xBD",
+                                        "\xF0\x90\x80\x80", "😀", "\xF4\x8F\xBF\xBF"};
+    for (std::string_view s : samples) {
+        SCOPED_TRACE(hex(std::string(s)));
+        auto decoded = utf8::decodefirst(s);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(utf8::sequencelength(std::uint8_t(s[0])), decoded->length);
+    }
+    for (int b : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xF8, 0xFF}) EXPECT_EQ(utf8::sequencelength(std::uint8_t(b)), 0u) << b;
+}
+
 TEST(Utf8CharToSjis, TakesOneCharacter) {
     struct Case {
         std::string_view utf8;

@@ -90,6 +90,7 @@ TEST(Settings, DefaultsAndEachSetting) {
 TEST(Settings, ValuesThatMeanNothingAreNamed) {
     const std::pair<const char *, const char *> bad[] = {
         {"TEBRA_MOUSE", "no"}, {"TEBRA_WAIT_MS", "fast"}, {"TEBRA_WAIT_MS", "-1"}, {"TEBRA_REPEAT_MS", "50ms"},
+        {"TEBRA_REPEAT_MS", "0"}, {"TEBRA_REPEAT_MS", "10001"},
         {"TEBRA_ESC_MS", "99999"}, {"TEBRA_AMBIGUOUS", "auto"}};
     for (auto [name, value] : bad) {
         std::string error;

@@ -8,6 +8,7 @@
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
+#include "platform/utf8.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
@@ -22,19 +23,12 @@ constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
 // feed. No C1 control, raw or encoded, and no DEL.
 void expectOnlyOwnControls(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        auto b = std::uint8_t(bytes[i]);
-        std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        ASSERT_NE(n, 0u) << "byte " << int(b) << " at " << i << " starts no UTF-8 character";
-        ASSERT_LE(i + n, bytes.size());
-        char32_t c = n == 1 ? b : char32_t(b & (0x7F >> n));
-        for (std::size_t k = 1; k < n; k++) {
-            auto t = std::uint8_t(bytes[i + k]);
-            ASSERT_EQ(t & 0xC0, 0x80) << "broken UTF-8 at " << i;
-            c = (c << 6) | (t & 0x3F);
-        }
+        auto decoded = utf8::decodefirst(bytes.substr(i));
+        ASSERT_TRUE(decoded) << "no well-formed UTF-8 character at " << i;
+        char32_t c = decoded->codepoint;
         ASSERT_FALSE((c < 0x20 && c != 0x1B && c != '\b' && c != '\n') || (c >= 0x7F && c < 0xA0))
             << "control character " << std::hex << std::uint32_t(c) << " sent at " << std::dec << i;
-        i += n;
+        i += decoded->length;
     }
 }
 

@@ -1,0 +1,20 @@
+#include "hosts/terminal/writeall.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace terminal {
+
+bool writeall(int fd, const char *bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        length -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace terminal
