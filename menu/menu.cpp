@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -17,6 +18,18 @@ const char *const MENU_LABELS[8] = {
 };
 
 // A command returns 0 to keep the menu open or MODE_QUIT to quit.
+int menuload()
+{
+    cmdload();
+    return 0;
+}
+
+int menusave()
+{
+    cmdsave();
+    return 0;
+}
+
 int menuundo()
 {
     undo();
@@ -33,9 +46,11 @@ struct MenuCommand {
     int (*run)();
 };
 
-// Load, save, the region commands and the text submenu join this table as
-// they are built; until then their keys do nothing, like any other key.
+// The region commands and the text submenu join this table as they are
+// built; until then their keys do nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
+    {'R', menuload},
+    {'S', menusave},
     {'U', menuundo},
     {'Q', menuquit},
 };
