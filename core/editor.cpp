@@ -125,7 +125,7 @@ void shutdown()
 {
     restorekeys();
     ed.sheet = nullptr;
-    clearscreens(3);
+    clearscreens(CLEAR_BOTH);
     dispcursor(CURSOR_TEXT);
     conprintf("%c[>1l", 27);
     conprintf("%c[%2d;%2dH", 27, 26, 1);

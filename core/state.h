@@ -29,6 +29,13 @@ enum CursorRequest : std::int16_t {
     CURSOR_RESUME = 4,
 };
 
+// What the pointer start-up found: mouseStatus.
+enum MouseStatus : std::int16_t {
+    MOUSE_STATUS_NONE = 0,       // no driver: the keyboard moves the pointer
+    MOUSE_STATUS_IN_USE = 1,
+    MOUSE_STATUS_UNUSABLE = 9,   // a driver that reports no buttons
+};
+
 struct EditorState {
     float version;
     std::uint8_t *sheet;                 // SHEET_BYTES
@@ -77,7 +84,7 @@ struct EditorState {
     std::int16_t keysRedefined;
 
     // The pointer and mouse state, kept here with the rest.
-    std::int16_t mouseStatus;            // 0 no driver, 1 mouse in use, 9 unusable
+    std::int16_t mouseStatus;            // a MouseStatus
     std::int16_t cursorState;
     std::int16_t cursorCol;
     std::int16_t cursorRow;

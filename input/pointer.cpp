@@ -24,8 +24,6 @@ enum : std::uint16_t {
 constexpr int MOUSE_MESSAGE_PAUSE = 30;
 constexpr std::int16_t LAST_COL = 79, LAST_ROW = 24;
 
-bool mouseinuse() { return ed.mouseStatus == 1; }
-
 MouseRegs mousecall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
     MouseRegs regs;
@@ -119,13 +117,15 @@ void runstep(CursorStep step)
 
 }  // namespace
 
-int mousereset()
+MouseStatus mousereset()
 {
     MouseRegs regs = mousecall(MOUSE_RESET);
     if (regs.ax == 0)
-        return 0;
-    return regs.bx == 0 ? 9 : 1;
+        return MOUSE_STATUS_NONE;
+    return regs.bx == 0 ? MOUSE_STATUS_UNUSABLE : MOUSE_STATUS_IN_USE;
 }
+
+bool mouseinuse() { return ed.mouseStatus == MOUSE_STATUS_IN_USE; }
 
 void mouseshow(int on) { mousecall(on == 1 ? MOUSE_SHOW : MOUSE_HIDE); }
 
@@ -165,13 +165,13 @@ void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int1
 
 void mouseinit()
 {
-    ed.mouseStatus = static_cast<std::int16_t>(mousereset());
-    if (ed.mouseStatus == 9) {
+    ed.mouseStatus = mousereset();
+    if (ed.mouseStatus == MOUSE_STATUS_UNUSABLE) {
         conprintf("%s", MSG_MOUSE_UNUSABLE);
         waitloop(MOUSE_MESSAGE_PAUSE);
-        abortprogram(9);
+        abortprogram(MOUSE_STATUS_UNUSABLE);
     }
-    if (ed.mouseStatus == 0) {
+    if (ed.mouseStatus == MOUSE_STATUS_NONE) {
         conprintf("%s", MSG_MOUSE_MISSING);
         conprintf("%s", MSG_MOUSE_KEYS_ONLY);
         waitloop(MOUSE_MESSAGE_PAUSE);
@@ -182,7 +182,7 @@ void mouseinit()
     ed.cursorRow = static_cast<std::int16_t>(ed.statusRow / 2);
 }
 
-void dispcursor(int request)
+void dispcursor(CursorRequest request)
 {
     if (request < CURSOR_OFF || request > CURSOR_RESUME)
         return;
@@ -191,7 +191,7 @@ void dispcursor(int request)
     else
         runstep(CURSOR_STEPS[ed.cursorState][request]);
     if (request <= CURSOR_TEXT)
-        ed.cursorState = static_cast<std::int16_t>(request);
+        ed.cursorState = request;
 }
 
 void getcursor(std::int16_t &col, std::int16_t &row)

@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state.h"
+
 // INT 33h wrappers.
-// 0 no driver, 9 a driver reporting no buttons, 1 a usable mouse.
-int mousereset();
+MouseStatus mousereset();
+// The mouse driver is the pointer (MOUSE_STATUS_IN_USE); otherwise the keys move it.
+bool mouseinuse();
 void mouseshow(int on);
 // Current position (pixels) and the press counts since the last query:
 // left presses into `accept`, right presses into `cancel`.
@@ -15,6 +18,14 @@ void mousesetpos(std::int16_t x, std::int16_t y);
 // Press (press = 1) or release (press = 0) data of button 'L'/'l' or 'R'/'r'.
 void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x,
                  std::int16_t &y);
+// The buttons down, as mousebutton and mousehold give them in `status`.
+enum ButtonState : std::int16_t {
+    BUTTONS_NONE = 0,
+    BUTTONS_LEFT = 1,    // the left one alone
+    BUTTONS_RIGHT = 2,
+    BUTTONS_BOTH = 3,
+};
+
 // One press query of the button, then the current position as a cell. A button
 // letter other than L, l, R, r gives the keys back and ends with status 1.
 void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row);
@@ -22,8 +33,9 @@ void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int1
 // Detection and the initial pointer state; ends the program with status 9 for
 // a driver that reports no buttons.
 void mouseinit();
-// CURSOR_OFF, CURSOR_POINTER, CURSOR_TEXT, CURSOR_SUSPEND, CURSOR_RESUME.
-void dispcursor(int request);
+// The pointer taken down, shown, or the console cursor shown instead; SUSPEND
+// and RESUME hide and show it again without changing the state.
+void dispcursor(CursorRequest request);
 void getcursor(std::int16_t &col, std::int16_t &row);
 void movecursor(std::int16_t col, std::int16_t row);
 // One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.

@@ -27,8 +27,6 @@ const HotZone TABLE_END = zone(KEY_NONE, 0, 0, 0, 0);
 
 std::uint8_t uppercase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-bool mouseinuse() { return ed.mouseStatus == 1; }
-
 void markzone(const HotZone &z, std::uint8_t attr) { markrect(z.x1, z.y1, z.x2, z.y2, attr); }
 
 // Highlights every zone 1..n whose key is `key`, the last of them becoming the

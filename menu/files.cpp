@@ -188,7 +188,7 @@ ReplaceAnswer askreplace(const char *name)
 
 void cmdload()
 {
-    if (ed.modified == 1 && askdiscard(1) == 0)
+    if (ed.modified == 1 && askdiscard(DISCARD_BEFORE_LOAD) == ANSWER_NO)
         return;
     char name[NAME_BUFFER_BYTES];
     if (readname(MSG_LOAD_PROMPT, name, "") == 0) {

@@ -17,33 +17,34 @@ const char *const MENU_LABELS[8] = {
     MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
 };
 
-// A command returns 0 to keep the menu open or MODE_QUIT to quit.
-int menuload()
+MenuResult menuload()
 {
     cmdload();
-    return 0;
+    return MENU_STAY;
 }
 
-int menusave()
+MenuResult menusave()
 {
     cmdsave();
-    return 0;
+    return MENU_STAY;
 }
 
-int menuundo()
+MenuResult menuundo()
 {
     undo();
-    return 0;
+    return MENU_STAY;
 }
 
-int menuquit()
+MenuResult menuquit()
 {
-    return ed.modified == 1 ? askdiscard(0) : MODE_QUIT;
+    if (ed.modified != 1)
+        return MENU_QUIT;
+    return askdiscard(DISCARD_BEFORE_QUIT) == ANSWER_YES ? MENU_QUIT : MENU_STAY;
 }
 
 struct MenuCommand {
     std::uint8_t key;
-    int (*run)();
+    MenuResult (*run)();
 };
 
 // The region commands and the text submenu join this table as they are
@@ -78,26 +79,26 @@ EditorMode cmdmenu(EditorMode mode)
     // The highlight stays on the item last chosen while the menu is open.
     std::int16_t selection = 1;
     menubar(MENU_LABELS);
-    int result = 0;
-    while (result == 0) {
+    MenuResult result = MENU_STAY;
+    while (result == MENU_STAY) {
         for (int zone = 1; zone <= 7; zone++)
             menuZones[zone].key = static_cast<std::uint8_t>(MENU_LABELS[zone - 1][0]);
         if (dos_keywaiting())
             dos_flushkeys();
         std::uint8_t key = choosezone(selection, menuZones);
         if (key == KEY_ESC) {
-            result = 1;
+            result = MENU_LEAVE;
             continue;
         }
         const MenuCommand *command = findcommand(key);
         if (!command)
             continue;
         result = command->run();
-        if (result != MODE_QUIT)
+        if (result != MENU_QUIT)
             menubar(MENU_LABELS);
     }
     menuclose();
-    return result == MODE_QUIT ? MODE_QUIT : mode;
+    return result == MENU_QUIT ? MODE_QUIT : mode;
 }
 
 void menubar(const char *const labels[8])
@@ -130,7 +131,7 @@ void menuclose()
     redrawrows(ed.statusRow - 2, ed.statusRow - 1);
 }
 
-int askdiscard(int kind)
+Answer askdiscard(DiscardKind kind)
 {
     if (dos_keywaiting())
         dos_flushkeys();
@@ -143,7 +144,7 @@ int askdiscard(int kind)
         {KEY_NONE, 0, 0, 0, 0},
     };
     moveitemrow();
-    conprintf("%s", kind == 0 ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD);
+    conprintf("%s", kind == DISCARD_BEFORE_QUIT ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD);
     // Only Y and N answer; Esc, a right click and other keys ask again. A
     // stray click must not throw the drawing away, so only a click on an
     // answer answers.
@@ -151,8 +152,8 @@ int askdiscard(int kind)
     for (;;) {
         std::uint8_t key = choosezone(selection, zones, CLICKS_ON_ZONE);
         if (key == 'Y')
-            return MODE_QUIT;
+            return ANSWER_YES;
         if (key == 'N')
-            return 0;
+            return ANSWER_NO;
     }
 }

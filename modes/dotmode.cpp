@@ -125,7 +125,7 @@ void dotdrag(std::int16_t x0, std::int16_t y0)
     std::int16_t parity = x0 % 2;
     std::int16_t status, count, px, py;
     mousehold('L', status, count, px, py);
-    while (status == 1) {
+    while (status == BUTTONS_LEFT) {
         if (zonekey(px, py, editZones) != KEY_DRAW_AREA)
             break;
         if (px != x0 || py != y0) {

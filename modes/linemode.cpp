@@ -54,11 +54,12 @@ float quotient(std::int16_t numerator, std::int16_t denominator)
 }
 
 struct RunPen {
-    std::uint8_t first, second, attr, commit;
+    std::uint8_t first, second, attr;
+    DrawTarget target;
 
     void put(std::int16_t x, std::int16_t y) const
     {
-        if (commit == 1) {
+        if (target == DRAW_COMMIT) {
             if (second == 0x20)
                 putsheetcell(first, attr, x, y);
             else
@@ -74,10 +75,10 @@ struct RunPen {
 }  // namespace
 
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,
-              std::uint8_t second, std::uint8_t attr, std::uint8_t commit)
+              std::uint8_t second, std::uint8_t attr, DrawTarget target)
 {
     const bool doublebyte = second != 0x20;
-    const RunPen pen{first, second, attr, commit};
+    const RunPen pen{first, second, attr, target};
     x1 = limitcolumn(x1, doublebyte);
     x2 = limitcolumn(x2, doublebyte);
 
@@ -96,8 +97,8 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
         }
     }
 
-    if (commit == 1)
-        undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, 0);
+    if (target == DRAW_COMMIT)
+        undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
 
     if (flat) {
         if (x1 > x2) {
@@ -130,13 +131,13 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     }
 }
 
-int lineend(std::int16_t x0, std::int16_t y0)
+LinePhase lineend(std::int16_t x0, std::int16_t y0)
 {
-    int result = LINE_END;
+    LinePhase result = LINE_END;
     const std::uint8_t first = ed.currentChar[0], second = ed.currentChar[1];
     // The far end of the preview on screen.
     std::int16_t px = x0, py = y0;
-    drawline(x0, y0, x0, y0, first, second, ed.attrPreview, 0);
+    drawline(x0, y0, x0, y0, first, second, ed.attrPreview, DRAW_PREVIEW);
 
     dispcursor(CURSOR_POINTER);
     std::int16_t x, y;
@@ -151,7 +152,7 @@ int lineend(std::int16_t x0, std::int16_t y0)
         if (zonekey(x, y, editZones) == KEY_DRAW_AREA) {
             if (x != px || y != py) {
                 removeband(y0, py);
-                drawline(x0, y0, x, y, first, second, ed.attrPreview, 0);
+                drawline(x0, y0, x, y, first, second, ed.attrPreview, DRAW_PREVIEW);
                 px = x;
                 py = y;
             }
@@ -177,7 +178,7 @@ int lineend(std::int16_t x0, std::int16_t y0)
         if (zonekey(px, py, editZones) == KEY_DRAW_AREA)
             removeband(y0, py);
         if (zonekey(x, y, editZones) == KEY_DRAW_AREA)
-            drawline(x0, y0, x, y, first, second, ed.attrText, 1);
+            drawline(x0, y0, x, y, first, second, ed.attrText, DRAW_COMMIT);
         linemessage(MSG_PICK_START);
         result = LINE_START;
     }
@@ -191,7 +192,8 @@ int lineend(std::int16_t x0, std::int16_t y0)
 
 EditorMode linemode()
 {
-    int state = LINE_START;
+    LinePhase phase = LINE_START;
+    EditorMode next = MODE_LINE;
     dispmode(MSG_MODE_LINE);
     linemessage(MSG_PICK_START);
     std::int16_t x, y;
@@ -199,7 +201,7 @@ EditorMode linemode()
     movecursor(x, y);
     dispcursor(CURSOR_POINTER);
 
-    while (state == LINE_START || state == LINE_END) {
+    while (next == MODE_LINE) {
         getcursor(x, y);
         movecursor(x, y);
         std::uint8_t key = getcommand(x, y, editZones);
@@ -209,26 +211,28 @@ EditorMode linemode()
         case KEY_DRAW_AREA:
             linemessage(MSG_PICK_END);
             movecursor(x, y);
-            state = lineend(x, y);
+            phase = lineend(x, y);
             break;
         case 'S':
-            state = MODE_DOT;
+            next = MODE_DOT;
             break;
         case 'C':
-            state = MODE_TEXT;
+            next = MODE_TEXT;
             break;
         case 'E':
-            state = cmdmenu(static_cast<EditorMode>(state));
+            // The phase survives the menu: an unfinished end-point phase is
+            // still one after it.
+            next = cmdmenu(MODE_LINE);
             dispmode(MSG_MODE_LINE);
             break;
         case KEY_ESC:
             // After an unfinished end-point phase Esc only clears what it left.
-            if (state == LINE_START) {
-                state = cmdmenu(static_cast<EditorMode>(state));
+            if (phase == LINE_START) {
+                next = cmdmenu(MODE_LINE);
                 dispmode(MSG_MODE_LINE);
                 linemessage(MSG_PICK_START);
             } else {
-                state = LINE_START;
+                phase = LINE_START;
             }
             redrawrows(1, ed.statusRow - 1);
             break;
@@ -237,5 +241,5 @@ EditorMode linemode()
             break;
         }
     }
-    return static_cast<EditorMode>(state);
+    return next;
 }

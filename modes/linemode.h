@@ -5,12 +5,21 @@
 
 #include "core/state.h"
 
-inline constexpr int LINE_START = 2;
-inline constexpr int LINE_END = 3;
+// The phase line mode is in: waiting for a start point, or for an end point
+// after an end-point phase that neither confirmed nor cancelled.
+enum LinePhase : int {
+    LINE_START = 2,
+    LINE_END = 3,
+};
+
+// Where drawline puts the run.
+enum DrawTarget : std::uint8_t {
+    DRAW_PREVIEW = 0,   // the screen cells only
+    DRAW_COMMIT = 1,    // the Sheet and the screen, after an undo snapshot
+};
 
 EditorMode linemode();
 // The end-point phase; LINE_START after a confirm or a cancel, LINE_END otherwise.
-int lineend(std::int16_t x0, std::int16_t y0);
-// commit 0: a preview on the screen only; 1: into the Sheet, after an undo snapshot.
+LinePhase lineend(std::int16_t x0, std::int16_t y0);
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,
-              std::uint8_t second, std::uint8_t attr, std::uint8_t commit);
+              std::uint8_t second, std::uint8_t attr, DrawTarget target);

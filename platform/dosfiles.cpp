@@ -73,6 +73,14 @@ bool writeall(int fd, const char *data, std::size_t len) {
     return true;
 }
 
+// Closes a descriptor whose use failed, keeping the errno of that failure.
+std::nullptr_t closefailed(int fd) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return nullptr;
+}
+
 std::optional<std::string> readwhole(const std::string &path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -83,9 +91,7 @@ std::optional<std::string> readwhole(const std::string &path) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 || static_cast<off_t>(bytes.size()) + n > kMaxKeptAside) {
             if (n >= 0) errno = EFBIG;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
+            closefailed(fd);
             return std::nullopt;
         }
         if (n == 0) break;
@@ -148,12 +154,7 @@ DosFile *openinplace(const std::string &target, bool regular) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
     if (fd < 0) return nullptr;
     const bool ready = regular ? ::ftruncate(fd, 0) == 0 : ::fcntl(fd, F_SETFL, 0) == 0;
-    if (!ready) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return nullptr;
-    }
+    if (!ready) return closefailed(fd);
     auto *file = new DosFile;
     file->fd = fd;
     file->target = target;
@@ -239,20 +240,33 @@ int closewritten(DosFile *file) {
     return -1;
 }
 
-}  // namespace
-
-DosFile *dos_open(const char *sjisName, DosOpen how) {
-    if (how == DosOpen::Write) return openforwriting(sjisName);
+// Opened without waiting, so that a FIFO with no writer reads as empty instead
+// of hanging the editor; a folder is no file to read.
+DosFile *openforreading(const char *sjisName) {
     const auto host = hostpath(sjisName);
     if (!host) {
         errno = EINVAL;
         return nullptr;
     }
-    std::FILE *stream = std::fopen(host->c_str(), "rb");
-    if (!stream) return nullptr;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) return closefailed(fd);
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return closefailed(fd);
+    }
+    std::FILE *stream = ::fdopen(fd, "rb");
+    if (!stream) return closefailed(fd);
     auto *file = new DosFile;
     file->stream = stream;
     return file;
+}
+
+}  // namespace
+
+DosFile *dos_open(const char *sjisName, DosOpen how) {
+    return how == DosOpen::Write ? openforwriting(sjisName) : openforreading(sjisName);
 }
 
 char *dos_gets(char *buf, int n, DosFile *file) {
@@ -260,7 +274,10 @@ char *dos_gets(char *buf, int n, DosFile *file) {
     int count = 0;
     while (count < n - 1 && !file->atCtrlZ) {
         int c = std::fgetc(file->stream);
-        if (c == EOF) break;
+        if (c == EOF) {
+            file->textEndsEarly = std::ferror(file->stream) != 0;
+            break;
+        }
         if (c == kCtrlZ) {
             file->atCtrlZ = true;
             file->textEndsEarly = std::fgetc(file->stream) != EOF;

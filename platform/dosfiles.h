@@ -27,15 +27,15 @@ struct DosFile;
 
 enum class DosOpen { Read, Write };   // Write creates, or replaces on dos_close
 
-// nullptr when the file cannot be opened (errno says why): for Write also when
-// the name is a folder, its folder is missing or no folder, or nothing can be
-// written there.
+// nullptr when the file cannot be opened (errno says why), a folder included;
+// for Write also when its folder is missing or no folder, or nothing can be
+// written there. A FIFO with no writer reads as empty, never waits.
 DosFile *dos_open(const char *sjisName, DosOpen how);
 // fgets in text mode: at most n - 1 bytes, up to and including a line end,
 // NUL-terminated; nullptr at the end of the file.
 char *dos_gets(char *buf, int n, DosFile *file);
-// True once dos_gets stopped at a 1Ah byte that more bytes follow: the file
-// holds more than its text.
+// True once dos_gets stopped at a 1Ah byte that more bytes follow, or at a
+// read error: the file holds more than the text read.
 bool dos_textendsearly(const DosFile *file);
 // Text-mode write: every LF goes out as CR LF. Returns the bytes taken; fewer
 // than `len` on a failure, after which every write takes nothing and

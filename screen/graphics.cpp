@@ -43,13 +43,13 @@ void graphicssetup()
     ed.gfxShowPage = 1;
     ed.gfxDrawPage = 1;
     gpage(ed.gfxShowPage, ed.gfxDrawPage);
-    clearscreens(2);
+    clearscreens(CLEAR_GRAPHICS);
 }
 
-void clearscreens(int kind)
+void clearscreens(ClearKind kind)
 {
-    if (kind == 1 || kind == 3)
+    if (kind == CLEAR_TEXT || kind == CLEAR_BOTH)
         conprintf("%c[2J", 27);
-    if (kind == 2 || kind == 3)
+    if (kind == CLEAR_GRAPHICS || kind == CLEAR_BOTH)
         gfx_clearscreen();
 }

@@ -10,5 +10,10 @@ void gpage(int show, int draw);
 // The start-up graphics: 640 x 400 in the colour kind 2, page 1 shown and drawn
 // into, cleared.
 void graphicssetup();
-// 1 text, 2 graphics, 3 both; other kinds do nothing.
-void clearscreens(int kind);
+enum ClearKind : int {
+    CLEAR_TEXT = 1,
+    CLEAR_GRAPHICS = 2,
+    CLEAR_BOTH = 3,   // the text first
+};
+// Other kinds do nothing.
+void clearscreens(ClearKind kind);

@@ -29,7 +29,7 @@ bool heldonarrow(std::uint8_t &key)
 {
     std::int16_t status, count, col, row;
     mousehold('L', status, count, col, row);
-    if (status != 1)
+    if (status != BUTTONS_LEFT)
         return false;
     key = zonekey(col, row, editZones);
     return key == KEY_SCROLL_DOWN || key == KEY_SCROLL_UP;

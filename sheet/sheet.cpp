@@ -72,8 +72,8 @@ void raiseextent(std::int16_t offset)
     ed.modified = 1;
 }
 
-bool toSheet(int mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
-bool toScreen(int mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
+bool toSheet(PutMode mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
+bool toScreen(PutMode mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, s
 }
 
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
-                 int mode)
+                 PutMode mode)
 {
     if (y < 1 || y >= ed.statusRow) {
         if (mode == PUT_BOTH)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+// Where putsheetstr writes: the Sheet, the screen cells, both or neither.
 enum PutMode : int {
     PUT_NONE = 0,
     PUT_SHEET = 1,
@@ -14,7 +15,7 @@ enum PutMode : int {
 void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
-                 int mode);
+                 PutMode mode);
 void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y);
 void redrawrows(std::int16_t first, std::int16_t last);

@@ -26,7 +26,7 @@ void copylines(std::uint8_t *const rows[], std::int16_t first, std::int16_t last
 
 }  // namespace
 
-void undosave(std::int16_t firstLine, std::int16_t lastLine, int slot)
+void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot)
 {
     if (lastLine < firstLine)
         std::swap(firstLine, lastLine);
@@ -36,7 +36,7 @@ void undosave(std::int16_t firstLine, std::int16_t lastLine, int slot)
         conprintf("logical error! in undosave l1 = %d,l2 = %d\r\n", firstLine, lastLine);
         abortprogram(1);
     }
-    if (slot == 0) {
+    if (slot == UNDO_FIRST) {
         copylines(ed.undoRows, firstLine, lastLine, Copy::IntoSnapshot);
         ed.undoFirstLine = firstLine;
         ed.undoLastLine = lastLine;

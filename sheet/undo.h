@@ -2,8 +2,13 @@
 #pragma once
 #include <cstdint>
 
-// Lines in either order; slot 0 fills snapshot A and empties B, any other slot
-// fills B. A range it cannot hold stops the program (status 1).
-void undosave(std::int16_t firstLine, std::int16_t lastLine, int slot);
+// Which snapshot undosave fills; an operation that writes twice takes both.
+enum UndoSlot : int {
+    UNDO_FIRST = 0,    // fills snapshot A and empties B
+    UNDO_SECOND = 1,   // fills B, as any slot other than UNDO_FIRST does
+};
+
+// Lines in either order. A range it cannot hold stops the program (status 1).
+void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot);
 // Restores B, then A, and redraws.
 void undo();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,7 +30,7 @@ public:
     // long as the process.
     static const std::string &refused() {
         static const std::string why = [] {
-            if (::unshare(CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWNS) != 0 && !ownusernamespace()) {
                 return std::string("the kernel refuses a mount namespace: ") + std::strerror(errno);
             }
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -81,5 +82,20 @@ public:
     }
 
 private:
+    // A user who may not mount can still, where the kernel allows, become root
+    // of a user namespace of their own, mapped to themselves, and mount there.
+    static bool ownusernamespace() {
+        const auto uid = ::geteuid();
+        const auto gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        const auto put = [](const char *file, const std::string &line) {
+            std::ofstream(file) << line;
+        };
+        put("/proc/self/setgroups", "deny");
+        put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        return ::geteuid() == 0;
+    }
+
     std::vector<std::filesystem::path> mounts_;
 };

@@ -277,19 +277,23 @@ void InputDecoder::finishPaste() {
 void InputDecoder::timeout(int elapsedMs) {
     if (msUntilTimeout() < 0) return;
     waited_ += elapsedMs;
-    if (waited_ < escMs_) return;
+    if (waited_ < quietLimit()) return;
     waited_ = 0;
     switch (state_) {
     case State::Esc: key(ESC); break;
     case State::Utf8: emit(Unconvertible{}); break;
+    case State::Paste:
+        pasteEndMatched_ = 0;   // the start of an end bracket that never came whole
+        finishPaste();
+        break;
     default: break;   // a sequence broken off by the terminal: dropped
     }
     state_ = State::Ground;
 }
 
 int InputDecoder::msUntilTimeout() const {
-    if (state_ == State::Ground || state_ == State::Paste) return -1;
-    return waited_ < escMs_ ? escMs_ - waited_ : 0;
+    if (state_ == State::Ground) return -1;
+    return waited_ < quietLimit() ? quietLimit() - waited_ : 0;
 }
 
 std::vector<InputEvent> InputDecoder::take() {

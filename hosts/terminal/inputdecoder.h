@@ -2,7 +2,8 @@
 //
 // Pure: bytes go in through add(), the caller's clock through timeout(), events
 // come out of take(). A lone ESC stays pending until the Esc time has passed
-// with no further byte, because the same byte starts every key sequence.
+// with no further byte, because the same byte starts every key sequence; a
+// bracketed paste until its end bracket or a second with no input.
 //
 // What the terminal sends is read in the xterm conventions: CSI and SS3 keys
 // (any modifier parameters ignored), SGR mouse reports (mode 1006) and the
@@ -79,6 +80,9 @@ public:
     static constexpr int DEFAULT_ESC_MS = 50;
     // A paste longer than this keeps only its start: the Sheet holds 4000 bytes.
     static constexpr std::size_t PASTE_LIMIT = 65536;
+    // A paste whose end bracket has not come after this long with no input
+    // is taken as ended (its end was lost), so later input is read again.
+    static constexpr int PASTE_QUIET_MS = 1000;
 
     explicit InputDecoder(int escMs = DEFAULT_ESC_MS);
 
@@ -112,6 +116,8 @@ private:
     }
     void key(std::uint8_t byte) { emit(KeyBytes{std::string(1, char(byte))}); }
     void storePaste(std::uint8_t byte);
+    // Quiet milliseconds after which what is pending is resolved.
+    int quietLimit() const { return state_ == State::Paste ? PASTE_QUIET_MS : escMs_; }
 
     int escMs_;
     int waited_ = 0;

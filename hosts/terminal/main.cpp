@@ -19,8 +19,8 @@ namespace {
 terminal::TerminalHost *crashHost = nullptr;
 Machine *crashMachine = nullptr;
 
-void rescueAfterCrash() {
-    if (crashHost && crashMachine) crashHost->rescue(*crashMachine, 0);
+void rescueAfterCrash(int signal) {
+    if (crashHost && crashMachine) crashHost->rescue(*crashMachine, signal);
 }
 
 }  // namespace

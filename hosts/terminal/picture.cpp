@@ -80,6 +80,7 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
     bool reverse = attr & ATTR_REVERSE;
     bool blank = glyph == " " || !(attr & ATTR_VISIBLE);
     cell.kind = CellKind::Narrow;
+    cell.underline = false;   // the pointer's mark of an earlier frame
     if (blank && reverse && (attr & ATTR_VISIBLE)) {
         cell.setText(" ");
         cell.fg = BLACK;
@@ -108,14 +109,19 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
     cell.bg = reverse ? colour : BLACK;
 }
 
-// The mouse pointer: the cell (both cells of a double-byte character) with
-// its colours swapped, or black on white where they are the same.
+// The mouse pointer: the cell (both cells of a double-byte character) filled
+// and underlined. A cell on black is filled with its own colour (black on
+// white where that is black too); a cell with a background of its own, the
+// highlighted item of a menu or an answer, keeps it, so the highlight stays
+// visible under the pointer, and the underline marks the pointer there.
 void Composer::highlight(int col, int row) {
     auto &cells = picture_.cells[row];
     if (cells[col].kind == CellKind::WideRight && col > 0) col--;
     int last = cells[col].kind == CellKind::WideLeft ? col + 1 : col;
     for (int c = col; c <= last; c++) {
         TermCell &cell = cells[c];
+        cell.underline = true;
+        if (cell.bg != BLACK) continue;
         std::swap(cell.fg, cell.bg);
         if (cell.fg == cell.bg) {
             cell.fg = BLACK;

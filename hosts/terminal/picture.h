@@ -29,6 +29,7 @@ struct TermCell {
     static constexpr std::size_t GLYPH_BYTES = 8;
     std::array<char, GLYPH_BYTES> glyph{};   // UTF-8, NUL-padded
     std::uint8_t fg = 7, bg = 0;              // terminal colours 0..7
+    bool underline = false;                   // the mouse pointer's mark
     CellKind kind = CellKind::Narrow;
 
     std::string_view text() const;

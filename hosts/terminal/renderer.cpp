@@ -39,7 +39,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
 
 void Renderer::fullClear() {
     out_ += "\x1b[0m\x1b[2J";
-    fg_ = bg_ = -1;
+    penReset();
     col_ = row_ = -1;
     for (Row &row : shown_.cells)
         for (TermCell &cell : row) cell.kind = CellKind::Unknown;
@@ -113,7 +113,7 @@ void Renderer::paintRow(const TermPicture &want, int row) {
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
     moveTo(col, row);
-    pen(cell.fg, cell.bg);
+    pen(cell);
     if (cell.kind == CellKind::WideLeft) {
         out_ += "  ";
         col_ = col + 2 < COLS ? col + 2 : -1;
@@ -141,21 +141,28 @@ void Renderer::moveTo(int col, int row) {
     row_ = row;
 }
 
-void Renderer::pen(std::uint8_t fg, std::uint8_t bg) {
-    if (fg == fg_ && bg == bg_) return;
-    out_ += "\x1b[";
-    if (fg != fg_) {
-        out_ += '3';
-        out_ += char('0' + fg);
-    }
-    if (bg != bg_) {
-        if (fg != fg_) out_ += ';';
-        out_ += '4';
-        out_ += char('0' + bg);
-    }
-    out_ += 'm';
-    fg_ = fg;
-    bg_ = bg;
+void Renderer::pen(const TermCell &cell) {
+    const int underline = cell.underline ? 1 : 0;
+    if (cell.fg == fg_ && cell.bg == bg_ && underline == underline_) return;
+    std::string params;
+    auto add = [&params](const std::string &param) {
+        if (!params.empty()) params += ';';
+        params += param;
+    };
+    if (underline != underline_) add(underline ? "4" : "24");
+    if (cell.fg != fg_) add(std::string{'3', char('0' + cell.fg)});
+    if (cell.bg != bg_) add(std::string{'4', char('0' + cell.bg)});
+    out_ += "\x1b[" + params + 'm';
+    fg_ = cell.fg;
+    bg_ = cell.bg;
+    underline_ = underline;
+}
+
+// After SGR 0: no underline, and colours that are the terminal's own, which
+// no cell uses.
+void Renderer::penReset() {
+    fg_ = bg_ = -1;
+    underline_ = 0;
 }
 
 void Renderer::cursor(const TermPicture &want) {
@@ -174,7 +181,7 @@ void Renderer::tooSmall(TerminalSize size) {
     showingTooSmall_ = true;
     tooSmallSize_ = size;
     valid_ = false;
-    fg_ = bg_ = -1;
+    penReset();
     col_ = row_ = -1;
     std::string text = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) + " x " +
                        std::to_string(size.rows) + ")";

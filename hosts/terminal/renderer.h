@@ -27,10 +27,12 @@ public:
 
     // The terminal's contents are unknown (first frame, after a resize or a
     // suspend): the next frame clears and paints everything, or the request
-    // for a larger window again.
+    // for a larger window again, and sets the cursor's visibility afresh (the
+    // way out of full screen showed it).
     void invalidate() {
         valid_ = false;
         showingTooSmall_ = false;
+        cursorKnown_ = false;
     }
 
     // The bytes that bring the terminal from what it shows to `want`.
@@ -43,7 +45,8 @@ private:
     void paintRow(const TermPicture &want, int row);
     void paintCell(const TermCell &cell, int col, int row);
     void moveTo(int col, int row);
-    void pen(std::uint8_t fg, std::uint8_t bg);
+    void pen(const TermCell &cell);
+    void penReset();
     void cursor(const TermPicture &want);
     void tooSmall(TerminalSize size);
 
@@ -54,7 +57,8 @@ private:
     TerminalSize tooSmallSize_;
     // The terminal cursor as last left, -1 when unknown.
     int col_ = -1, row_ = -1;
-    int fg_ = -1, bg_ = -1;
+    // The pen as last set, -1 when unknown.
+    int fg_ = -1, bg_ = -1, underline_ = -1;
     bool cursorVisible_ = true;
     bool cursorKnown_ = false;
 };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "hosts/terminal/tty.h"
 
@@ -15,8 +16,26 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 std::atomic<int> hangupSignal{0};
-std::atomic<bool> suspendSeen{false}, resumeSeen{false}, resizeSeen{false};
-void (*crashHook)() = nullptr;
+// A stop and a continue may both be waiting when the loop looks: which came
+// last decides, so each is recorded with its place in the order of arrival.
+std::atomic<unsigned> arrivals{0}, suspendAt{0}, resumeAt{0};
+std::atomic<bool> resizeSeen{false};
+unsigned suspendTaken = 0, resumeTaken = 0;
+void (*crashHook)(int) = nullptr;
+
+// What stays as it is: the signals the loop takes in its own way, the crash
+// signals, and those the kernel never lets a handler have.
+bool handledapart(int sig) {
+    switch (sig) {
+    case SIGTSTP: case SIGCONT: case SIGWINCH: case SIGINT: case SIGCHLD: case SIGURG:
+    case SIGTTIN: case SIGTTOU: case SIGSTOP: case SIGKILL:
+    case SIGSEGV: case SIGBUS: case SIGILL: case SIGFPE: case SIGABRT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A runaway recursion leaves no stack for the crash handler: it runs on one
 // of its own.
 alignas(16) char crashStack[256 * 1024];
@@ -30,28 +49,16 @@ void wake() {
 
 void record(int sig) {
     switch (sig) {
-    case SIGHUP: case SIGTERM: case SIGQUIT: {
+    case SIGTSTP: suspendAt = ++arrivals; break;
+    case SIGCONT: resumeAt = ++arrivals; break;
+    case SIGWINCH: resizeSeen = true; break;
+    default: {
         int none = 0;
         hangupSignal.compare_exchange_strong(none, sig);
         break;
     }
-    case SIGTSTP: suspendSeen = true; break;
-    case SIGCONT: resumeSeen = true; break;
-    case SIGWINCH: resizeSeen = true; break;
-    default: break;
     }
     wake();
-}
-
-void crash(int sig) {
-    Tty::emergencyRestore();
-    if (crashHook) {
-        alarm(2);   // should the attempt hang on a lock the crash left held
-        crashHook();
-    }
-    // The handler was reset on entry (SA_RESETHAND): the signal now does what
-    // it always does.
-    ::raise(sig);
 }
 
 void handle(int sig, void (*fn)(int), int flags) {
@@ -62,9 +69,23 @@ void handle(int sig, void (*fn)(int), int flags) {
     ::sigaction(sig, &sa, nullptr);
 }
 
+void crash(int sig) {
+    Tty::emergencyRestore();
+    if (crashHook) {
+        // Should the attempt hang on a lock the crash left held, the alarm
+        // ends it, as it would no longer while it only counts as an end.
+        handle(SIGALRM, SIG_DFL, 0);
+        alarm(2);
+        crashHook(sig);
+    }
+    // The handler was reset on entry (SA_RESETHAND): the signal now does what
+    // it always does.
+    ::raise(sig);
+}
+
 }  // namespace
 
-void install(void (*onCrash)()) {
+void install(void (*onCrash)(int)) {
     crashHook = onCrash;
     if (pipeFds[0] < 0 && ::pipe(pipeFds) == 0) {
         for (int fd : pipeFds) {
@@ -72,7 +93,13 @@ void install(void (*onCrash)()) {
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int sig : {SIGHUP, SIGTERM, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) handle(sig, record, SA_RESTART);
+    // Between the classic signals and SIGRTMIN lie those the C library keeps
+    // for itself.
+    constexpr int LAST_CLASSIC = 31;
+    for (int sig = 1; sig <= SIGRTMAX; sig++) {
+        if (!handledapart(sig) && (sig <= LAST_CLASSIC || sig >= SIGRTMIN)) handle(sig, record, SA_RESTART);
+    }
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) handle(sig, record, SA_RESTART);
     stack_t stack = {};
     stack.ss_sp = crashStack;
     stack.ss_size = sizeof crashStack;
@@ -80,7 +107,6 @@ void install(void (*onCrash)()) {
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         handle(sig, crash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     handle(SIGINT, SIG_IGN, 0);
-    handle(SIGPIPE, SIG_IGN, 0);
 }
 
 int wakefd() { return pipeFds[0]; }
@@ -91,8 +117,11 @@ SignalsSeen take() {
     }
     SignalsSeen seen;
     seen.hangup = hangupSignal.load();
-    seen.suspend = suspendSeen.exchange(false);
-    seen.resume = resumeSeen.exchange(false);
+    unsigned suspend = suspendAt.load(), resume = resumeAt.load();
+    seen.suspend = suspend != suspendTaken && suspend > resume;
+    seen.resume = resume != resumeTaken;
+    suspendTaken = suspend;
+    resumeTaken = resume;
     seen.resize = resizeSeen.exchange(false);
     return seen;
 }
@@ -111,6 +140,13 @@ void stopself() {
     handle(SIGTSTP, SIG_DFL, 0);
     ::raise(SIGTSTP);
     handle(SIGTSTP, record, SA_RESTART);
+}
+
+std::string name(int signal) {
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+        return signal == SIGRTMIN ? "SIGRTMIN" : "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+    if (const char *abbrev = ::sigabbrev_np(signal)) return std::string("SIG") + abbrev;
+    return "signal " + std::to_string(signal);
 }
 
 }  // namespace terminal::signals

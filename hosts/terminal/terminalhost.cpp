@@ -35,17 +35,6 @@ int msUntil(std::chrono::steady_clock::time_point t) {
     return left.count() <= 0 ? 0 : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
-const char *signalName(int sig) {
-    switch (sig) {
-    case SIGHUP: return "SIGHUP";
-    case SIGTERM: return "SIGTERM";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    default: return "a signal";
-    }
-}
-
 // A host path as the user may read it: a control character, or a byte that
 // starts no character, shows as its glyph, so a file's name cannot drive the
 // terminal.
@@ -64,6 +53,16 @@ std::string readablepath(std::string_view path) {
     return out;
 }
 
+// The emergency file is named in full: the user may no longer know which
+// folder the editor ran in.
+std::string absolutepath(const std::string &path) {
+    if (path.starts_with('/')) return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    std::string dir = cwd;
+    return dir == "/" ? dir + path : dir + "/" + path;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
@@ -74,6 +73,7 @@ TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
 void TerminalHost::idle(Machine &machine, bool paced) {
     if (!started_) enterFullScreen();
     recentConsole_.clear();
+    actOnSignals(&machine);   // before any input queued behind them
     if (tty_.size().fits() && deliverOne(machine)) return;
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
@@ -152,16 +152,17 @@ void TerminalHost::render(Machine &machine) {
 void TerminalHost::pump(Machine *machine, int timeoutMs) {
     int escMs = decoder_.msUntilTimeout();
     if (escMs >= 0 && (timeoutMs < 0 || escMs < timeoutMs)) timeoutMs = escMs;
-    // Without a machine to redraw (the start-up probe) signals wait their turn.
     pollfd fds[2] = {{tty_.in(), POLLIN, 0}, {signals::wakefd(), POLLIN, 0}};
-    int n = ::poll(fds, machine ? 2 : 1, timeoutMs);
+    int n = ::poll(fds, 2, timeoutMs);
+    // A signal never waits behind input: an end comes before the keys that
+    // arrived with it, a stop before anything is read.
+    actOnSignals(machine);
     if (n > 0 && fds[0].revents) readInput();
     if (decoder_.msUntilTimeout() >= 0) {
         decoder_.timeout(msSince(quietSince_));
         quietSince_ = Clock::now();
     }
     collect();
-    if (machine && n > 0 && fds[1].revents) actOnSignals(*machine);
 }
 
 void TerminalHost::readInput() {
@@ -189,8 +190,9 @@ void TerminalHost::collect() {
     }
 }
 
-void TerminalHost::actOnSignals(Machine &machine) {
+void TerminalHost::actOnSignals(Machine *machine) {
     SignalsSeen seen = signals::take();
+    if (!seen.any()) return;
     if (seen.hangup) throw HangupEnd{seen.hangup};
     if (seen.suspend) {
         bool full = tty_.fullScreen();
@@ -206,7 +208,8 @@ void TerminalHost::actOnSignals(Machine &machine) {
         renderer_.invalidate();
     }
     if (seen.resize) renderer_.invalidate();
-    render(machine);
+    // Without a machine (the start-up probe) the next frame is drawn whole anyway.
+    if (machine) render(*machine);
 }
 
 bool TerminalHost::deliverOne(Machine &machine) {
@@ -255,7 +258,7 @@ void TerminalHost::finish(Machine &machine, int status, int signal) {
 }
 
 void TerminalHost::rescue(Machine &machine, int signal) {
-    std::string ended = signal ? std::string("tebra: ended by ") + signalName(signal) : "tebra";
+    std::string ended = signal ? "tebra: ended by " + signals::name(signal) : "tebra";
     std::optional<Machine::Rescue> drawing;
     if (machine.rescue) drawing = machine.rescue();
     if (!drawing) {
@@ -266,7 +269,8 @@ void TerminalHost::rescue(Machine &machine, int signal) {
     if (written.path.empty())
         tty_.writeError(ended + ": the unsaved drawing could not be written: " + readablepath(written.error) + "\n");
     else
-        tty_.writeError(ended + ": the unsaved drawing was written to " + readablepath(written.path) + "\n");
+        tty_.writeError(ended + ": the unsaved drawing was written to " + readablepath(absolutepath(written.path)) +
+                        "\n");
 }
 
 }  // namespace terminal

@@ -19,8 +19,9 @@
 
 namespace terminal {
 
-// Thrown out of an idle point or a wait when SIGHUP, SIGTERM or SIGQUIT (or
-// the terminal going away) ends the program; the program's main catches it.
+// Thrown out of an idle point or a wait when a signal (SIGHUP, SIGTERM, or any
+// other whose default is to end the process) or the terminal going away ends
+// the program; the program's main catches it.
 struct HangupEnd {
     int signal;
 };
@@ -53,7 +54,7 @@ private:
     void pump(Machine *machine, int timeoutMs);
     void readInput();
     void collect();
-    void actOnSignals(Machine &machine);
+    void actOnSignals(Machine *machine);
     bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
     void deliverMouse(Machine &machine, const MouseReport &report);

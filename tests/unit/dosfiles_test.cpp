@@ -196,6 +196,33 @@ TEST_F(DosFiles, ReportsTextAfterCtrlZ) {
     }
 }
 
+TEST_F(DosFiles, AReadErrorEndsTheTextEarly) {
+    // The kernel answers a read at offset 0 of a process's memory with EIO.
+    DosFile *file = dos_open("/proc/self/mem", DosOpen::Read);
+    ASSERT_NE(file, nullptr);
+    char buf[256];
+    EXPECT_EQ(dos_gets(buf, sizeof buf, file), nullptr);
+    EXPECT_TRUE(dos_textendsearly(file));
+    dos_close(file);
+}
+
+TEST_F(DosFiles, ReadingNeverWaitsAndAFolderIsNoFile) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    ::alarm(10);   // a wait here would otherwise hang the suite
+    DosFile *file = dos_open(sjisname("fifo").c_str(), DosOpen::Read);
+    ::alarm(0);
+    ASSERT_NE(file, nullptr) << "a FIFO with no writer opens at once";
+    char buf[256];
+    EXPECT_EQ(dos_gets(buf, sizeof buf, file), nullptr);
+    EXPECT_FALSE(dos_textendsearly(file));
+    dos_close(file);
+
+    fs::create_directory(dir_ / "folder");
+    errno = 0;
+    EXPECT_EQ(dos_open(sjisname("folder").c_str(), DosOpen::Read), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+}
+
 TEST_F(DosFiles, ASaveLeavesOnlyTheFileWithItsOldPermissionBits) {
     store("pic.txt", "old\r\n");
     ASSERT_EQ(::chmod((dir_ / "pic.txt").c_str(), 0640), 0);
@@ -331,7 +358,9 @@ TEST_F(DosFiles, AFifoIsWrittenInPlace) {
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     errno = 0;
+    ::alarm(10);   // a wait here would otherwise hang the suite
     EXPECT_EQ(dos_open(sjisname("fifo").c_str(), DosOpen::Write), nullptr) << "no reader: fails, never waits";
+    ::alarm(0);
     EXPECT_EQ(errno, ENXIO);
 
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -345,13 +374,18 @@ TEST_F(DosFiles, AFifoIsWrittenInPlace) {
     EXPECT_EQ(leaves(dir_), std::vector<std::string>{"fifo"});
 }
 
-// Device nodes of our own, so that a fault could never replace the machine's.
+// Device nodes of our own, so that a fault could never replace the machine's;
+// a user who may not make them reaches the machine's through links, which
+// that user could not replace either.
 TEST_F(DosFiles, ADeviceIsWrittenInPlaceAndItsFailureReported) {
     const fs::path null = dir_ / "null";
     const fs::path full = dir_ / "full";
     if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
         ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        GTEST_SKIP() << "this user may not make device nodes";
+        if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "may not make device nodes, yet could replace /dev/full";
+        fs::remove(null);
+        fs::create_symlink("/dev/null", null);
+        fs::create_symlink("/dev/full", full);
     }
     EXPECT_TRUE(save("null", "x\n"));
 

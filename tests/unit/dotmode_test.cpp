@@ -157,7 +157,7 @@ TEST_F(DotModeTest, AClickPutsTheCharacterOnlyWhereItFitsOnTheSheet)
 
 TEST_F(DotModeTest, APlacementDropsBothUndoSnapshots)
 {
-    drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, 1);
+    drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, DRAW_COMMIT);
     ASSERT_NE(ed.undoFirstLine, -1);
     ed.undoFirstLine2 = ed.undoFirstLine;
     pointer.click(20, 10);
@@ -224,7 +224,7 @@ TEST_F(DotModeTest, EnterPlacesAtTheCellPassedInNotAtTheMovedPointer)
 
 TEST_F(DotModeTest, UndoAfterAPlacementOnlyRedraws)
 {
-    drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, 1);
+    drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, DRAW_COMMIT);
     pointer.click(20, 3);
     // A preview left on the screen shows that the rows were redrawn.
     putcell('x', ed.attrPreview, 40, 12);

@@ -72,11 +72,11 @@ const LineRun RUNS[] = {
 
 class DrawLineTest : public EditorTest, public ::testing::WithParamInterface<LineRun> {
 protected:
-    void draw(std::uint8_t attr, std::uint8_t commit)
+    void draw(std::uint8_t attr, DrawTarget target)
     {
         const LineRun &run = GetParam();
         drawline(run.from.first, run.from.second, run.to.first, run.to.second, run.doublebyte ? SQUARE[0] : STAR,
-                 run.doublebyte ? SQUARE[1] : 0x20, attr, commit);
+                 run.doublebyte ? SQUARE[1] : 0x20, attr, target);
     }
 
     // Every screen cell the run's characters cover.
@@ -95,7 +95,7 @@ protected:
 TEST_P(DrawLineTest, APreviewWritesTheCellsOfTheRunOnTheScreenOnly)
 {
     const std::uint8_t PREVIEW = 0x81;
-    draw(PREVIEW, 0);
+    draw(PREVIEW, DRAW_PREVIEW);
 
     std::set<Cell> marked;
     for (int y = 0; y < 25; y++)
@@ -135,7 +135,7 @@ TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
     // The power-on colour is the text colour; another one shows what was drawn.
     const std::uint8_t UNTOUCHED = 0x05;
     markrect(0, 0, 79, 24, UNTOUCHED);
-    draw(ed.attrText, 1);
+    draw(ed.attrText, DRAW_COMMIT);
 
     EXPECT_EQ(std::vector<std::uint8_t>(ed.sheet, ed.sheet + SHEET_BYTES), expected);
     EXPECT_EQ(ed.modified, 1);
@@ -166,7 +166,7 @@ class DrawLineSnapshotTest : public EditorTest {};
 TEST_F(DrawLineSnapshotTest, TheSnapshotIsTakenBeforeTheRunWrites)
 {
     ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4] = 'a';
-    drawline(4, 3, 4, 6, STAR, 0x20, ed.attrText, 1);
+    drawline(4, 3, 4, 6, STAR, 0x20, ed.attrText, DRAW_COMMIT);
     EXPECT_EQ(ed.undoRows[0][4], 'a');
     EXPECT_EQ(ed.undoRows[3][4], 0x20);
     EXPECT_EQ(ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4], STAR);

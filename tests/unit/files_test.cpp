@@ -268,10 +268,10 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileTheStateAndTheTitle)
     struct Case {
         std::string name, keys;
     };
-    // A folder can be opened for reading, so the replace question comes first.
+    // Only an existing file that can be read is asked about.
     const Case cases[] = {
         {folder.path("plain/pic.txt"), "\r"},
-        {folder.path("folder"), "\ru"},
+        {folder.path("folder"), "\r"},
         {folder.path("no/pic.txt"), "\r"},
         // A device is written in place; every write to this one fails.
         {"/dev/full", "\ru"},

@@ -141,8 +141,33 @@ TEST_F(MenuTest, TheDiscardQuestionTakesOnlyYesOrNo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.answer();
-        EXPECT_EQ(askdiscard(0), c.result);
+        EXPECT_EQ(askdiscard(DISCARD_BEFORE_QUIT), c.result);
         EXPECT_TRUE(host.input.empty());
+    }
+}
+
+// Both questions that throw the drawing away take a click only on an answer;
+// clicks on the Sheet, between the answers or on the question's text are
+// dropped and the question goes on.
+TEST_F(MenuTest, BothDiscardQuestionsDropClicksBesideTheAnswers)
+{
+    struct Case {
+        DiscardKind kind;
+        int answerCol;   // on row 22, after the stray clicks
+        Answer result;
+    } cases[] = {
+        {DISCARD_BEFORE_QUIT, 62, ANSWER_YES},
+        {DISCARD_BEFORE_QUIT, 75, ANSWER_NO},
+        {DISCARD_BEFORE_LOAD, 67, ANSWER_YES},
+        {DISCARD_BEFORE_LOAD, 70, ANSWER_NO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " answered at " << c.answerCol);
+        for (auto [col, row] : {std::pair{40, 10}, {68, 22}, {69, 22}, {20, 22}, {64, 23}, {76, 22}})
+            pointer.click(col, row);
+        pointer.click(c.answerCol, 22);
+        EXPECT_EQ(askdiscard(c.kind), c.result);
+        EXPECT_TRUE(host.input.empty()) << "every click was read";
     }
 }
 
@@ -153,17 +178,17 @@ TEST_F(MenuTest, TheAnswersLieUnderYesAndNo)
     typeKeys("\x1c");
     expectnow([&] { no = reversed22(); });
     typeKeys("\r");
-    EXPECT_EQ(askdiscard(0), 0);
+    EXPECT_EQ(askdiscard(DISCARD_BEFORE_QUIT), 0);
     EXPECT_EQ(yes, "..RRRRRR..........");   // columns 62..67
     EXPECT_EQ(no, "..........RRRRRR..");    // columns 70..75
 }
 
 TEST_F(MenuTest, TheTwoDiscardQuestionsCoverTheItemRow)
 {
-    for (int kind : {0, 1}) {
+    for (DiscardKind kind : {DISCARD_BEFORE_QUIT, DISCARD_BEFORE_LOAD}) {
         typeKeys("y");
         askdiscard(kind);
-        const char *text = kind == 0 ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD;
+        const char *text = kind == DISCARD_BEFORE_QUIT ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD;
         EXPECT_EQ(rowcodes(22, 1, 78), shown(text)) << kind;
     }
 }
@@ -173,7 +198,7 @@ TEST_F(MenuTest, KeysTypedAheadAreDroppedBeforeTheQuestion)
     // Two keys, as the chooser's pointer read would take a single one anyway.
     machine.keyboard.enter("NN");
     typeKeys("\r");
-    EXPECT_EQ(askdiscard(0), 9);
+    EXPECT_EQ(askdiscard(DISCARD_BEFORE_QUIT), 9);
 }
 
 TEST_F(MenuTest, QuitLeavesAtOnceWithoutChangesAndAsksWithThem)
@@ -225,7 +250,7 @@ TEST_F(MenuTest, KeysThatAreNoCommandChangeNothing)
 
 TEST_F(MenuTest, TheChosenItemStaysSelectedForTheNextCommand)
 {
-    drawline(2, 3, 6, 3, '*', 0x20, ed.attrText, 1);   // a run to undo
+    drawline(2, 3, 6, 3, '*', 0x20, ed.attrText, DRAW_COMMIT);   // a run to undo
     typeKeys("\x1c\x1c\x1c\x1c\x1c\r");               // five steps right: U
     expectnow([] { ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4] = '#'; });
     typeKeys("\r");

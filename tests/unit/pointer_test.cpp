@@ -81,7 +81,7 @@ TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndT
 struct CursorCase {
     bool mouse;
     int state;
-    int request;
+    CursorRequest request;
     const char *console;
     bool pointerShown;   // the mouse driver's pointer after the request
     int stateAfter;
@@ -125,7 +125,7 @@ const CursorCase CURSOR_CASES[] = {
 TEST_F(PointerTest, DispcursorFollowsItsStateTable)
 {
     for (const CursorCase &c : CURSOR_CASES) {
-        ed.mouseStatus = c.mouse ? 1 : 0;
+        ed.mouseStatus = c.mouse ? MOUSE_STATUS_IN_USE : MOUSE_STATUS_NONE;
         mouseshow(c.mouse && c.state == CURSOR_POINTER ? 1 : 0);
         ed.cursorState = static_cast<std::int16_t>(c.state);
         EXPECT_EQ(consoleOf([&] { dispcursor(c.request); }), c.console)
@@ -152,7 +152,8 @@ TEST_F(PointerTest, DispcursorInAnUnknownStateReportsItAndStillTakesTheStateRequ
 {
     for (int request = CURSOR_OFF; request <= CURSOR_RESUME; request++) {
         ed.cursorState = 7;
-        EXPECT_EQ(consoleOf([&] { dispcursor(request); }), "status error!! in dispcursor\r\n") << request;
+        EXPECT_EQ(consoleOf([&] { dispcursor(CursorRequest(request)); }), "status error!! in dispcursor\r\n")
+            << request;
         EXPECT_EQ(ed.cursorState, request <= CURSOR_TEXT ? request : 7) << request;
     }
 }

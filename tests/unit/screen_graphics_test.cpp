@@ -101,9 +101,11 @@ TEST_F(ScreenGraphicsTest, ClearscreensClearsTextGraphicsOrBoth)
 {
     gpage(1, 1);
     const struct {
-        int kind;
+        ClearKind kind;
         bool textCleared, graphicsCleared;
-    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}, {0, false, false}, {4, false, false}};
+    } cases[] = {{CLEAR_TEXT, true, false},       {CLEAR_GRAPHICS, false, true},
+                 {CLEAR_BOTH, true, true},        {ClearKind(0), false, false},
+                 {ClearKind(4), false, false}};
     for (auto c : cases) {
         putcell('A', 0xE1, 5, 5);
         gfx_setcolour(4);

@@ -24,7 +24,7 @@ struct RepairCase {
 
 void cell(char c, int x) { putsheetcell(static_cast<std::uint8_t>(c), NEW_ATTR, x, 3); }
 void kanji(const Bytes &k, int x) { putsheetkanji(k[0], k[1], NEW_ATTR, x, 3); }
-void str(const Bytes &s, int x, int mode = PUT_BOTH)
+void str(const Bytes &s, int x, PutMode mode = PUT_BOTH)
 {
     putsheetstr(bytesof(s), static_cast<std::int16_t>(s.size()), NEW_ATTR, x, 3, mode);
 }

@@ -42,8 +42,8 @@ protected:
 TEST_F(UndoTest, SlotZeroTakesLinesInEitherOrderAndEmptiesB)
 {
     fillsheet("v1:");
-    undosave(20, 30, 1);
-    undosave(9, 4, 0);
+    undosave(20, 30, UNDO_SECOND);
+    undosave(9, 4, UNDO_FIRST);
     EXPECT_EQ(ed.undoFirstLine, 4);
     EXPECT_EQ(ed.undoLastLine, 9);
     EXPECT_EQ(ed.undoFirstLine2, -1);
@@ -57,9 +57,9 @@ TEST_F(UndoTest, SlotZeroTakesLinesInEitherOrderAndEmptiesB)
 TEST_F(UndoTest, SlotOneLeavesA)
 {
     fillsheet("v1:");
-    undosave(2, 3, 0);
+    undosave(2, 3, UNDO_FIRST);
     fillsheet("v2:");
-    undosave(10, 11, 7);
+    undosave(10, 11, UndoSlot(7));
     EXPECT_EQ(ed.undoFirstLine, 2);
     EXPECT_EQ(ed.undoFirstLine2, 10);
     EXPECT_EQ(ed.undoLastLine2, 11);
@@ -74,9 +74,9 @@ TEST_F(UndoTest, WhereTheSnapshotsOverlapAWins)
 {
     // A move: A holds the source before the cut, B the destination after it.
     fillsheet("v1:");
-    undosave(2, 5, 0);
+    undosave(2, 5, UNDO_FIRST);
     fillsheet("v2:");
-    undosave(4, 8, 1);
+    undosave(4, 8, UNDO_SECOND);
     fillsheet("v3:");
 
     undo();
@@ -90,7 +90,7 @@ TEST_F(UndoTest, WhereTheSnapshotsOverlapAWins)
 TEST_F(UndoTest, UndoRestoresLinesWhereverTheViewIsAndRedraws)
 {
     fillsheet("v1:");
-    undosave(3, 8, 0);
+    undosave(3, 8, UNDO_FIRST);
     fillsheet("v2:");
     ed.topLineOffset = 2;   // line 3 is on row 1
     markrect(0, 1, 79, 22, 0x05);
@@ -107,8 +107,8 @@ TEST_F(UndoTest, UndoRestoresLinesWhereverTheViewIsAndRedraws)
 TEST_F(UndoTest, BothSnapshotsEmptyOnlyRedraws)
 {
     fillsheet("v1:");
-    undosave(3, 8, 1);
-    undosave(3, 8, 0);
+    undosave(3, 8, UNDO_SECOND);
+    undosave(3, 8, UNDO_FIRST);
     ed.undoFirstLine = -1;   // a dot placement empties both
     ed.undoFirstLine2 = -1;
     fillsheet("v2:");
@@ -124,7 +124,7 @@ TEST_F(UndoTest, UndoLeavesTheExtentAndTheModifiedFlag)
     ed.sheetHighOffset = 12 * 78;
     ed.sheetUsedLines = 13;
     ed.modified = 1;
-    undosave(10, 12, 0);
+    undosave(10, 12, UNDO_FIRST);
     undo();
     EXPECT_EQ(ed.sheetHighOffset, 12 * 78);
     EXPECT_EQ(ed.sheetUsedLines, 13);
@@ -139,8 +139,8 @@ TEST_F(UndoTest, TheLargestRangesAtTheSheetsEnds)
         setsheetsizes();
         int last = ed.sheetLines - 1;
         fillsheet("v1:");
-        undosave(static_cast<std::int16_t>(last), static_cast<std::int16_t>(last - 24), 0);
-        undosave(0, 23, 1);
+        undosave(static_cast<std::int16_t>(last), static_cast<std::int16_t>(last - 24), UNDO_FIRST);
+        undosave(0, 23, UNDO_SECOND);
         fillsheet("v2:");
         undo();
         EXPECT_EQ(versions(0, 0) + versions(23, 24), "v1 v1 v2 ");
@@ -169,7 +169,7 @@ TEST_F(UndoTest, ARangeItCannotHoldStopsTheProgram)
         fillsheet("v1:");
         int status = -1;
         try {
-            undosave(static_cast<std::int16_t>(c.l1), static_cast<std::int16_t>(c.l2), 0);
+            undosave(static_cast<std::int16_t>(c.l1), static_cast<std::int16_t>(c.l2), UNDO_FIRST);
         } catch (const MachineExit &e) {
             status = e.code;
         }

@@ -55,6 +55,15 @@ protected:
         EXPECT_EQ(session->status(), 1);
         expectTerminalRestored();
     }
+    // Whether the screen shows `text`, read across the rows as a long line
+    // wraps over them.
+    bool showsWrapped(const std::string &text) {
+        return testing::eventually([&] {
+            std::string all;
+            for (const std::string &r : session->screen()) all += r;
+            return all.find(text) != std::string::npos;
+        });
+    }
     char cellChar(int col, int row) {
         std::string r = session->row(row);
         return col < int(r.size()) ? r[std::size_t(col)] : ' ';
@@ -167,6 +176,25 @@ TEST_F(EndToEnd, ACrashRestoresTheTerminalAndStillTriesTheEmergencyFile) {
         EXPECT_EQ(session->status(), 128 + sig) << "the signal still ends the program";
         expectTerminalRestored();
         EXPECT_EQ(session->file("tebra.save"), sheetForm(1, {{0, 1, '*'}}));
+        std::string name = sig == SIGSEGV ? "SIGSEGV" : "SIGABRT";
+        EXPECT_TRUE(session->shows("tebra: ended by " + name + ": the unsaved drawing was written to"))
+            << "the crash is named as the other ends are";
+        EXPECT_TRUE(showsWrapped((session->dir() / "tebra.save").string())) << "by its full path";
+    }
+}
+
+// Signals nobody handles on purpose end the editor as SIGTERM does, never
+// leaving the terminal in the editor's modes with the drawing lost.
+TEST_F(EndToEnd, OtherEndingSignalsEndItAsSigtermDoes) {
+    for (int sig : {SIGUSR1, SIGALRM, SIGPIPE, SIGRTMIN + 1}) {
+        SCOPED_TRACE(sig);
+        session = std::make_unique<TmuxSession>("other" + std::to_string(sig));
+        startTebra();
+        click(2, 2);
+        ASSERT_TRUE(shows(2, 2, '*'));
+        endBy(sig);
+        EXPECT_EQ(session->file("tebra.save"), sheetForm(2, {{1, 2, '*'}}));
+        EXPECT_TRUE(showsWrapped((session->dir() / "tebra.save").string()));
     }
 }
 
@@ -180,6 +208,9 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(testing::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
     EXPECT_TRUE(session->shows("Undo"));
     EXPECT_EQ(cellChar(5, 5), '*');
+    EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the terminal's cursor is hidden again";
+    session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
+    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";

@@ -184,15 +184,41 @@ TEST(InputDecoder, BrokenSequencesAreDroppedNotTyped) {
 TEST(InputDecoder, PasteWaitsForItsEndAndKeepsOnlyItsStartWhenHuge) {
     InputDecoder d(50);
     d.add("\x1b[200~abc");
-    d.timeout(1000);
-    EXPECT_EQ(d.take(), Events{});
-    EXPECT_EQ(d.msUntilTimeout(), -1);
+    d.timeout(InputDecoder::PASTE_QUIET_MS - 1);
+    EXPECT_EQ(d.take(), Events{}) << "far longer than a lone Esc waits";
+    EXPECT_EQ(d.msUntilTimeout(), 1);
     d.add(std::string(InputDecoder::PASTE_LIMIT, 'x') + "\x1b[201~");
     Events got = d.take();
     ASSERT_EQ(got.size(), 1u);
     auto paste = std::get<Paste>(got[0]).sjis;
     EXPECT_EQ(paste.size(), InputDecoder::PASTE_LIMIT);
     EXPECT_EQ(paste.substr(0, 4), "abcx");
+}
+
+// The terminal lost the end bracket (or never sends one): after a quiet
+// second the paste ends with what it held, and what follows is read again.
+TEST(InputDecoder, APasteThatNeverEndsIsEndedByQuiet) {
+    struct Case {
+        const char *name;
+        std::string held;
+        Events events;
+    };
+    const Case cases[] = {
+        {"text", "\x1b[200~abc", {Paste{"abc"}}},
+        {"cut inside the end bracket", "\x1b[200~ab\x1b[20", {Paste{"ab"}}},
+        {"nothing", "\x1b[200~", {}},
+    };
+    for (const Case &c : cases) {
+        InputDecoder d(50);
+        d.add(c.held);
+        EXPECT_EQ(d.msUntilTimeout(), InputDecoder::PASTE_QUIET_MS) << c.name;
+        d.timeout(InputDecoder::PASTE_QUIET_MS / 2);
+        d.timeout(InputDecoder::PASTE_QUIET_MS / 2);
+        EXPECT_EQ(d.take(), c.events) << c.name;
+        EXPECT_EQ(d.msUntilTimeout(), -1) << c.name;
+        d.add("k\x1b[<0;5;3M");
+        EXPECT_EQ(d.take(), (Events{key("k"), MouseReport{MouseAction::Press, 0, 4, 2}})) << c.name;
+    }
 }
 
 // ---- libtermkey reads the same keys the same way ----

@@ -292,6 +292,21 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     expectShowsText();
 }
 
+// After an invalidation the terminal's cursor is not known: the way out of
+// full screen for a stop showed it, and it must not stay blinking over the
+// picture after the continue.
+TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        cursorShown = shown;
+        draw();
+        vt.feed(shown ? "\x1b[?25l" : "\x1b[?25h");   // changed behind the renderer's back
+        renderer.invalidate();
+        draw();
+        EXPECT_EQ(vt.cursorVisible(), shown);
+    }
+}
+
 TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     putString(10, 6, "abc");
     putPair(20, 6, 0x82, 0xA0);
@@ -314,6 +329,56 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     EXPECT_EQ(vt.cell(11, 6).bg, 0);
     EXPECT_EQ(vt.cell(20, 6).bg, 7);
     EXPECT_FALSE(vt.cursorVisible());
+}
+
+// The pointer on any kind of cell: underlined, and filled. A plain cell is
+// filled with its colour; a reverse cell (a highlighted item or answer) keeps
+// its own colours, so the highlight still shows under the pointer. Only the
+// pointer's cells are underlined, and the mark goes with the pointer.
+TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
+    constexpr std::uint8_t WHITE_REVERSE = 0xE5;
+    struct Case {
+        const char *name;
+        int col;
+        int fg, bg;   // the pointer's cell, as the terminal shows it
+        int width;    // cells the pointer covers
+    } cases[] = {
+        {"a plain letter", 2, 0, 7, 1},
+        {"a plain blank", 4, 0, 7, 1},
+        {"a red letter", 6, 0, 1, 1},
+        {"a highlighted letter", 10, 0, 7, 1},
+        {"a highlighted blank", 11, 0, 7, 1},
+        {"a highlighted double-byte character", 12, 0, 7, 2},
+        {"a letter highlighted in blue", 16, 0, 4, 1},
+    };
+    put(2, 6, 'a');
+    put(6, 6, 'r', RED);
+    put(10, 6, 'S', WHITE_REVERSE);
+    put(11, 6, ' ', WHITE_REVERSE);
+    putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);   // 保
+    put(16, 6, 'R', BLUE_REVERSE);
+    pointerShown = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pointerX = cellcentrex(c.col);
+        pointerY = cellcentrey(6);
+        draw();
+        int underlined = 0;
+        for (int row = 0; row < TextScreen::ROWS; row++)
+            for (int col = 0; col < TextScreen::COLS; col++) underlined += vt.cell(col, row).underline;
+        EXPECT_EQ(underlined, c.width) << "only the pointer is underlined";
+        EXPECT_TRUE(vt.cell(c.col, 6).underline);
+        EXPECT_EQ(vt.cell(c.col, 6).fg, c.fg);
+        EXPECT_EQ(vt.cell(c.col, 6).bg, c.bg);
+    }
+    // Beside the pointer the highlight is what it was.
+    EXPECT_EQ(vt.cell(10, 6).fg, 0);
+    EXPECT_EQ(vt.cell(10, 6).bg, 7);
+    EXPECT_FALSE(vt.cell(10, 6).underline);
+    pointerShown = false;
+    draw();
+    EXPECT_FALSE(vt.cell(16, 6).underline);
+    EXPECT_EQ(vt.cell(16, 6).bg, 4);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"
@@ -179,6 +180,122 @@ TEST_F(HostOnPty, AContinueKeepsTheCursorToReturnTo) {
     EXPECT_FALSE(vt.altScreen());
     EXPECT_EQ(vt.cursorRow(), 10);
     EXPECT_EQ(vt.cursorCol(), 5);
+}
+
+// The exit status of `body` run in a child process, where the handlers it
+// installs stay; -1 when a signal ended the child.
+int inChild(const std::function<int()> &body) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The signal that ended `run`, 0 when it returned.
+int endingSignal(const std::function<void()> &run) {
+    try {
+        run();
+    } catch (const HangupEnd &e) {
+        return e.signal;
+    }
+    return 0;
+}
+
+// Any signal whose default would end the process ends the program as SIGTERM
+// does: the host ends it, the terminal comes back, the drawing is saved and
+// named by its full path with the signal.
+TEST_F(HostOnPty, EverySignalThatWouldEndTheProcessEndsItAsSigtermDoes) {
+    TempFolder folder;
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPWR, SIGSYS,
+                    SIGTRAP, SIGIO, SIGSTKFLT, SIGRTMIN + 3, SIGRTMAX, SIGHUP, SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(signals::name(sig));
+        int status = inChild([&] {
+            if (::chdir(folder.root().c_str()) != 0) return 10;
+            start();
+            signals::install(nullptr);
+            machine->rescue = [] { return std::optional<Machine::Rescue>(Machine::Rescue{"", "x\r\n"}); };
+            fullScreen();
+            ::raise(sig);
+            int ended = endingSignal([&] { host->idle(*machine, false); });
+            host->finish(*machine, 1, ended);
+            return ended == sig ? 0 : 11;
+        });
+        EXPECT_EQ(status, 0);
+        VtermScreen vt;
+        std::string after = sent();
+        ASSERT_NE(after.find("\x1b[?1049l"), std::string::npos) << "the terminal given back";
+        vt.feed(after);
+        EXPECT_FALSE(vt.altScreen());
+        EXPECT_EQ(vt.mouseMode(), 0);
+        std::string line = "tebra: ended by " + signals::name(sig) + ": the unsaved drawing was written to " +
+                           (folder.root() / "tebra.save").string();
+        EXPECT_NE(after.find(line), std::string::npos) << after.substr(after.find("\x1b[?1049l"));
+        EXPECT_TRUE(fs::remove(folder.root() / "tebra.save"));
+    }
+    EXPECT_EQ(signals::name(SIGUSR1), "SIGUSR1");
+    EXPECT_EQ(signals::name(SIGRTMIN + 3), "SIGRTMIN+3");
+}
+
+TEST_F(HostOnPty, SigintIsIgnored) {
+    EXPECT_EQ(inChild([&] {
+        start();
+        signals::install(nullptr);
+        fullScreen();
+        ::raise(SIGINT);
+        type("k");
+        host->idle(*machine, false);
+        return machine->keyboard.take() == 'k' ? 0 : 1;
+    }), 0);
+}
+
+// A signal comes before input that was waiting with it: keys that would have
+// quit the editor must not make an end by SIGTERM a clean one.
+TEST_F(HostOnPty, ASignalIsActedOnBeforeQueuedInput) {
+    EXPECT_EQ(inChild([&] {
+        start();
+        signals::install(nullptr);
+        fullScreen();
+        type("ab");
+        host->idle(*machine, false);   // a is delivered; b waits in the host
+        if (machine->keyboard.take() != 'a') return 10;
+        ::raise(SIGTERM);
+        int ended = endingSignal([&] { host->idle(*machine, false); });
+        if (machine->keyboard.waiting()) return 11;
+        return ended == SIGTERM ? 0 : 12;
+    }), 0);
+}
+
+// The start-up width probe waits for the terminal's answer: a signal that
+// comes meanwhile is acted on there and then.
+TEST_F(HostOnPty, ASignalDuringTheWidthProbeIsActedOn) {
+    settings.ambiguous = Settings::Ambiguous::Probe;
+    EXPECT_EQ(inChild([&] {
+        start();
+        signals::install(nullptr);
+        ::raise(SIGTERM);
+        auto before = std::chrono::steady_clock::now();
+        int ended = endingSignal([&] { fullScreen(); });
+        bool waited = std::chrono::steady_clock::now() - before > std::chrono::milliseconds(250);
+        return ended == SIGTERM && !waited ? 0 : 1;
+    }), 0);
+}
+
+// A stop and a continue that both came before the loop looked: the
+// continue came last, so the editor goes on rather than stopping with no one
+// left to continue it.
+TEST_F(HostOnPty, AStopFollowedByAContinueDoesNotStop) {
+    EXPECT_EQ(inChild([&] {
+        signals::install(nullptr);
+        ::raise(SIGTSTP);
+        ::raise(SIGCONT);
+        SignalsSeen both = signals::take();
+        ::raise(SIGCONT);
+        ::raise(SIGTSTP);
+        SignalsSeen stop = signals::take();
+        SignalsSeen none = signals::take();
+        return !both.suspend && both.resume && stop.suspend && !none.any() ? 0 : 1;
+    }), 0);
 }
 
 TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
@@ -348,6 +465,21 @@ TEST_F(HostOnPty, PacedIdleEndsWithoutInputAndUnconvertibleTextRings) {
     vt.feed(sent());
     EXPECT_EQ(vt.bells(), 1);
     EXPECT_FALSE(machine->keyboard.waiting());
+}
+
+// A paste whose end bracket is lost must not swallow what comes after it.
+TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
+    start();
+    fullScreen();
+    type("\x1b[200~abc");
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(InputDecoder::PASTE_QUIET_MS * 2);
+    while (!machine->keyboard.waiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
+    std::string pasted;
+    while (machine->keyboard.waiting()) pasted += char(machine->keyboard.take().value_or(0));
+    EXPECT_EQ(pasted, "abc");
+    type("k");
+    host->idle(*machine, false);
+    EXPECT_EQ(machine->keyboard.take(), 'k');
 }
 
 TEST_F(HostOnPty, TheWidthProbeAnswerPicksNarrowStandIns) {

@@ -14,6 +14,7 @@ public:
         std::string text;   // UTF-8 of the cell's characters, "" for a wide glyph's right half
         int width;
         int fg, bg;         // palette indices, -1 when not an indexed colour
+        bool underline;
     };
 
     VtermScreen(int cols = 80, int rows = 25) : cols_(cols) {
@@ -36,7 +37,7 @@ public:
     Cell cell(int col, int row) const {
         VTermScreenCell c;
         vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-        Cell out{"", c.width, index(c.fg), index(c.bg)};
+        Cell out{"", c.width, index(c.fg), index(c.bg), c.attrs.underline != 0};
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] && c.chars[i] != 0xFFFFFFFFu; i++)
             out.text += utf8(c.chars[i]);
         if (c.attrs.reverse) std::swap(out.fg, out.bg);
