@@ -4,7 +4,6 @@
 #include "core/main.h"
 #include "core/messages.h"
 #include "core/options.h"
-#include "core/rescue.h"
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "modes/dotmode.h"
@@ -138,7 +137,6 @@ int tebramain(int argc, char **argv)
     (void)argv;
     initstate();
     savekeys();
-    registerrescue();
     setsheetsizes();
     takecurrentchar();
     setzones();

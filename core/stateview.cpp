@@ -1,7 +1,9 @@
 #include "core/stateview.h"
 
+#include "core/main.h"
 #include "core/state.h"
 #include "platform/charset.h"
+#include "sheet/sheetfile.h"
 
 #include <cstdio>
 
@@ -81,3 +83,12 @@ std::vector<std::string> inspectsheet()
         lines.emplace_back(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
     return lines;
 }
+
+std::optional<EditorRescue> rescuedrawing()
+{
+    if (ed.sheet == nullptr || ed.modified != 1)
+        return std::nullopt;
+    return EditorRescue{ed.fileName, sheetfileform()};
+}
+
+EditorProgram tebraprogram() { return EditorProgram{tebramain, inspectstate, inspectsheet, rescuedrawing}; }

@@ -1,6 +1,8 @@
-// What the editor shows of itself to a host that dumps it: its state fields as
-// "name value" pairs and its Sheet lines.
+// What the editor shows of itself to the hosts (through tebraprogram()): its
+// state fields as "name value" pairs and its Sheet lines for dumps, and the
+// drawing for an emergency copy.
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,3 +14,8 @@ std::vector<std::pair<std::string, std::string>> inspectstate();
 
 // The Sheet lines 0 .. sheetLines - 1, sheetWidth Shift-JIS bytes each.
 std::vector<std::string> inspectsheet();
+
+struct EditorRescue;
+// The file name and the Sheet file form while there are unsaved changes and the
+// Sheet is still held; nothing otherwise.
+std::optional<EditorRescue> rescuedrawing();

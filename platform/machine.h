@@ -82,14 +82,6 @@ public:
     // Mouse position last reported by function 3, to tell movement from rest.
     int lastReportedX = -1, lastReportedY = -1;
 
-    // The program's rescue: the drawing in its file form when it has unsaved
-    // changes, for a host that must end abruptly (signals, error ends).
-    struct Rescue {
-        std::string fileName;   // Shift-JIS, may be empty
-        std::string contents;   // the bytes of the file
-    };
-    std::function<std::optional<Rescue>()> rescue;
-
     // Idle points seen so far (tests and hosts may watch it).
     std::uint64_t idleCount() const { return idleCount_; }
 

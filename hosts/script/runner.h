@@ -7,7 +7,8 @@
 //
 // Exit status: the program's exit code; 3 when the script runs out at an idle
 // point while the program still runs; 2 for bad options or a malformed script
-// (then nothing runs) or a script that cannot be read; 0 for the help.
+// (then nothing runs) or a script that cannot be read; 4 when a shot could not
+// be written; 0 for the help.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -16,20 +17,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/main.h"
 #include "hosts/script/dump.h"
 #include "platform/mouse.h"
 #include "platform/repeat.h"
 
 // What the runner plays: the program's entry (Shift-JIS arguments, argv[0]
-// its name) and what it shows of itself to `dump sheet` and `dump state`.
-struct ScriptProgram {
-    std::function<int(int, char **)> main;
-    std::function<dump::StatePairs()> state;
-    std::function<std::vector<std::string>()> sheet;
-};
+// its name) and what it shows of itself to `dump sheet` and `dump state`; the
+// runner asks for no rescue.
+using ScriptProgram = EditorProgram;
 
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
+inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;

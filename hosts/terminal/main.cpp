@@ -17,10 +17,9 @@
 namespace {
 
 terminal::TerminalHost *crashHost = nullptr;
-Machine *crashMachine = nullptr;
 
 void rescueAfterCrash(int signal) {
-    if (crashHost && crashMachine) crashHost->rescue(*crashMachine, signal);
+    if (crashHost) crashHost->rescue(signal);
 }
 
 }  // namespace
@@ -43,26 +42,26 @@ int main(int argc, char **argv) {
     }
 
     terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-    terminal::TerminalHost host(tty, settings);
+    const EditorProgram program = tebraprogram();
+    terminal::TerminalHost host(tty, settings, program.rescue);
     MachineConfig config;
     config.mouse = settings.mouse ? MouseKind::Present : MouseKind::Absent;
     Machine machine(host, config);
     MachineBinding binding(machine);
     crashHost = &host;
-    crashMachine = &machine;
     terminal::signals::install(rescueAfterCrash);
 
     CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
 
     int status = 0, signal = 0;
     try {
-        status = tebramain(commandLine.argc(), commandLine.argv());
+        status = program.main(commandLine.argc(), commandLine.argv());
     } catch (const MachineExit &e) {
         status = e.code;
     } catch (const terminal::HangupEnd &e) {
         signal = e.signal;
         status = 1;
     }
-    host.finish(machine, status, signal);
+    host.finish(status, signal);
     return status;
 }

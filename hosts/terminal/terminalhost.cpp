@@ -65,8 +65,9 @@ std::string absolutepath(const std::string &path) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Tty &tty, const Settings &settings)
-    : tty_(tty), settings_(settings), decoder_(settings.escMs) {
+TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
+                           std::function<std::optional<EditorRescue>()> rescue)
+    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
 
@@ -242,7 +243,7 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     }
 }
 
-void TerminalHost::finish(Machine &machine, int status, int signal) {
+void TerminalHost::finish(int status, int signal) {
     ended_ = true;
     tty_.leaveFullScreen();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
@@ -254,13 +255,13 @@ void TerminalHost::finish(Machine &machine, int status, int signal) {
         message.erase(0, message.find_first_not_of(" \r\n"));
         if (!message.empty()) tty_.writeError(message + "\n");
     }
-    if (signal || status == 1 || status == 9) rescue(machine, signal);
+    if (signal || status == 1 || status == 9) rescue(signal);
 }
 
-void TerminalHost::rescue(Machine &machine, int signal) {
+void TerminalHost::rescue(int signal) {
     std::string ended = signal ? "tebra: ended by " + signals::name(signal) : "tebra";
-    std::optional<Machine::Rescue> drawing;
-    if (machine.rescue) drawing = machine.rescue();
+    std::optional<EditorRescue> drawing;
+    if (rescue_) drawing = rescue_();
     if (!drawing) {
         if (signal) tty_.writeError(ended + "\n");
         return;

@@ -6,9 +6,12 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/main.h"
 #include "hosts/terminal/consoletext.h"
 #include "hosts/terminal/inputdecoder.h"
 #include "hosts/terminal/picture.h"
@@ -28,7 +31,8 @@ struct HangupEnd {
 
 class TerminalHost : public Host {
 public:
-    TerminalHost(Tty &tty, const Settings &settings);
+    // `rescue` gives the program's unsaved drawing for the emergency copy.
+    TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue);
 
     void idle(Machine &machine, bool paced) override;
     void wait(Machine &machine, int units) override;
@@ -39,9 +43,9 @@ public:
     // The run is over (`signal` non-zero when a signal ended it): the terminal
     // back as it was, then what was held for standard error, the message left
     // before an error end, and the emergency copy of an unsaved drawing.
-    void finish(Machine &machine, int status, int signal);
+    void finish(int status, int signal);
     // From the crash handler, the terminal already restored: the emergency copy.
-    void rescue(Machine &machine, int signal);
+    void rescue(int signal);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -61,6 +65,7 @@ private:
 
     Tty &tty_;
     Settings settings_;
+    std::function<std::optional<EditorRescue>()> rescue_;
     InputDecoder decoder_;
     Composer composer_;
     Renderer renderer_;

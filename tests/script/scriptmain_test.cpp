@@ -57,7 +57,7 @@ struct ScriptMain : ::testing::Test {
         argv.push_back(nullptr);
         std::ostringstream outStream, errStream;
         ScriptProgram program{probemain, [] { return dump::StatePairs{}; },
-                              [] { return std::vector<std::string>{}; }};
+                              [] { return std::vector<std::string>{}; }, {}};
         int status = scriptmain(static_cast<int>(args.size()), argv.data(), program, outStream, errStream);
         out = outStream.str();
         err = errStream.str();
@@ -107,6 +107,7 @@ TEST_F(ScriptMain, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(run({flag}), 0) << flag;
         EXPECT_TRUE(out.starts_with("usage: tebra-script [--mouse=present|absent|broken]")) << out;
         EXPECT_NE(out.find("# ..."), std::string::npos) << "comments are listed";
+        EXPECT_NE(out.find("shot FILE"), std::string::npos) << "shots are listed";
         EXPECT_EQ(err, "");
         EXPECT_EQ(run({"--mouse=absent", flag, script}), 0) << "before SCRIPT it wins";
         EXPECT_TRUE(out.starts_with("usage: ")) << out;

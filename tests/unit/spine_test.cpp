@@ -4,7 +4,6 @@
 #include "core/main.h"
 #include "core/messages.h"
 #include "core/options.h"
-#include "core/rescue.h"
 #include "sheet/sheetfile.h"
 
 #include <iconv.h>
@@ -217,20 +216,23 @@ TEST_F(KeyStringsTest, ARunEndsWithExitCodeZeroTheKeysBackAndTheConsoleRestored)
 
 TEST_F(SpineTest, RescueOffersTheFileFormOnlyWithUnsavedChanges)
 {
-    registerrescue();
-    ASSERT_TRUE(machine.rescue);
-    EXPECT_FALSE(machine.rescue().has_value());
+    const EditorProgram program = tebraprogram();
+    ASSERT_TRUE(program.rescue);
+    EXPECT_FALSE(program.rescue().has_value());
     ed.sheet[0] = 'A';
     ed.sheet[78 + 77] = 'Z';
     ed.sheetUsedLines = 2;
     ed.modified = 1;
     std::strcpy(ed.fileName, "PIC.TXT");
-    auto rescue = machine.rescue();
+    auto rescue = program.rescue();
     ASSERT_TRUE(rescue.has_value());
     EXPECT_EQ(rescue->fileName, "PIC.TXT");
     std::string expected = "A" + std::string(77, ' ') + "\r\n" + std::string(77, ' ') + "Z\r\n";
     EXPECT_EQ(rescue->contents, expected);
     EXPECT_EQ(sheetfileform(), expected);
+    // Once shutdown has released the Sheet there is nothing left to rescue.
+    ed.sheet = nullptr;
+    EXPECT_FALSE(program.rescue().has_value());
 }
 
 }  // namespace

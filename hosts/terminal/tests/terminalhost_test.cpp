@@ -52,7 +52,9 @@ protected:
     }
     void start() {
         tty = std::make_unique<Tty>(slave, slave, slave);
-        host = std::make_unique<TerminalHost>(*tty, settings);
+        host = std::make_unique<TerminalHost>(*tty, settings, [this] {
+            return drawing ? drawing() : std::optional<EditorRescue>();
+        });
         machine = std::make_unique<Machine>(*host);
     }
     void TearDown() override {
@@ -80,6 +82,8 @@ protected:
     Settings settings;
     std::unique_ptr<Tty> tty;
     std::unique_ptr<TerminalHost> host;
+    // The drawing the host is offered for its emergency copy; none when empty.
+    std::function<std::optional<EditorRescue>()> drawing;
     std::unique_ptr<Machine> machine;
 };
 
@@ -96,7 +100,7 @@ TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
     EXPECT_TRUE(vt.altScreen());
     EXPECT_EQ(vt.row(0, 0, 6), "inside");
     EXPECT_NE(vt.mouseMode(), 0);
-    host->finish(*machine, 0, 0);
+    host->finish(0, 0);
     vt.feed(sent());
     EXPECT_FALSE(vt.altScreen());
     EXPECT_EQ(vt.mouseMode(), 0);
@@ -117,7 +121,7 @@ TEST_F(HostOnPty, TheLineSettingsComeBackAsTheyWere) {
     termios during{};
     ::tcgetattr(slave, &during);
     EXPECT_FALSE(sameModes(before, during)) << "raw while full-screen";
-    host->finish(*machine, 0, 0);
+    host->finish(0, 0);
     termios after{};
     ::tcgetattr(slave, &after);
     EXPECT_TRUE(sameModes(before, after));
@@ -167,7 +171,7 @@ TEST_F(HostOnPty, AContinueKeepsTheCursorToReturnTo) {
         host->wait(*machine, 0);
         ::raise(SIGCONT);
         host->idle(*machine, true);
-        host->finish(*machine, 0, 0);
+        host->finish(0, 0);
         ::_exit(0);
     }
     int status = 0;
@@ -214,11 +218,11 @@ TEST_F(HostOnPty, EverySignalThatWouldEndTheProcessEndsItAsSigtermDoes) {
             if (::chdir(folder.root().c_str()) != 0) return 10;
             start();
             signals::install(nullptr);
-            machine->rescue = [] { return std::optional<Machine::Rescue>(Machine::Rescue{"", "x\r\n"}); };
+            drawing = [] { return std::optional<EditorRescue>(EditorRescue{"", "x\r\n"}); };
             fullScreen();
             ::raise(sig);
             int ended = endingSignal([&] { host->idle(*machine, false); });
-            host->finish(*machine, 1, ended);
+            host->finish(1, ended);
             return ended == sig ? 0 : 11;
         });
         EXPECT_EQ(status, 0);
@@ -306,7 +310,7 @@ TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
     machine->host().errorBytes("\x82\xa0 held\n");
     host->wait(*machine, 1);
     EXPECT_EQ(sent().find("held"), std::string::npos);
-    host->finish(*machine, 0, 0);
+    host->finish(0, 0);
     std::string after = sent();
     std::size_t left = after.find("\x1b[?1049l");
     ASSERT_NE(left, std::string::npos);
@@ -318,10 +322,10 @@ TEST_F(HostOnPty, AnErrorEndShowsItsMessageAndSavesTheDrawing) {
     const fs::path &dir = folder.root();
     start();
     std::string name = (dir / "pic.txt").string();
-    machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "abc\r\n"}); };
+    drawing = [&] { return std::optional<EditorRescue>(EditorRescue{name, "abc\r\n"}); };
     fullScreen();
     machine->consoleWrite("\x1b[2J\x1b[25;1Hconsistency failure");
-    host->finish(*machine, 1, 0);
+    host->finish(1, 0);
     VtermScreen vt;
     std::string after = sent();
     vt.feed(after.substr(after.find("\x1b[?1049l")));
@@ -339,9 +343,9 @@ TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
     const fs::path &dir = folder.root();
     start();
     std::string name = (dir / "a\x07\x1b[2Jb").string();
-    machine->rescue = [&] { return std::optional<Machine::Rescue>(Machine::Rescue{name, "x\r\n"}); };
+    drawing = [&] { return std::optional<EditorRescue>(EditorRescue{name, "x\r\n"}); };
     fullScreen();
-    host->finish(*machine, 9, 0);
+    host->finish(9, 0);
     VtermScreen vt;
     std::string after = sent();
     vt.feed(after.substr(after.find("\x1b[?7h")));   // from autowrap back on: the message is long
@@ -355,13 +359,13 @@ TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
 TEST_F(HostOnPty, AQuitLeavesNoMessageAndNoFile) {
     start();
     bool asked = false;
-    machine->rescue = [&] {
+    drawing = [&] {
         asked = true;
-        return std::optional<Machine::Rescue>();
+        return std::optional<EditorRescue>();
     };
     fullScreen();
     machine->consoleWrite("\x1b[2Jbye");
-    host->finish(*machine, 0, 0);
+    host->finish(0, 0);
     std::string after = sent();
     EXPECT_EQ(after.find("bye", after.find("\x1b[?1049l")), std::string::npos);
     EXPECT_FALSE(asked);
