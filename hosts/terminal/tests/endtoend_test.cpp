@@ -109,7 +109,7 @@ TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
     click(10, 5);
     EXPECT_TRUE(shows(10, 5, '*'));
     session->bytes("\x1b[<0;20;8M\x1b[<32;21;8M\x1b[<32;22;8M\x1b[<32;23;9M\x1b[<0;23;9m");
-    EXPECT_TRUE(termtest::eventually([&] { return session->row(7).substr(19, 3) == "***" && cellChar(22, 8) == '*'; }));
+    EXPECT_TRUE(termtest::eventually([&] { return cellChar(19, 7) == '*' && cellChar(20, 7) == '*' && cellChar(21, 7) == '*' && cellChar(22, 8) == '*'; }));
     EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
 }
 
