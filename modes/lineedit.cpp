@@ -40,7 +40,7 @@ void bell() { dos_directconsole(BELL); }
 
 void echo(char byte) { dos_directconsole(static_cast<std::uint8_t>(byte)); }
 
-void cursorto(const LineField &f, int p) { conprintf("%c[%2d;%2dH", 27, f.row + 1, f.column + p + 1); }
+void cursorto(const LineField &f, int p) { consolegoto(f.column + p, f.row); }
 
 // The field blanked and the text emptied, the cursor at its start.
 void blankfield(LineField &f)
