@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "hosts/picture/pngfile.h"
 #include "hosts/script/script.h"
 #include "hosts/script/transcoder.h"
 #include "platform/commandline.h"
@@ -25,9 +26,11 @@ constexpr const char *SCRIPT_LINES =
     "  move|click|dblclick|down|up COL ROW [right]\n"
     "  sleep MS               machine time with no new input\n"
     "  dump [screen] [attr] [gfx] [sheet] [state]\n"
+    "  shot FILE              a picture of the screen as PNG\n"
     "  # ...                  a comment; blank lines are allowed too\n"
     "ARG... is the editor's command line. Status: the editor's, 3 when the script runs out\n"
-    "while it still runs, 2 for bad options or a malformed or unreadable script.\n";
+    "while it still runs, 2 for bad options or a malformed or unreadable script, 4 when a\n"
+    "shot could not be written.\n";
 constexpr const char *PROGRAM_NAME = "tebra";
 
 // Thrown from an idle point when no script line is left: it unwinds the
@@ -59,6 +62,9 @@ private:
     bool sleepStep(int ms, bool paced);
     void deliver(Machine &machine, const script::Action &action);
     void dump(Machine &machine, unsigned sections);
+    void shot(Machine &machine, const std::string &path, int lineNumber);
+    // Carries out a dump or a shot; false for an input action.
+    bool output(Machine &machine, const script::Action &action, int lineNumber);
     // After the program has ended: dumps still run, input is reported.
     void finish(Machine &machine);
 
@@ -70,6 +76,8 @@ private:
     SjisTranscoder consoleText_, errorText_;
     std::size_t line_ = 0, action_ = 0;
     int sleepLeft_ = -1;   // of the current sleep, once it has begun
+    std::optional<picture::ScreenFont> font_;   // read at the first shot
+    bool shotFailed_ = false;
 };
 
 void ScriptRunner::advance() {
@@ -92,15 +100,14 @@ bool ScriptRunner::sleepStep(int ms, bool paced) {
 void ScriptRunner::idle(Machine &machine, bool paced) {
     for (; !atEnd(); advance()) {
         const script::Action &action = current();
-        if (const auto *dumpLine = std::get_if<script::Dump>(&action)) {
-            dump(machine, dumpLine->sections);
-        } else if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
+        if (output(machine, action, lines_[line_].number)) continue;
+        if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
             if (sleepStep(sleep->ms, paced)) return;
-        } else {
-            deliver(machine, action);
-            advance();
-            return;
+            continue;
         }
+        deliver(machine, action);
+        advance();
+        return;
     }
     throw ScriptRanOut{};
 }
@@ -137,12 +144,31 @@ void ScriptRunner::dump(Machine &machine, unsigned sections) {
     out_ << text << std::flush;
 }
 
+void ScriptRunner::shot(Machine &machine, const std::string &path, int lineNumber) {
+    std::string error;
+    if (!font_) font_ = picture::ScreenFont::load(error);
+    picture::ScreenImage image;
+    if (font_) picture::renderscreen(machine.text, machine.gfx, *font_, image);
+    if (!font_ || !picture::writepng(image, path, error)) {
+        err_ << "line " << lineNumber << ": no shot: " << error << "\n";
+        shotFailed_ = true;
+    }
+}
+
+bool ScriptRunner::output(Machine &machine, const script::Action &action, int lineNumber) {
+    if (const auto *dumpLine = std::get_if<script::Dump>(&action))
+        dump(machine, dumpLine->sections);
+    else if (const auto *shotLine = std::get_if<script::Shot>(&action))
+        shot(machine, shotLine->path, lineNumber);
+    else
+        return false;
+    return true;
+}
+
 void ScriptRunner::finish(Machine &machine) {
     for (; !atEnd(); line_++, action_ = 0) {
         const script::Line &line = lines_[line_];
-        if (const auto *dumpLine = std::get_if<script::Dump>(&line.actions.front()))
-            dump(machine, dumpLine->sections);
-        else
+        if (!output(machine, line.actions.front(), line.number))
             err_ << "line " << line.number << ": the program has ended; input ignored\n";
     }
 }
@@ -173,7 +199,7 @@ int ScriptRunner::run(const RunnerOptions &options) {
         finish(machine);
     else
         err_ << "tebra-script: the script ran out while the program still runs\n";
-    return status;
+    return shotFailed_ ? SCRIPT_STATUS_NO_SHOT : status;
 }
 
 std::optional<MouseKind> mousekind(std::string_view name) {

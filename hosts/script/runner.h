@@ -7,7 +7,8 @@
 //
 // Exit status: the program's exit code; 3 when the script runs out at an idle
 // point while the program still runs; 2 for bad options or a malformed script
-// (then nothing runs) or a script that cannot be read; 0 for the help.
+// (then nothing runs) or a script that cannot be read; 4 when a shot could not
+// be written; 0 for the help.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -28,6 +29,7 @@ using ScriptProgram = EditorProgram;
 
 inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
+inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;

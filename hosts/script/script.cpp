@@ -146,6 +146,11 @@ std::vector<Action> dumpline(const std::vector<std::string_view> &args) {
     return {Dump{sections ? sections : SECTION_ALL}};
 }
 
+std::vector<Action> shotline(const std::vector<std::string_view> &args) {
+    if (args.size() != 1) throw Fault{"shot needs one FILE"};
+    return {Shot{std::string(args[0])}};
+}
+
 std::vector<Action> parseline(std::string_view text, bool mouse) {
     std::vector<std::string_view> args = words(text);
     std::string_view command = args.front();
@@ -165,6 +170,7 @@ std::vector<Action> parseline(std::string_view text, bool mouse) {
     if (command == "up") return mouseline(MouseEvent::Up, args, mouse);
     if (command == "sleep") return sleepline(args);
     if (command == "dump") return dumpline(args);
+    if (command == "shot") return shotline(args);
     throw Fault{"unknown command " + quoted(command)};
 }
 

@@ -42,11 +42,18 @@ enum Section : unsigned {
 struct Dump {
     unsigned sections;
 };
+// A picture of the screen written to a PNG file.
+struct Shot {
+    std::string path;
+};
 
-using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Sleep, Dump>;
+using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Sleep, Dump, Shot>;
 
-// Dumps are carried out at once; every other action is input, one per idle point.
-inline bool isinput(const Action &action) { return !std::holds_alternative<Dump>(action); }
+// Dumps and shots are carried out at once; every other action is input, one
+// per idle point.
+inline bool isinput(const Action &action) {
+    return !std::holds_alternative<Dump>(action) && !std::holds_alternative<Shot>(action);
+}
 
 struct Line {
     int number;                    // from 1

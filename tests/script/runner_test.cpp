@@ -11,6 +11,7 @@
 #include "platform/charset.h"
 #include "platform/keyboard.h"
 #include "platform/pc98.h"
+#include "tests/goldenpicture.h"
 #include "tests/script/probe.h"
 #include "tests/tempfolder.h"
 
@@ -284,6 +285,33 @@ TEST(Runner, UnwritableConsoleFile) {
     Played played = play("key q\n", options);
     EXPECT_EQ(played.status, SCRIPT_STATUS_BAD_SCRIPT);
     EXPECT_NE(played.err.find("cannot write"), std::string::npos) << played.err;
+}
+
+// The probe's drawing: text in three colours, kanji, a cut pair, a hidden
+// cell, a filled and an outlined rectangle on the graphics plane.
+TEST(Runner, ShotsShowTheScreenAtTheirIdlePoint) {
+    TempFolder folder;
+    std::string before = folder.path("before.png"), after = folder.path("after.png");
+    std::string ended = folder.path("ended.png");
+    Played played = play("shot " + before + "\nkey d\nshot " + after + "\nkey q\nshot " + ended + "\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err, "");
+    std::optional<RgbPicture> first = readpng(before), drawn = readpng(after), last = readpng(ended);
+    ASSERT_TRUE(first && drawn && last);
+    EXPECT_EQ(drawn->width, 640);
+    EXPECT_EQ(drawn->height, 400);
+    EXPECT_TRUE(matchesgolden(crop(*drawn, 0, 0, 64, 48), TEBRA_TEST_DATA, "probe-drawing.png"));
+    EXPECT_NE(crop(*first, 0, 0, 64, 48).rgb, crop(*drawn, 0, 0, 64, 48).rgb);
+    EXPECT_NE(last->rgb, drawn->rgb) << "after the end: the probe's last line, the keys it read";
+}
+
+TEST(Runner, AShotThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
+    TempFolder folder;
+    std::string script = "key a\nshot " + folder.path("no/such/folder/a.png") + "\nkey q\ndump screen\n";
+    Played played = play(script);
+    EXPECT_EQ(played.status, SCRIPT_STATUS_NO_SHOT);
+    EXPECT_TRUE(played.err.starts_with("line 2: no shot: cannot write ")) << played.err;
+    EXPECT_NE(played.out.find("== screen 25"), std::string::npos) << played.out;
 }
 
 }  // namespace

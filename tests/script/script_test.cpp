@@ -96,6 +96,15 @@ TEST(ScriptParse, SleepAndDump) {
     }
 }
 
+TEST(ScriptParse, Shot) {
+    std::vector<Action> actions = parsedline("shot  pictures/first.png ");
+    ASSERT_TRUE(std::holds_alternative<script::Shot>(actions.at(0)));
+    EXPECT_EQ(std::get<script::Shot>(actions[0]).path, "pictures/first.png");
+    EXPECT_FALSE(script::isinput(actions[0]));
+    script::Parsed parsed = script::parse("shot\nshot a.png b.png\n", true);
+    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 1: shot needs one FILE", "line 2: shot needs one FILE"}));
+}
+
 TEST(ScriptParse, LineNumbersCountBlankLines) {
     script::Parsed parsed = script::parse("\nkey a\r\n   \n\ndump\n", true);
     ASSERT_TRUE(parsed.errors.empty());

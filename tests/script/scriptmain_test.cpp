@@ -107,6 +107,7 @@ TEST_F(ScriptMain, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(run({flag}), 0) << flag;
         EXPECT_TRUE(out.starts_with("usage: tebra-script [--mouse=present|absent|broken]")) << out;
         EXPECT_NE(out.find("# ..."), std::string::npos) << "comments are listed";
+        EXPECT_NE(out.find("shot FILE"), std::string::npos) << "shots are listed";
         EXPECT_EQ(err, "");
         EXPECT_EQ(run({"--mouse=absent", flag, script}), 0) << "before SCRIPT it wins";
         EXPECT_TRUE(out.starts_with("usage: ")) << out;

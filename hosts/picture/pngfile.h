@@ -1,0 +1,12 @@
+// Screen pictures as PNG files: indexed colour with the 8-colour palette.
+#pragma once
+#include <string>
+
+#include "hosts/picture/screenimage.h"
+
+namespace picture {
+
+// false, with the reason in `error`, when the file cannot be written.
+bool writepng(const ScreenImage &image, const std::string &path, std::string &error);
+
+}  // namespace picture

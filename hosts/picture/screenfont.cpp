@@ -1,0 +1,133 @@
+#include "hosts/picture/screenfont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+
+namespace picture {
+namespace {
+
+// Shinonome's 8 x 16 Latin-1 face gives ASCII with backslash and tilde (what
+// Shift-JIS text means by 5Ch and 7Eh today, as the terminal shows them), its
+// JIS X 0201 face the half-width katakana, its 16 x 16 face JIS X 0208.
+constexpr const char *LATIN_FONT = "shnm8x16a.pcf.gz";
+constexpr const char *KATAKANA_FONT = "shnm8x16r.pcf.gz";
+constexpr const char *KANJI_FONT = "shnmk16.pcf.gz";
+
+constexpr int JIS_FIRST = 0x21, JIS_LAST = 0x7E, JIS_SPAN = JIS_LAST - JIS_FIRST + 1;
+constexpr std::uint16_t GETA_MARK = 0x222E;   // 〓
+constexpr std::uint8_t BACKSLASH_CODE = 0xFC;
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
+using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+// Sixteen rows of up to 16 pixels, bit 15 the leftmost.
+using WideRows = std::array<std::uint16_t, CELL_HEIGHT>;
+
+Face openface(FT_Library library, const std::string &path, std::string &error) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        error = "cannot read the font " + path;
+        return nullptr;
+    }
+    Face owned(face);
+    // A bitmap font of one size, whose only character map is its own
+    // encoding (Latin-1, JIS X 0201 or JIS X 0208 codes).
+    if (face->num_fixed_sizes < 1 || face->num_charmaps < 1 || FT_Select_Size(face, 0) != 0 ||
+        FT_Set_Charmap(face, face->charmaps[0]) != 0) {
+        error = "the font " + path + " is no bitmap font with a character map";
+        return nullptr;
+    }
+    return owned;
+}
+
+// The glyph of `code` placed in the cell by the font's baseline; nullopt when
+// the font has no such character.
+std::optional<WideRows> render(FT_Face face, unsigned code) {
+    FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return std::nullopt;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap &bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
+    WideRows rows{};
+    int top = int(face->size->metrics.ascender >> 6) - slot->bitmap_top;
+    for (int y = 0; y < int(bitmap.rows); y++) {
+        int cellY = top + y;
+        if (cellY < 0 || cellY >= CELL_HEIGHT) continue;
+        const unsigned char *line = bitmap.buffer + y * bitmap.pitch;
+        for (int x = 0; x < int(bitmap.width); x++) {
+            int cellX = slot->bitmap_left + x;
+            if (cellX < 0 || cellX >= 2 * CELL_WIDTH) continue;
+            if (line[x / 8] & (0x80 >> (x % 8))) rows[cellY] |= std::uint16_t(0x8000 >> cellX);
+        }
+    }
+    return rows;
+}
+
+CellGlyph half(const WideRows &rows, bool right) {
+    CellGlyph glyph{};
+    for (int y = 0; y < CELL_HEIGHT; y++) glyph[y] = std::uint8_t(right ? rows[y] & 0xFF : rows[y] >> 8);
+    return glyph;
+}
+
+std::size_t kanjiindex(std::uint16_t jis) {
+    return std::size_t((jis >> 8) - JIS_FIRST) * JIS_SPAN + std::size_t((jis & 0xFF) - JIS_FIRST);
+}
+
+bool isjis(std::uint16_t jis) {
+    int row = jis >> 8, cell = jis & 0xFF;
+    return row >= JIS_FIRST && row <= JIS_LAST && cell >= JIS_FIRST && cell <= JIS_LAST;
+}
+
+}  // namespace
+
+std::optional<ScreenFont> ScreenFont::load(std::string &error, const std::string &folder) {
+    FT_Library raw = nullptr;
+    if (FT_Init_FreeType(&raw) != 0) {
+        error = "cannot start FreeType";
+        return std::nullopt;
+    }
+    Library library(raw);
+    Face latin = openface(raw, folder + "/" + LATIN_FONT, error);
+    Face katakana = latin ? openface(raw, folder + "/" + KATAKANA_FONT, error) : nullptr;
+    Face kanji = katakana ? openface(raw, folder + "/" + KANJI_FONT, error) : nullptr;
+    if (!kanji) return std::nullopt;
+
+    ScreenFont font;
+    for (int code = 0; code < 256; code++) {
+        std::optional<WideRows> rows;
+        if (code >= 0x21 && code <= 0x7E) rows = render(latin.get(), unsigned(code));
+        if (code >= 0xA1 && code <= 0xDF) rows = render(katakana.get(), unsigned(code));
+        if (code == BACKSLASH_CODE) rows = render(latin.get(), '\\');
+        font.singles_[code] = rows ? half(*rows, false) : drawnglyph(std::uint8_t(code));
+    }
+
+    std::optional<WideRows> geta = render(kanji.get(), GETA_MARK);
+    if (!geta) {
+        error = "the font " + folder + "/" + KANJI_FONT + " has no JIS X 0208 characters";
+        return std::nullopt;
+    }
+    font.kanjiHalves_.resize(std::size_t(JIS_SPAN) * JIS_SPAN * 2);
+    for (int row = JIS_FIRST; row <= JIS_LAST; row++)
+        for (int cell = JIS_FIRST; cell <= JIS_LAST; cell++) {
+            std::uint16_t jis = std::uint16_t(row << 8 | cell);
+            WideRows rows = render(kanji.get(), jis).value_or(*geta);
+            font.kanjiHalves_[kanjiindex(jis) * 2] = half(rows, false);
+            font.kanjiHalves_[kanjiindex(jis) * 2 + 1] = half(rows, true);
+        }
+    return font;
+}
+
+const CellGlyph &ScreenFont::kanjihalf(std::uint16_t jis, bool right) const {
+    if (!isjis(jis)) jis = GETA_MARK;
+    return kanjiHalves_[kanjiindex(jis) * 2 + (right ? 1 : 0)];
+}
+
+}  // namespace picture

@@ -1,0 +1,43 @@
+#include "hosts/picture/screenimage.h"
+
+namespace picture {
+namespace {
+
+// Graphics colour indices count blue, green, red from the low bit.
+std::uint8_t gfxcolour(std::uint8_t index) {
+    return std::uint8_t((index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0));
+}
+
+// A code cell as the display hardware reads it: byte 1 zero for a single-byte
+// character; otherwise the JIS row less 20h and the JIS cell, bit 7 choosing
+// the right half. Each cell shows its own half, whatever its neighbour holds.
+const CellGlyph &cellglyph(const ScreenFont &font, std::uint8_t code0, std::uint8_t code1) {
+    if (code1 == 0) return font.single(code0);
+    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF_BIT));
+    return font.kanjihalf(jis, (code1 & RIGHT_HALF_BIT) != 0);
+}
+
+}  // namespace
+
+void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const ScreenFont &font, ScreenImage &image) {
+    for (int y = 0; y < ScreenImage::HEIGHT; y++)
+        for (int x = 0; x < ScreenImage::WIDTH; x++)
+            image.pixels[y * ScreenImage::WIDTH + x] = gfxcolour(gfx.shownPixel(x, y));
+
+    for (int row = 0; row < TextScreen::ROWS; row++)
+        for (int col = 0; col < TextScreen::COLS; col++) {
+            int off = TextScreen::offset(col, row);
+            std::uint8_t attr = text.attrs[off];
+            if (!(attr & ATTR_VISIBLE)) continue;
+            const CellGlyph &glyph = cellglyph(font, text.codes[off], text.codes[off + 1]);
+            std::uint8_t colour = std::uint8_t(attrcolour(attr)), invert = attr & ATTR_REVERSE ? 0xFF : 0;
+            std::uint8_t *cell = &image.pixels[(row * CELL_HEIGHT) * ScreenImage::WIDTH + col * CELL_WIDTH];
+            for (int y = 0; y < CELL_HEIGHT; y++, cell += ScreenImage::WIDTH) {
+                std::uint8_t lit = glyph[y] ^ invert;
+                for (int x = 0; x < CELL_WIDTH; x++)
+                    if (lit & (0x80 >> x)) cell[x] = colour;
+            }
+        }
+}
+
+}  // namespace picture
