@@ -206,6 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     eventsChecked = 0;
     frameShown = false;
     std::ostringstream out, err;
-    runscript(options, session, ScriptProgram{tebramain, inspectstate, checkedsheet}, out, err);
+    runscript(options, session, ScriptProgram{tebramain, inspectstate, checkedsheet, {}}, out, err);
     return 0;
 }
