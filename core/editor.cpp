@@ -89,6 +89,7 @@ void initstate()
     ed.clipCols = 0;
     ed.topLineOffset = -1;
     ed.modified = 0;
+    ed.sheetCutShort = 0;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {

@@ -49,6 +49,15 @@ void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
 
+// In the title's colour: a name longer than 30 bytes runs on over the
+// scroll-back button.
+void printtitlename()
+{
+    consolegoto(43, 0);
+    conprintf("%-30s", ed.fileName);
+    textcolour(ed.colourText);
+}
+
 }  // namespace
 
 void dispbanner()
@@ -68,13 +77,17 @@ void disptitle()
     consolegoto(0, 0);
     printversion();
     conprintf("|%33s", "");
-    consolegoto(43, 0);
-    conprintf("%-30s", ed.fileName);
-    textcolour(ed.colourText);
+    printtitlename();
     consolegoto(74, 0);
     conprintf("%s", MSG_SCROLL_BACK_BUTTON);
     gfx_setcolour(ed.gfxFrameColour);
     drawframe(TITLE_BUTTON_FRAME);
+}
+
+void disptitlename()
+{
+    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    printtitlename();
 }
 
 void dispstatus()

@@ -6,6 +6,8 @@
 void dispbanner();
 // The title row with the version, the file name and the scroll-back button.
 void disptitle();
+// Only the file name of the title row, after a load or a save.
+void disptitlename();
 void dispstatus();
 void disppalette(int page, int cell);
 void dispruler();
