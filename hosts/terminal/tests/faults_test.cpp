@@ -14,7 +14,7 @@
 namespace terminal {
 namespace {
 
-using testing::PtyEditor;
+using termtest::PtyEditor;
 
 class Faults : public ::testing::Test {
 protected:

@@ -21,7 +21,7 @@
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "tests/tempfolder.h"
 
-namespace terminal::testing {
+namespace terminal::termtest {
 
 class PtyEditor {
 public:
@@ -170,4 +170,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace terminal::testing
+}  // namespace terminal::termtest

@@ -230,7 +230,7 @@ TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     redrawrows(1, 22);
     Composer composer;
     Renderer renderer;
-    testing::VtermScreen vt;
+    termtest::VtermScreen vt;
     vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
     auto step = [&](std::uint8_t key) {
         scrollstep(key);
@@ -238,7 +238,7 @@ TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
         vt.feed(bytes);
         expectOnlyOwnControls(bytes);
         Renderer fresh;
-        testing::VtermScreen repainted;
+        termtest::VtermScreen repainted;
         repainted.feed(fresh.frame(Composer().compose(viewof(machine)), {}));
         for (int row = 0; row < TextScreen::ROWS; row++)
             ASSERT_EQ(vt.row(row), repainted.row(row)) << "row " << row << " at line " << ed.topLineOffset;
