@@ -61,6 +61,8 @@ int main(int argc, char **argv) {
     } catch (const terminal::HangupEnd &e) {
         signal = e.signal;
         status = 1;
+    } catch (const terminal::LeaveEnd &) {
+        return host.leave();
     }
     host.finish(status, signal);
     return status;

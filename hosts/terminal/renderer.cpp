@@ -1,6 +1,7 @@
 #include "hosts/terminal/renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace terminal {
 
@@ -11,6 +12,15 @@ constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
 using Row = std::array<TermCell, COLS>;
 
 void append(std::string &out, int n) { out += std::to_string(n); }
+
+constexpr const char *TOO_SMALL_LEAVE = "or press q to leave (changes go to an emergency file)";
+
+// `text` when it fits in `cols` columns, else `shorter`, cut if need be.
+std::string fitted(const std::string &text, const std::string &shorter, int cols) {
+    std::string out = int(text.size()) <= cols ? text : shorter;
+    if (int(out.size()) > cols) out.resize(std::size_t(std::max(cols, 0)));
+    return out;
+}
 
 }  // namespace
 
@@ -183,16 +193,20 @@ void Renderer::tooSmall(TerminalSize size) {
     valid_ = false;
     penReset();
     col_ = row_ = -1;
-    std::string text = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) + " x " +
-                       std::to_string(size.rows) + ")";
-    if (int(text.size()) > size.cols) text = "80 x 25 needed";
-    if (int(text.size()) > size.cols) text.resize(std::size_t(std::max(size.cols, 0)));
-    out_ += "\x1b[?25l\x1b[0m\x1b[2J\x1b[";
-    append(out_, std::max(size.rows, 1) / 2 + 1);
-    out_ += ';';
-    append(out_, (size.cols - int(text.size())) / 2 + 1);
-    out_ += 'H';
-    out_ += text;
+    const std::string request = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) +
+                                " x " + std::to_string(size.rows) + ")";
+    std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
+    if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
+    out_ += "\x1b[?25l\x1b[0m\x1b[2J";
+    int row = std::max(size.rows, 2) / 2;   // 1-based: the lines sit about the middle
+    for (const std::string &text : lines) {
+        out_ += "\x1b[";
+        append(out_, row++);
+        out_ += ';';
+        append(out_, (size.cols - int(text.size())) / 2 + 1);
+        out_ += 'H';
+        out_ += text;
+    }
     cursorVisible_ = false;
     cursorKnown_ = true;
 }

@@ -92,10 +92,14 @@ void TerminalHost::idle(Machine &machine, bool paced) {
 
 // While the window is too small the editor waits: the user cannot see what
 // keys or clicks would do. Only releases go through, so that no button stays
-// down in the driver.
+// down in the driver, and q, which leaves (as the request on the screen says).
 void TerminalHost::holdWhileTooSmall(Machine &machine) {
     for (InputEvent &e : queue_) {
         if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Release) deliverMouse(machine, *m);
+        if (auto *k = std::get_if<KeyBytes>(&e); k && (k->bytes == "q" || k->bytes == "Q")) {
+            queue_.clear();
+            throw LeaveEnd{};
+        }
     }
     queue_.clear();
 }
@@ -243,11 +247,15 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     }
 }
 
-void TerminalHost::finish(int status, int signal) {
+void TerminalHost::giveBack() {
     ended_ = true;
     tty_.leaveFullScreen();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
+}
+
+void TerminalHost::finish(int status, int signal) {
+    giveBack();
     if (status != 0 && !signal) {
         std::string message = ConsoleText::lastScreen(recentConsole_);
         while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
@@ -258,20 +266,27 @@ void TerminalHost::finish(int status, int signal) {
     if (signal || status == 1 || status == 9) rescue(signal);
 }
 
+int TerminalHost::leave() {
+    giveBack();
+    return rescueAs("tebra: left while the window was too small") ? 1 : 0;
+}
+
 void TerminalHost::rescue(int signal) {
     std::string ended = signal ? "tebra: ended by " + signals::name(signal) : "tebra";
+    if (!rescueAs(ended) && signal) tty_.writeError(ended + "\n");
+}
+
+bool TerminalHost::rescueAs(const std::string &ended) {
     std::optional<EditorRescue> drawing;
     if (rescue_) drawing = rescue_();
-    if (!drawing) {
-        if (signal) tty_.writeError(ended + "\n");
-        return;
-    }
+    if (!drawing) return false;
     RescueWritten written = writerescue(charset::filenametohost(drawing->fileName), drawing->contents);
     if (written.path.empty())
         tty_.writeError(ended + ": the unsaved drawing could not be written: " + readablepath(written.error) + "\n");
     else
         tty_.writeError(ended + ": the unsaved drawing was written to " + readablepath(absolutepath(written.path)) +
                         "\n");
+    return true;
 }
 
 }  // namespace terminal

@@ -228,6 +228,33 @@ TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {
     EXPECT_TRUE(shows(4, 4, '*'));
 }
 
+// A window that cannot grow (a phone over SSH, say) must not trap the user:
+// q leaves, keeping a changed drawing in the emergency file.
+TEST_F(EndToEnd, QLeavesWhileTheWindowIsTooSmall) {
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        session = std::make_unique<TmuxSession>(changed ? "smallchanged" : "smallclean");
+        startTebra();
+        if (changed) {
+            click(7, 3);
+            ASSERT_TRUE(shows(7, 3, '*'));
+        }
+        session->resize(60, 20);
+        ASSERT_TRUE(session->shows("press q to leave"));
+        session->keys("x");
+        EXPECT_FALSE(session->ended(300)) << "other keys wait for the window";
+        session->keys("q");
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), changed ? 1 : 0);
+        expectTerminalRestored();
+        EXPECT_EQ(std::filesystem::exists(session->dir() / "tebra.save"), changed);
+        if (changed) {
+            EXPECT_EQ(session->file("tebra.save"), sheetForm(3, {{2, 7, '*'}}));
+            EXPECT_TRUE(session->shows("left while the window was too small"));
+        }
+    }
+}
+
 TEST_F(EndToEnd, WithoutTheMouseNoReportsAreAsked) {
     startTebra("", "TEBRA_MOUSE=0 TEBRA_WAIT_MS=0");
     EXPECT_EQ(session->pane("#{alternate_on} #{mouse_any_flag}"), "1 0");

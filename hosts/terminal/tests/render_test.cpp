@@ -282,6 +282,7 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     std::string all;
     for (int r = 0; r < 20; r++) all += small.row(r);
     EXPECT_NE(all.find("80 x 25"), std::string::npos);
+    EXPECT_NE(all.find("press q to leave"), std::string::npos) << "says how to leave";
     EXPECT_EQ(all.find("title"), std::string::npos);
     EXPECT_EQ(renderer.frame(composer.compose(view), {60, 20}), "") << "shown once per size";
     renderer.invalidate();   // the terminal was given up meanwhile (a suspend)
@@ -295,6 +296,36 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
 // After an invalidation the terminal's cursor is not known: the way out of
 // full screen for a stop showed it, and it must not stay blinking over the
 // picture after the continue.
+// However small the window, the request and the way out fit in it, each on
+// a row of its own.
+TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
+    struct Case {
+        TerminalSize size;
+        std::vector<std::string> rows;   // the non-blank rows, trimmed
+    };
+    const Case cases[] = {
+        {{79, 25}, {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
+                    "or press q to leave (changes go to an emergency file)"}},
+        {{40, 10}, {"80 x 25 needed", "q: leave"}},
+        {{10, 3}, {"80 x 25 ne", "q: leave"}},
+        {{20, 1}, {"80 x 25 needed"}},
+    };
+    ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+    for (const Case &c : cases) {
+        Renderer fresh;
+        VtermScreen small(c.size.cols, c.size.rows);
+        small.feed(fresh.frame(composer.compose(view), c.size));
+        std::vector<std::string> shown;
+        for (int r = 0; r < c.size.rows; r++) {
+            std::string row = small.row(r);
+            row.erase(row.find_last_not_of(' ') + 1);
+            row.erase(0, row.find_first_not_of(' '));
+            if (!row.empty()) shown.push_back(row);
+        }
+        EXPECT_EQ(shown, c.rows) << c.size.cols << " x " << c.size.rows;
+    }
+}
+
 TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);

@@ -1,0 +1,211 @@
+// Random sessions of the editor through the headless runner: keys, typed
+// text, clicks, drags and waits in every mode, the menu and its questions.
+// After each event the runner dumps the Sheet, and that dump checks the
+// editor's rules instead of listing the lines:
+// - nothing outside the Sheet's lines changed (its unused tail stays blank;
+//   AddressSanitizer guards the bytes beyond its 4000);
+// - the extent only grows, `sheetUsedLines` follows `sheetHighOffset`, and no
+//   written byte lies beyond the extent;
+// - no line ends in a double-byte character cut in two;
+// - the view offset keeps its range;
+// - the Sheet rows of the screen show what a redraw from the Sheet shows,
+//   except cells in other colours (previews, highlights) and rows under the
+//   menu's frame.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/main.h"
+#include "core/state.h"
+#include "core/stateview.h"
+#include "fuzz/check.h"
+#include "hosts/script/runner.h"
+#include "platform/textscreen.h"
+#include "core/bytes.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+struct Extent {
+    std::int16_t high, used;
+};
+Extent lastExtent;
+int eventsChecked;
+bool frameShown;       // the start-up banner has given way to the editing screen
+std::string session;   // the script being played, shown when a rule breaks
+
+#define SESSION_CHECK(condition, ...)                                                 \
+    do {                                                                              \
+        if (!(condition)) std::fprintf(stderr, "after event %d of:\n%s\n", eventsChecked, session.c_str()); \
+        FUZZ_CHECK(condition, __VA_ARGS__);                                           \
+    } while (0)
+
+void checkextent() {
+    int lineBytes = ed.sheetLines * ed.sheetWidth;
+    SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high, "the extent fell from %d to %d", lastExtent.high,
+                  ed.sheetHighOffset);
+    SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used, "used lines fell from %d to %d", lastExtent.used,
+                  ed.sheetUsedLines);
+    lastExtent = {ed.sheetHighOffset, ed.sheetUsedLines};
+    if (ed.sheetUsedLines == 0) {
+        SESSION_CHECK(ed.sheetHighOffset == 0, "high offset %d with nothing written", ed.sheetHighOffset);
+    } else if (ed.sheetHighOffset == lineBytes) {
+        SESSION_CHECK(ed.sheetUsedLines == ed.sheetLines, "a full Sheet with %d used lines", ed.sheetUsedLines);
+    } else {
+        SESSION_CHECK(ed.sheetHighOffset >= 0 && ed.sheetHighOffset < lineBytes, "high offset %d",
+                      ed.sheetHighOffset);
+        SESSION_CHECK(ed.sheetUsedLines == ed.sheetHighOffset / ed.sheetWidth + 1,
+                      "%d used lines for high offset %d", ed.sheetUsedLines, ed.sheetHighOffset);
+    }
+    for (int o = 0; o < SHEET_BYTES; o++) {
+        // The trail of a double-byte character at the extent lies one past it.
+        bool inside = o < lineBytes && (ed.sheetUsedLines > 0 && o <= ed.sheetHighOffset + 1);
+        SESSION_CHECK(inside || ed.sheet[o] == 0x20, "byte %02X at offset %d, beyond the extent %d (%d lines)",
+                      ed.sheet[o], o, ed.sheetHighOffset, ed.sheetUsedLines);
+    }
+}
+
+void checkpairs() {
+    for (int line = 0; line < ed.sheetLines; line++) {
+        const std::uint8_t *bytes = ed.sheet + line * ed.sheetWidth;
+        ByteClass cls = BYTE_SINGLE;
+        for (int x = 0; x < ed.sheetWidth; x++) cls = kanjitype(bytes[x], cls);
+        SESSION_CHECK(cls != BYTE_LEAD, "line %d ends in half a double-byte character", line);
+    }
+}
+
+bool framedrow(const std::uint8_t *attrs, int y) {
+    return attrs[TextScreen::offset(0, y)] == ed.attrMenu &&
+           attrs[TextScreen::offset(TextScreen::COLS - 1, y)] == ed.attrMenu;
+}
+
+void checkscreen() {
+    std::uint8_t codes[TextScreen::PLANE_BYTES], attrs[TextScreen::PLANE_BYTES];
+    std::memcpy(codes, ed.textVramCodes, sizeof codes);
+    std::memcpy(attrs, ed.textVramAttrs, sizeof attrs);
+    redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
+    for (int y = 1; y < ed.statusRow; y++) {
+        if (framedrow(attrs, y)) continue;
+        for (int x = 0; x < ed.sheetWidth; x++) {
+            int o = TextScreen::offset(x, y);
+            if ((attrs[o] & ~ATTR_REVERSE) != ed.attrText) continue;
+            SESSION_CHECK(codes[o] == ed.textVramCodes[o] && codes[o + 1] == ed.textVramCodes[o + 1],
+                          "row %d column %d shows %02X %02X, the Sheet %02X %02X", y, x, codes[o], codes[o + 1],
+                          ed.textVramCodes[o], ed.textVramCodes[o + 1]);
+        }
+    }
+    std::memcpy(ed.textVramCodes, codes, sizeof codes);
+    std::memcpy(ed.textVramAttrs, attrs, sizeof attrs);
+}
+
+std::vector<std::string> checkedsheet() {
+    ++eventsChecked;
+    if (ed.sheet == nullptr) return {};   // the editor has ended
+    SESSION_CHECK(ed.topLineOffset >= -1 && ed.topLineOffset <= ed.sheetLines - ed.statusRow, "view at line %d",
+                  ed.topLineOffset);
+    checkextent();
+    checkpairs();
+    // The pointer is first shown once the editing screen is drawn.
+    frameShown = frameShown || ed.cursorState != CURSOR_OFF;
+    if (frameShown) checkscreen();
+    return {};
+}
+
+constexpr const char *KEYS[] = {
+    "Enter", "Esc",  "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown",
+    "Ins",   "Del",  "CtrlZ",     "CtrlC", "S",   "s",  "N",    "P",    "U",     "Q",      "E",
+    "Y",     "y",    "n",         "R",   "M",     "C",  "G",    "0",    "1",     "2",
+    "3",     "4",    "5",         "6",   "7",     "8",  "9",
+};
+constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
+constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
+
+// A cell, more often where the editor has something to hit: next to the last
+// one (where characters meet), the status row, the title row's scroll arrows
+// and the drawing area's last row.
+struct Cell {
+    int col = 39, row = 11;
+};
+Cell lastCell;
+
+std::string cell(FuzzedDataProvider &input) {
+    Cell next;
+    switch (input.ConsumeIntegralInRange(0, 5)) {
+    case 0: next = {input.ConsumeIntegralInRange(0, 79), 23}; break;
+    case 1: next = {input.ConsumeIntegralInRange(0, 79), input.ConsumeBool() ? 0 : 22}; break;
+    case 2: next = {input.ConsumeIntegralInRange(0, 79), input.ConsumeIntegralInRange(0, 24)}; break;
+    default:
+        next = {std::clamp(lastCell.col + input.ConsumeIntegralInRange(-2, 2), 0, 79),
+                std::clamp(lastCell.row + input.ConsumeIntegralInRange(-1, 1), 0, 24)};
+        break;
+    }
+    lastCell = next;
+    return std::to_string(next.col) + " " + std::to_string(next.row);
+}
+
+std::string inputline(FuzzedDataProvider &input, bool mouse) {
+    switch (input.ConsumeIntegralInRange(0, mouse ? 9 : 4)) {
+    case 0: return std::string("key ") + input.PickValueInArray(KEYS);
+    case 1: return "key 0x" + [&] {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", input.ConsumeIntegral<std::uint8_t>());
+        return std::string(hex);
+    }();
+    case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
+    case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
+    case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);
+    default:
+        return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + (input.ConsumeBool() ? " right" : "");
+    }
+}
+
+// An input that starts with this line is a script written by hand (a seed or
+// a regression case that is easier to read so), played line by line.
+constexpr std::string_view WRITTEN_SCRIPT = "script\n";
+
+std::string writtensession(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        out += std::string(text.substr(0, end)) + "\ndump sheet\n";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out;
+}
+
+std::string randomsession(FuzzedDataProvider &input, bool mouse) {
+    std::string out;
+    lastCell = {};
+    for (int events = 0; events < 200 && input.remaining_bytes() > 0; events++)
+        out += inputline(input, mouse) + "\ndump sheet\n";
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    RunnerOptions options;
+    if (bytes.starts_with(WRITTEN_SCRIPT)) {
+        session = writtensession(bytes.substr(WRITTEN_SCRIPT.size()));
+    } else {
+        FuzzedDataProvider input(data, size);
+        constexpr MouseKind KINDS[] = {MouseKind::Present, MouseKind::Present, MouseKind::Present,
+                                       MouseKind::ZeroButtons, MouseKind::Absent};
+        options.mouse = input.PickValueInArray(KINDS);
+        session = randomsession(input, options.mouse != MouseKind::Absent);
+    }
+    // For reading a kept input back as the script it plays.
+    if (std::getenv("FUZZ_SHOW_SESSION")) std::fprintf(stderr, "%s", session.c_str());
+    lastExtent = {0, 0};
+    eventsChecked = 0;
+    frameShown = false;
+    std::ostringstream out, err;
+    runscript(options, session, ScriptProgram{tebramain, inspectstate, checkedsheet}, out, err);
+    return 0;
+}

@@ -1,0 +1,14 @@
+# The fuzz targets and the libFuzzer options each runs with; sourced by
+# run.sh and smoke.sh.
+FUZZ_TARGETS=(inputdecoder console script charset session)
+
+# fuzzoptions NAME: the options of target NAME, one a line.
+fuzzoptions() {
+    local here
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    case $1 in
+    script) echo "-dict=$here/script.dict" ;;
+    # A session needs room for many events from its first run on.
+    session) printf '%s\n' -max_len=600 -len_control=0 ;;
+    esac
+}
