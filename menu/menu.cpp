@@ -64,12 +64,11 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-// The item row inside the box, from its second column; the console counts
-// rows and columns from 1.
+// The item row inside the box, from its second column.
 void moveitemrow()
 {
-    conprintf("\x1b[3%cm", '0' + ed.colourText);
-    conprintf("%c[%2d;%2dH", 27, ed.statusRow, 2);
+    textcolour(ed.colourText);
+    consolegoto(1, ed.statusRow - 1);
 }
 
 }  // namespace

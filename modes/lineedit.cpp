@@ -41,7 +41,7 @@ void bell() { dos_directconsole(BELL); }
 
 void echo(char byte) { dos_directconsole(static_cast<std::uint8_t>(byte)); }
 
-void cursorto(const LineField &f, int p) { conprintf("%c[%2d;%2dH", 27, f.row + 1, f.column + p + 1); }
+void cursorto(const LineField &f, int p) { consolegoto(f.column + p, f.row); }
 
 // An offered text may be longer than the field; emptying takes all of it.
 void emptytext(LineField &f) { zerofill(f.text, std::max<int>(f.length, f.len)); }
