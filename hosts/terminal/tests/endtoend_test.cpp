@@ -155,7 +155,7 @@ TEST_F(EndToEnd, AJapaneseNameTypedAtTheSavePromptIsItsUtf8NameOnDisk) {
     EXPECT_EQ(cellOf(session->row(22), "絵図.txt"), 19) << session->row(22);
     EXPECT_EQ(session->pane("#{cursor_x} #{cursor_y}"), "23 22");
     session->keys("Enter");
-    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(session->dir() / "絵図.txt"); }));
+    ASSERT_TRUE(termtest::eventually([&] { return std::filesystem::exists(session->dir() / "絵図.txt"); }));
     ASSERT_TRUE(session->shows("R読込"));
     EXPECT_EQ(cellOf(session->row(0), "絵図.txt"), 43) << "the title shows the name";
     EXPECT_EQ(session->file("絵図.txt"), sheetForm(3, {{2, 3, '*'}}));
