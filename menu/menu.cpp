@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -15,6 +16,18 @@ const char *const MENU_LABELS[8] = {
     MSG_MENU_LOAD, MSG_MENU_SAVE, MSG_MENU_MOVE, MSG_MENU_CUT,
     MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
 };
+
+MenuResult menuload()
+{
+    cmdload();
+    return MENU_STAY;
+}
+
+MenuResult menusave()
+{
+    cmdsave();
+    return MENU_STAY;
+}
 
 MenuResult menuundo()
 {
@@ -34,9 +47,11 @@ struct MenuCommand {
     MenuResult (*run)();
 };
 
-// Load, save, the region commands and the text submenu join this table as
-// they are built; until then their keys do nothing, like any other key.
+// The region commands and the text submenu join this table as they are
+// built; until then their keys do nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
+    {'R', menuload},
+    {'S', menusave},
     {'U', menuundo},
     {'Q', menuquit},
 };
@@ -49,12 +64,11 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-// The item row inside the box, from its second column; the console counts
-// rows and columns from 1.
+// The item row inside the box, from its second column.
 void moveitemrow()
 {
-    conprintf("\x1b[3%cm", '0' + ed.colourText);
-    conprintf("%c[%2d;%2dH", 27, ed.statusRow, 2);
+    textcolour(ed.colourText);
+    consolegoto(1, ed.statusRow - 1);
 }
 
 }  // namespace

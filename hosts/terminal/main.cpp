@@ -24,7 +24,7 @@ std::optional<std::string> environment(const char *name) {
     return v ? std::optional<std::string>(v) : std::nullopt;
 }
 
-void rescueAfterCrash(int signal) {
+void rescueaftercrash(int signal) {
     if (crashHost) crashHost->rescue(signal);
 }
 
@@ -50,7 +50,7 @@ int main(int argc, char **argv) {
     Machine machine(host, config);
     MachineBinding binding(machine);
     crashHost = &host;
-    terminal::signals::install(rescueAfterCrash);
+    terminal::signals::install(rescueaftercrash);
 
     CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
 

@@ -24,13 +24,13 @@ constexpr std::size_t RECENT_LIMIT = 4096;
 // terminal draws such glyphs narrow, in column 3 where wide.
 constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n";
 
-int msSince(std::chrono::steady_clock::time_point t) {
+int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
 }
 
 // Whole milliseconds until `t`, rounded up: a wait that ended a fraction of
 // a millisecond early would have the loop spin through the rest.
-int msUntil(std::chrono::steady_clock::time_point t) {
+int msuntil(std::chrono::steady_clock::time_point t) {
     auto left = t - std::chrono::steady_clock::now();
     return left.count() <= 0 ? 0 : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
@@ -80,7 +80,7 @@ void TerminalHost::idle(Machine &machine, bool paced) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
         bool blind = !tty_.size().fits();
-        pump(&machine, paced && !blind ? msUntil(deadline) : -1);
+        pump(&machine, paced && !blind ? msuntil(deadline) : -1);
         if (!tty_.size().fits()) {
             holdWhileTooSmall(machine);
             continue;
@@ -107,7 +107,7 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 void TerminalHost::wait(Machine &machine, int units) {
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
-    while (Clock::now() < deadline) pump(&machine, msUntil(deadline));
+    while (Clock::now() < deadline) pump(&machine, msuntil(deadline));
 }
 
 void TerminalHost::consoleBytes(std::string_view bytes) {
@@ -144,7 +144,7 @@ void TerminalHost::probeAmbiguousWidth() {
     probeCol_ = 0;
     tty_.write(PROBE);
     const auto start = Clock::now();
-    while (probeCol_ == 0 && msSince(start) < PROBE_MS) pump(nullptr, PROBE_MS - msSince(start));
+    while (probeCol_ == 0 && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
     composer_.setAmbiguous(probeCol_ == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
     probeCol_ = -1;
 }
@@ -164,7 +164,7 @@ void TerminalHost::pump(Machine *machine, int timeoutMs) {
     actOnSignals(machine);
     if (n > 0 && fds[0].revents) readInput();
     if (decoder_.msUntilTimeout() >= 0) {
-        decoder_.timeout(msSince(quietSince_));
+        decoder_.timeout(mssince(quietSince_));
         quietSince_ = Clock::now();
     }
     collect();
