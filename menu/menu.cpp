@@ -4,6 +4,7 @@
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "platform/pc98.h"
+#include "region/region.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
@@ -16,9 +17,11 @@ const char *const MENU_LABELS[8] = {
     MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
 };
 
-MenuResult menuundo()
+// A command that works on the Sheet and leaves the menu open.
+template <void (*command)()>
+MenuResult staying()
 {
-    undo();
+    command();
     return MENU_STAY;
 }
 
@@ -34,10 +37,13 @@ struct MenuCommand {
     MenuResult (*run)();
 };
 
-// Load, save, the region commands and the text submenu join this table as
-// they are built; until then their keys do nothing, like any other key.
+// Load, save and the text submenu join this table as they are built; until
+// then their keys do nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
-    {'U', menuundo},
+    {'M', staying<cmdmove>},
+    {'C', staying<cmdcut>},
+    {'P', staying<cmdpaste>},
+    {'U', staying<undo>},
     {'Q', menuquit},
 };
 
