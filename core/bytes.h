@@ -10,6 +10,10 @@ enum ByteClass : std::int16_t {
     BYTE_TRAIL = 2,
 };
 
+// A palette cell, and so currentChar, holds a double-byte character or a
+// single-byte one followed by a space: a second byte 20h, which no pair has.
+inline bool isdoublebytecell(std::uint8_t second) { return second != 0x20; }
+
 // The class of `byte` given the class of the byte before it (BYTE_SINGLE at the
 // start of a scan). Bytes 80h..9Fh and E0h..FFh begin a pair.
 ByteClass kanjitype(std::uint8_t byte, ByteClass previous);

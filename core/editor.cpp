@@ -9,6 +9,7 @@
 #include "modes/dotmode.h"
 #include "modes/linemode.h"
 #include "platform/pc98.h"
+#include "screen/cells.h"
 #include "screen/frame.h"
 #include "screen/graphics.h"
 #include "sheet/sheet.h"
@@ -88,6 +89,7 @@ void initstate()
     ed.clipCols = 0;
     ed.topLineOffset = -1;
     ed.modified = 0;
+    ed.sheetCutShort = 0;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {
@@ -95,8 +97,7 @@ void initstate()
         ed.cursorKeyStrings[key][0] = CURSOR_KEY_CODES[key];
     }
     ed.cursorState = CURSOR_OFF;
-    ed.cursorCol = ed.sheetWidth / 2;
-    ed.cursorRow = ed.statusRow / 2;
+    pointerstartcell(ed.cursorCol, ed.cursorRow);
 }
 
 void screensetup()
@@ -108,7 +109,9 @@ void screensetup()
     dispstatus();
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
     dispruler();
-    movecursor(static_cast<std::int16_t>(ed.sheetWidth / 2), static_cast<std::int16_t>(ed.statusRow / 2));
+    std::int16_t col, row;
+    pointerstartcell(col, row);
+    movecursor(col, row);
     dispcursor(CURSOR_POINTER);
 }
 
@@ -126,7 +129,7 @@ void shutdown()
     clearscreens(CLEAR_BOTH);
     dispcursor(CURSOR_TEXT);
     conprintf("%c[>1l", 27);
-    conprintf("%c[%2d;%2dH", 27, 26, 1);
+    consolegoto(0, TextScreen::ROWS);
     dos_exit(0);
 }
 

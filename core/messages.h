@@ -104,6 +104,8 @@ inline constexpr char MSG_SAVE_DONE[] = "\x83t\x83@\x83""C\x83\x8B\x82\xC9\x95\x
 inline constexpr char MSG_LOAD_FAILED[] = "\x83t\x83@\x83""C\x83\x8B\x82\xAA\x83\x8D\x81[\x83h\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81I";
 // 入力したファイルが大きすぎます
 inline constexpr char MSG_LOAD_TOO_BIG[] = "\x93\xFC\x97\xCD\x82\xB5\x82\xBD\x83t\x83@\x83""C\x83\x8B\x82\xAA\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xDC\x82\xB7";
+// ファイルの一部しか読み込めませんでした
+inline constexpr char MSG_LOAD_CUT_SHORT[] = "\x83t\x83@\x83""C\x83\x8B\x82\xCC\x88\xEA\x95\x94\x82\xB5\x82\xA9\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
 
 // Every text with its UTF-8 form, for the tests.
 inline constexpr MessageText ALL_MESSAGES[] = {
@@ -157,4 +159,5 @@ inline constexpr MessageText ALL_MESSAGES[] = {
     {MSG_SAVE_DONE, "ファイルに保存しました"},
     {MSG_LOAD_FAILED, "ファイルがロードできません！"},
     {MSG_LOAD_TOO_BIG, "入力したファイルが大きすぎます"},
+    {MSG_LOAD_CUT_SHORT, "ファイルの一部しか読み込めませんでした"},
 };

@@ -45,6 +45,9 @@ struct EditorState {
     std::int16_t sheetHighOffset;
     std::int16_t topLineOffset;
     std::int16_t modified;
+    // 1 when the file last read into the Sheet (fileName) held more than the
+    // Sheet kept, so that replacing that file is asked with a warning.
+    std::int16_t sheetCutShort;
     std::int16_t statusRow;
     std::uint8_t palette[PALETTE_PAGES][PALETTE_CELLS][2];
     std::int16_t palettePage;

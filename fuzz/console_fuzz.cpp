@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     TextScreen pieces, whole;
-    pieces.poweron();
-    whole.poweron();
+    pieces.powerOn();
+    whole.powerOn();
     Console piecewise(pieces), atOnce(whole);
     std::string all;
     while (input.remaining_bytes() > 0) {

@@ -22,7 +22,6 @@
 
 #include "core/main.h"
 #include "core/state.h"
-#include "core/stateview.h"
 #include "fuzz/check.h"
 #include "hosts/script/runner.h"
 #include "platform/textscreen.h"
@@ -206,6 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     eventsChecked = 0;
     frameShown = false;
     std::ostringstream out, err;
-    runscript(options, session, ScriptProgram{tebramain, inspectstate, checkedsheet}, out, err);
+    ScriptProgram program = tebraprogram();
+    program.sheet = checkedsheet;
+    runscript(options, session, program, out, err);
     return 0;
 }

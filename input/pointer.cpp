@@ -178,8 +178,13 @@ void mouseinit()
     }
     ed.cursorState = CURSOR_OFF;
     hidetextcursor();
-    ed.cursorCol = static_cast<std::int16_t>(ed.sheetWidth / 2);
-    ed.cursorRow = static_cast<std::int16_t>(ed.statusRow / 2);
+    pointerstartcell(ed.cursorCol, ed.cursorRow);
+}
+
+void pointerstartcell(std::int16_t &col, std::int16_t &row)
+{
+    col = static_cast<std::int16_t>(ed.sheetWidth / 2);
+    row = static_cast<std::int16_t>(ed.statusRow / 2);
 }
 
 void dispcursor(CursorRequest request)
@@ -210,7 +215,7 @@ void movecursor(std::int16_t col, std::int16_t row)
         mousesetpos(static_cast<std::int16_t>(cellcentrex(col)), static_cast<std::int16_t>(cellcentrey(row)));
         return;
     }
-    conprintf("%c[%2d;%2dH", 27, row + 1, col + 1);
+    consolegoto(col, row);
     ed.cursorCol = col;
     ed.cursorRow = row;
 }

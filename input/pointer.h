@@ -36,6 +36,8 @@ void mouseinit();
 // The pointer taken down, shown, or the console cursor shown instead; SUSPEND
 // and RESUME hide and show it again without changing the state.
 void dispcursor(CursorRequest request);
+// The cell the pointer starts on, the middle of the Sheet rows.
+void pointerstartcell(std::int16_t &col, std::int16_t &row);
 void getcursor(std::int16_t &col, std::int16_t &row);
 void movecursor(std::int16_t col, std::int16_t row);
 // One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.

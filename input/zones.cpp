@@ -6,9 +6,12 @@
 #include "platform/pc98.h"
 #include "screen/cells.h"
 
-HotZone editZones[22];
-HotZone menuZones[10];
-HotZone regionZones[5];
+#include <algorithm>
+#include <cstddef>
+
+HotZone editZones[EDIT_ZONES + 2];
+HotZone menuZones[MENU_ZONES + 2];
+HotZone regionZones[REGION_ZONES + 2];
 
 namespace {
 
@@ -24,6 +27,29 @@ HotZone zone(std::uint8_t key, int x1, int y1, int x2, int y2)
 }
 
 const HotZone TABLE_END = zone(KEY_NONE, 0, 0, 0, 0);
+
+// The zones go to 1.. of the table and the end after them; the compiler holds
+// the list to the table's size.
+template <std::size_t SIZE, std::size_t COUNT>
+void filltable(HotZone (&table)[SIZE], const HotZone (&zones)[COUNT])
+{
+    static_assert(SIZE == COUNT + 2, "a table holds an unused element 0, its zones and the end");
+    std::copy(zones, zones + COUNT, table + 1);
+    table[COUNT + 1] = TABLE_END;
+}
+
+// The status-row cells of palette digit d (1..9).
+HotZone digitzone(int d, int status)
+{
+    return zone(static_cast<std::uint8_t>('0' + d), 15 + 3 * (d - 1), status, 16 + 3 * (d - 1), status);
+}
+
+// Menu item i (1..7) lies under its label; its key is a placeholder that the
+// menus overwrite with the label's first byte before each choice.
+HotZone itemzone(int i, int status)
+{
+    return zone(static_cast<std::uint8_t>('0' + i), 4 + 9 * (i - 1), status - 1, 12 + 9 * (i - 1), status - 1);
+}
 
 std::uint8_t uppercase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
@@ -50,35 +76,37 @@ void setzones()
     const int status = ed.statusRow;
     const int width = ed.sheetWidth;
 
-    HotZone *e = editZones;
-    int i = 1;
-    e[i++] = zone(KEY_DRAW_AREA, 0, 1, 79, status - 1);
-    e[i++] = zone('T', 0, 0, 73, 0);
-    e[i++] = zone('S', 2, status, 7, status);
-    e[i++] = zone('C', 10, status, 13, status);
-    for (int d = 1; d <= 9; d++)
-        e[i++] = zone(static_cast<std::uint8_t>('0' + d), 15 + 3 * (d - 1), status, 16 + 3 * (d - 1), status);
-    e[i++] = zone('0', 42, status, 43, status);
-    e[i++] = zone('N', 45, status, 48, status);
-    e[i++] = zone('P', 50, status, 53, status);
-    e[i++] = zone(KEY_SCROLL_UP, 75, 0, 79, 0);
-    e[i++] = zone(KEY_SCROLL_DOWN, 75, status, 79, status);
-    e[i++] = zone('U', 63, status, 66, status);
-    e[i++] = zone('Q', 68, status, 72, status);
-    e[i] = TABLE_END;
+    const HotZone edit[] = {
+        zone(KEY_DRAW_AREA, 0, 1, 79, status - 1),
+        zone('T', 0, 0, 73, 0),
+        zone('S', 2, status, 7, status),
+        zone('C', 10, status, 13, status),
+        digitzone(1, status), digitzone(2, status), digitzone(3, status),
+        digitzone(4, status), digitzone(5, status), digitzone(6, status),
+        digitzone(7, status), digitzone(8, status), digitzone(9, status),
+        zone('0', 42, status, 43, status),
+        zone('N', 45, status, 48, status),
+        zone('P', 50, status, 53, status),
+        zone(KEY_SCROLL_UP, 75, 0, 79, 0),
+        zone(KEY_SCROLL_DOWN, 75, status, 79, status),
+        zone('U', 63, status, 66, status),
+        zone('Q', 68, status, 72, status),
+    };
+    filltable(editZones, edit);
 
-    // The keys '1'..'7' are placeholders that the menus overwrite with their
-    // labels' first bytes before each choice.
-    for (int z = 1; z <= 7; z++)
-        menuZones[z] = zone(static_cast<std::uint8_t>('0' + z), 4 + 9 * (z - 1), status - 1, 12 + 9 * (z - 1),
-                            status - 1);
-    menuZones[8] = zone('Q', 67, status - 1, 75, status - 1);
-    menuZones[9] = TABLE_END;
+    const HotZone menu[] = {
+        itemzone(1, status), itemzone(2, status), itemzone(3, status), itemzone(4, status),
+        itemzone(5, status), itemzone(6, status), itemzone(7, status),
+        zone('Q', 67, status - 1, 75, status - 1),
+    };
+    filltable(menuZones, menu);
 
-    regionZones[1] = zone(KEY_SCROLL_UP, 0, 0, 79, 0);
-    regionZones[2] = zone(KEY_DRAW_AREA, 0, 1, width - 1, status - 1);
-    regionZones[3] = zone(KEY_SCROLL_DOWN, 0, status, 79, 24);
-    regionZones[4] = TABLE_END;
+    const HotZone region[] = {
+        zone(KEY_SCROLL_UP, 0, 0, 79, 0),
+        zone(KEY_DRAW_AREA, 0, 1, width - 1, status - 1),
+        zone(KEY_SCROLL_DOWN, 0, status, 79, 24),
+    };
+    filltable(regionZones, region);
 }
 
 std::uint8_t zonekey(std::int16_t col, std::int16_t row, const HotZone *table)
@@ -149,71 +177,79 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
     }
 }
 
-std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks)
+Chooser beginchooser(std::int16_t selection, const HotZone *table, ChooserClicks clicks)
 {
-    int n = 0;
-    while (n < CHOOSER_MAX_ZONES + 1 && table[n + 1].key != KEY_NONE)
-        n++;
-
-    std::int16_t sel = selection;
+    Chooser c{table, 0, selection, 0, 0, clicks};
+    while (c.count < CHOOSER_MAX_ZONES + 1 && table[c.count + 1].key != KEY_NONE)
+        c.count++;
     // Without a mouse the highlight alone marks the choice.
     dispcursor(mouseinuse() ? CURSOR_POINTER : CURSOR_OFF);
-    markzone(table[sel], ed.attrTextReverse);
-    std::int16_t col0, row0;
-    getcursor(col0, row0);
+    markzone(table[c.selection], ed.attrTextReverse);
+    getcursor(c.startCol, c.startRow);
+    return c;
+}
 
+void choosermouse(Chooser &c, std::int16_t &cancel, std::int16_t &accept)
+{
+    std::int16_t x, y;
+    mouseread(cancel, accept, x, y);
+    std::int16_t col = pixelcol(x);
+    std::int16_t row = pixelrow(y);
+    std::uint8_t hovered = zonekey(col, row, c.table);
+    // Resting on the starting cell, or on no zone, keeps the highlight.
+    if ((col != c.startCol || row != c.startRow) && hovered != KEY_NONE)
+        highlightkey(c.table, c.count, hovered, c.selection);
+    if (accept != 0 && c.clicks == CLICKS_ON_ZONE) {
+        // A click beside the answers, or one resting on its starting
+        // cell over another answer, must not take the highlighted one.
+        if (hovered == KEY_NONE)
+            accept = 0;
+        else
+            highlightkey(c.table, c.count, hovered, c.selection);
+    }
+}
+
+std::uint8_t chooserkey(Chooser &c, std::uint8_t key, std::int16_t &cancel, std::int16_t &accept)
+{
+    switch (key) {
+    case KEY_ENTER:
+        accept = 1;
+        return 0;
+    case KEY_ESC:
+        cancel = 1;
+        return 0;
+    case KEY_RIGHT:
+    case KEY_LEFT:
+        markzone(c.table[c.selection], ed.attrText);
+        if (key == KEY_RIGHT)
+            c.selection = static_cast<std::int16_t>(c.selection % c.count + 1);
+        else
+            c.selection = static_cast<std::int16_t>(c.selection == 1 ? c.count : c.selection - 1);
+        markzone(c.table[c.selection], ed.attrTextReverse);
+        movecursor(c.table[c.selection].x1, c.table[c.selection].y1);
+        return 0;
+    default:
+        return key;
+    }
+}
+
+std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks)
+{
+    Chooser chooser = beginchooser(selection, table, clicks);
     std::int16_t cancel = 0, accept = 0;
     std::uint8_t other = 0;
     while (cancel == 0 && accept == 0 && other == 0) {
-        if (mouseinuse()) {
-            std::int16_t x, y;
-            mouseread(cancel, accept, x, y);
-            std::int16_t col = pixelcol(x);
-            std::int16_t row = pixelrow(y);
-            std::uint8_t hovered = zonekey(col, row, table);
-            // Resting on the starting cell, or on no zone, keeps the highlight.
-            if ((col != col0 || row != row0) && hovered != KEY_NONE)
-                highlightkey(table, n, hovered, sel);
-            if (accept != 0 && clicks == CLICKS_ON_ZONE) {
-                // A click beside the answers, or one resting on its starting
-                // cell over another answer, must not take the highlighted one.
-                if (hovered == KEY_NONE)
-                    accept = 0;
-                else
-                    highlightkey(table, n, hovered, sel);
-            }
-        }
-        if (cancel == 0 && accept == 0 && dos_keywaiting()) {
-            std::uint8_t key = dos_rawkey();
-            switch (key) {
-            case KEY_ENTER:
-                accept = 1;
-                break;
-            case KEY_ESC:
-                cancel = 1;
-                break;
-            case KEY_RIGHT:
-            case KEY_LEFT:
-                markzone(table[sel], ed.attrText);
-                if (key == KEY_RIGHT)
-                    sel = static_cast<std::int16_t>(sel % n + 1);
-                else
-                    sel = static_cast<std::int16_t>(sel == 1 ? n : sel - 1);
-                markzone(table[sel], ed.attrTextReverse);
-                movecursor(table[sel].x1, table[sel].y1);
-                break;
-            default:
-                other = key;
-                break;
-            }
-        }
+        if (mouseinuse())
+            choosermouse(chooser, cancel, accept);
+        if (cancel == 0 && accept == 0 && dos_keywaiting())
+            other = chooserkey(chooser, dos_rawkey(), cancel, accept);
         pollpass();
     }
 
-    selection = sel;
+    selection = chooser.selection;
     if (cancel != 0)
         return KEY_ESC;
     if (accept != 0)
-        return table[sel].key;
+        return table[chooser.selection].key;
     return uppercase(other);
 }

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "screen/cells.h"
@@ -37,9 +38,11 @@ struct MenuCommand {
     MenuResult (*run)();
 };
 
-// Load, save and the text submenu join this table as they are built; until
-// then their keys do nothing, like any other key.
+// The text submenu joins this table when it is built; until then its key
+// does nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
+    {'R', staying<cmdload>},
+    {'S', staying<cmdsave>},
     {'M', staying<cmdmove>},
     {'C', staying<cmdcut>},
     {'P', staying<cmdpaste>},
@@ -55,12 +58,11 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-// The item row inside the box, from its second column; the console counts
-// rows and columns from 1.
+// The item row inside the box, from its second column.
 void moveitemrow()
 {
-    conprintf("\x1b[3%cm", '0' + ed.colourText);
-    conprintf("%c[%2d;%2dH", 27, ed.statusRow, 2);
+    textcolour(ed.colourText);
+    consolegoto(1, ed.statusRow - 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "modes/dotmode.h"
 
+#include "core/bytes.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
@@ -12,19 +13,16 @@
 
 namespace {
 
-bool isdoublebyte() { return ed.currentChar[1] != 0x20; }
+bool isdoublebyte() { return isdoublebytecell(ed.currentChar[1]); }
 
 // Puts the current character at a drawing-area cell when it fits on the Sheet:
 // the drawing area reaches column 79, the Sheet only sheetWidth - 1, and a
 // double-byte character needs two columns of it.
 void putcurrent(std::int16_t x, std::int16_t y)
 {
-    if (!isdoublebyte()) {
-        if (x < ed.sheetWidth)
-            putsheetcell(ed.currentChar[0], ed.attrText, x, y);
-    } else if (x < ed.sheetWidth - 1) {
-        putsheetkanji(ed.currentChar[0], ed.currentChar[1], ed.attrText, x, y);
-    }
+    int cells = isdoublebyte() ? 2 : 1;
+    if (x + cells <= ed.sheetWidth)
+        putsheetchar(ed.currentChar[0], ed.currentChar[1], ed.attrText, x, y);
 }
 
 bool pageempty(int page)
@@ -38,8 +36,7 @@ bool pageempty(int page)
 // A placement cannot be undone, and it ends the undo of the operation before it.
 void placecurrent(std::int16_t x, std::int16_t y)
 {
-    ed.undoFirstLine2 = -1;
-    ed.undoFirstLine = -1;
+    undoclear();
     putcurrent(x, y);
     dotdrag(x, y);
 }

@@ -1,5 +1,6 @@
 #include "modes/lineedit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "input/pointer.h"
@@ -40,27 +41,35 @@ void bell() { dos_directconsole(BELL); }
 
 void echo(char byte) { dos_directconsole(static_cast<std::uint8_t>(byte)); }
 
-void cursorto(const LineField &f, int p) { conprintf("%c[%2d;%2dH", 27, f.row + 1, f.column + p + 1); }
+void cursorto(const LineField &f, int p) { consolegoto(f.column + p, f.row); }
+
+// An offered text may be longer than the field; emptying takes all of it.
+void emptytext(LineField &f) { zerofill(f.text, std::max<int>(f.length, f.len)); }
 
 // The field blanked and the text emptied, the cursor at its start.
 void blankfield(LineField &f)
 {
-    zerofill(f.text, f.length);
+    emptytext(f);
     cursorto(f, 0);
     dispspace(f.length);
     f.pos = f.len = 0;
 }
 
-// A history entry (or the offered text) into the field, cut to what the field
-// holds so that a long entry never runs past the caller's buffer.
-void showtext(LineField &f, const char *source)
+void showtext(LineField &f)
 {
-    const int fits = wholecharacters(source, f.length - 1);
-    std::memmove(f.text, source, fits);
-    f.text[fits] = '\0';
-    f.len = f.pos = fits;
+    f.len = f.pos = static_cast<int>(std::strlen(f.text));
     cursorto(f, 0);
     dispstr(f.text);
+}
+
+// A history entry into the field, cut to what the field holds: an entry may be
+// longer than the caller's buffer.
+void recall(LineField &f, const char *entry)
+{
+    const int fits = wholecharacters(entry, f.length - 1);
+    std::memcpy(f.text, entry, fits);
+    f.text[fits] = '\0';
+    showtext(f);
 }
 
 void left(LineField &f)
@@ -118,7 +127,7 @@ void older(LineField &f)
         return;
     }
     blankfield(f);
-    showtext(f, f.history[f.entry]);
+    recall(f, f.history[f.entry]);
     // The cursor stays at the end of the recalled line, where typing goes on.
 }
 
@@ -132,7 +141,7 @@ void newer(LineField &f)
     }
     blankfield(f);
     if (f.entry >= 0)
-        showtext(f, f.history[f.entry]);
+        recall(f, f.history[f.entry]);
 }
 
 // b1 has been read; the second byte of the character is the next key byte.
@@ -216,7 +225,7 @@ bool editkey(LineField &f, std::uint8_t key)
     case KEY_ENTER:
         return false;
     case KEY_ESC:
-        zerofill(f.text, f.length);
+        emptytext(f);
         f.len = 0;
         return false;
     case KEY_LEFT:
@@ -262,9 +271,9 @@ std::int16_t lineedit(char *text, std::int16_t column, std::int16_t row, std::in
                       char *const history[HISTORY_ENTRIES])
 {
     LineField f{text, column, row, length, history};
-    // An offered text longer than the field is cut at a whole character.
-    showtext(f, text);
-    zerofill(text + f.len, length - f.len);
+    // An offered text longer than the field stays whole: it can be entered as
+    // it is, or shortened, but nothing more fits.
+    showtext(f);
     cursorto(f, f.pos);
     dispcursor(CURSOR_TEXT);
     f.reclass();

@@ -13,7 +13,8 @@ inline constexpr int LINE_CLASSES = 80;
 
 // Reads a line into `text` (which offers its start contents and must hold
 // `length` + 1 bytes, zeroed beyond the offered text) in the field of `length`
-// cells at (column, row); the text holds at most length - 1 bytes. Returns the
+// cells at (column, row); the text holds at most length - 1 bytes, or the
+// offered text when that is longer (it can shrink, not grow). Returns the
 // number of bytes entered: 0 for Esc or an empty line. A non-empty line is
 // pushed onto `history`.
 std::int16_t lineedit(char *text, std::int16_t column, std::int16_t row, std::int16_t length,

@@ -1,5 +1,6 @@
 #include "modes/linemode.h"
 
+#include "core/bytes.h"
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
@@ -15,13 +16,6 @@
 #include <utility>
 
 namespace {
-
-// The console puts a row beyond the last one onto the last row, the message row.
-void linemessage(const char *text)
-{
-    conprintf("%c[%2d;%2dH", 27, 26, 1);
-    dispstr(text);
-}
 
 // The drawing area reaches column 79; a run stays on the Sheet's columns, and a
 // double-byte character keeps its right half on them too.
@@ -59,16 +53,10 @@ struct RunPen {
 
     void put(std::int16_t x, std::int16_t y) const
     {
-        if (target == DRAW_COMMIT) {
-            if (second == 0x20)
-                putsheetcell(first, attr, x, y);
-            else
-                putsheetkanji(first, second, attr, x, y);
-        } else if (second == 0x20) {
-            putcell(first, attr, x, y);
-        } else {
-            putkanji(first, second, attr, x, y);
-        }
+        if (target == DRAW_COMMIT)
+            putsheetchar(first, second, attr, x, y);
+        else
+            putcharcell(first, second, attr, x, y);
     }
 };
 
@@ -77,7 +65,7 @@ struct RunPen {
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,
               std::uint8_t second, std::uint8_t attr, DrawTarget target)
 {
-    const bool doublebyte = second != 0x20;
+    const bool doublebyte = isdoublebytecell(second);
     const RunPen pen{first, second, attr, target};
     x1 = limitcolumn(x1, doublebyte);
     x2 = limitcolumn(x2, doublebyte);
@@ -179,12 +167,12 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0)
             removeband(y0, py);
         if (zonekey(x, y, editZones) == KEY_DRAW_AREA)
             drawline(x0, y0, x, y, first, second, ed.attrText, DRAW_COMMIT);
-        linemessage(MSG_PICK_START);
+        dispmessage(MSG_PICK_START);
         result = LINE_START;
     }
     if (cancel == 1) {
         redrawrows(1, ed.statusRow - 1);
-        linemessage(MSG_PICK_START);
+        dispmessage(MSG_PICK_START);
         result = LINE_START;
     }
     return result;
@@ -195,7 +183,7 @@ EditorMode linemode()
     LinePhase phase = LINE_START;
     EditorMode next = MODE_LINE;
     dispmode(MSG_MODE_LINE);
-    linemessage(MSG_PICK_START);
+    dispmessage(MSG_PICK_START);
     std::int16_t x, y;
     getcursor(x, y);
     movecursor(x, y);
@@ -209,7 +197,7 @@ EditorMode linemode()
             continue;
         switch (key) {
         case KEY_DRAW_AREA:
-            linemessage(MSG_PICK_END);
+            dispmessage(MSG_PICK_END);
             movecursor(x, y);
             phase = lineend(x, y);
             break;
@@ -230,7 +218,7 @@ EditorMode linemode()
             if (phase == LINE_START) {
                 next = cmdmenu(MODE_LINE);
                 dispmode(MSG_MODE_LINE);
-                linemessage(MSG_PICK_START);
+                dispmessage(MSG_PICK_START);
             } else {
                 phase = LINE_START;
             }

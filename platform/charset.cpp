@@ -13,7 +13,7 @@ namespace charset {
 
 namespace {
 
-constexpr std::string_view kGeta = "〓";   // U+3013, the mark for a code with no character
+constexpr std::string_view GETA = "〓";   // U+3013, the mark for a code with no character
 
 // One iconv descriptor for one direction, opened at first use and kept: the
 // hosts convert every screen cell and dump through it.
@@ -82,10 +82,10 @@ std::optional<std::string> decodepair(std::uint8_t lead, std::uint8_t trail) {
     return decodecp932(std::string_view(pair, 2));
 }
 
-constexpr std::uint8_t kIbmFirstLead = 0xFA;
-constexpr std::uint8_t kIbmLastLead = 0xFC;
+constexpr std::uint8_t IBM_FIRST_LEAD = 0xFA;
+constexpr std::uint8_t IBM_LAST_LEAD = 0xFC;
 
-bool isibmlead(std::uint8_t lead) { return lead >= kIbmFirstLead && lead <= kIbmLastLead; }
+bool isibmlead(std::uint8_t lead) { return lead >= IBM_FIRST_LEAD && lead <= IBM_LAST_LEAD; }
 
 // For every code of the IBM extension block FAxxh..FCxxh (absent on the
 // PC-9801), the lowest other code that decodes to the same character: a NEC
@@ -95,12 +95,12 @@ class IbmTwins {
 public:
     IbmTwins() {
         std::unordered_map<std::string, std::uint16_t> ibmCodes;
-        for (unsigned lead = kIbmFirstLead; lead <= kIbmLastLead; ++lead) {
+        for (unsigned lead = IBM_FIRST_LEAD; lead <= IBM_LAST_LEAD; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                 if (auto text = decodepair(lead, trail)) ibmCodes.emplace(*text, lead << 8 | trail);
             }
         }
-        for (unsigned lead = 0x81; lead < kIbmFirstLead; ++lead) {
+        for (unsigned lead = 0x81; lead < IBM_FIRST_LEAD; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                 const auto text = decodepair(lead, trail);
                 if (!text) continue;
@@ -116,9 +116,9 @@ public:
     std::uint16_t of(std::uint16_t ibmCode) const { return twins_[slot(ibmCode)]; }
 
 private:
-    static std::size_t slot(std::uint16_t ibmCode) { return ibmCode - (kIbmFirstLead << 8); }
+    static std::size_t slot(std::uint16_t ibmCode) { return ibmCode - (IBM_FIRST_LEAD << 8); }
 
-    std::array<std::uint16_t, (kIbmLastLead - kIbmFirstLead + 1) * 256> twins_{};
+    std::array<std::uint16_t, (IBM_LAST_LEAD - IBM_FIRST_LEAD + 1) * 256> twins_{};
 };
 
 const IbmTwins &ibmtwins() {
@@ -126,13 +126,13 @@ const IbmTwins &ibmtwins() {
     return twins;
 }
 
-constexpr std::uint8_t kUserAreaFirstLead = 0xF0;
+constexpr std::uint8_t USER_AREA_FIRST_LEAD = 0xF0;
 
 // Shift-JIS bytes of one character as the PC-9801 can hold them.
 std::optional<std::string> tomachine(std::string cp932) {
     if (cp932.size() != 2) return cp932;
     const auto lead = static_cast<std::uint8_t>(cp932[0]);
-    if (lead < kUserAreaFirstLead) return cp932;
+    if (lead < USER_AREA_FIRST_LEAD) return cp932;
     if (!isibmlead(lead)) return std::nullopt;
     const auto trail = static_cast<std::uint8_t>(cp932[1]);
     const std::uint16_t twin = ibmtwins().of(static_cast<std::uint16_t>(lead << 8 | trail));
@@ -184,12 +184,12 @@ std::uint16_t jistosjis(std::uint16_t jis) {
 
 std::string kanjiutf8(std::uint8_t lead, std::uint8_t trail) {
     auto text = decodepair(lead, trail);
-    return text ? *text : std::string(kGeta);
+    return text ? *text : std::string(GETA);
 }
 
 std::string jisutf8(std::uint16_t jis) {
     const std::uint16_t sjis = jistosjis(jis);
-    if (sjis == 0) return std::string(kGeta);
+    if (sjis == 0) return std::string(GETA);
     return kanjiutf8(static_cast<std::uint8_t>(sjis >> 8), static_cast<std::uint8_t>(sjis & 0xFF));
 }
 

@@ -19,7 +19,7 @@ struct EscNumbers {
     int count = 0;
 };
 
-std::optional<EscNumbers> parseNumbers(const char *text, int len) {
+std::optional<EscNumbers> parsenumbers(const char *text, int len) {
     EscNumbers numbers;
     numbers.count = 1;
     bool digits = false, ended = false;
@@ -191,7 +191,7 @@ void Console::finishCsi(std::uint8_t final) {
 }
 
 void Console::CUP() {
-    auto numbers = parseNumbers(escParams_, escLen_);
+    auto numbers = parsenumbers(escParams_, escLen_);
     if (!numbers || numbers->count > 2) return;
     // 0 or a missing number means 1; past the edge means the last row or column.
     int row = std::max(numbers->value[0], 1);
@@ -201,7 +201,7 @@ void Console::CUP() {
 }
 
 void Console::SGR() {
-    auto numbers = parseNumbers(escParams_, escLen_);
+    auto numbers = parsenumbers(escParams_, escLen_);
     if (!numbers) return;
     for (int i = 0; i < numbers->count; ++i) {
         int n = numbers->value[i];
@@ -215,7 +215,7 @@ void Console::SGR() {
 }
 
 void Console::ED() {
-    auto numbers = parseNumbers(escParams_, escLen_);
+    auto numbers = parsenumbers(escParams_, escLen_);
     if (!numbers || numbers->count != 1 || numbers->value[0] != 2) return;
     for (int at = 0; at < TextScreen::PLANE_BYTES; at += 2) {
         screen_.codes[at] = 0x20;
@@ -226,7 +226,7 @@ void Console::ED() {
 }
 
 void Console::privateMode(bool set) {
-    auto numbers = parseNumbers(escParams_, escLen_);
+    auto numbers = parsenumbers(escParams_, escLen_);
     if (!numbers || numbers->count != 1) return;
     switch (numbers->value[0]) {
     case 5: cursorShown_ = !set; break;

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
+constexpr int CTRL_Z = 0x1A;
 // As many links in a row as the kernel follows before it gives ELOOP.
-constexpr int kMaxLinkHops = 40;
+constexpr int MAX_LINK_HOPS = 40;
 // A file written in place is held in memory meanwhile; a Sheet file is a few
 // kilobytes, so anything near this is no drawing and is not risked.
-constexpr off_t kMaxKeptAside = 64 << 20;
+constexpr off_t MAX_KEPT_ASIDE = 64 << 20;
 
 bool iscontrol(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -46,7 +46,7 @@ std::string folderof(const std::string &path) { return path.substr(0, path.rfind
 
 // The path a chain of symbolic links ends at (which need not exist yet).
 std::optional<std::string> followlinks(std::string path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string to(static_cast<std::size_t>(st.st_size) + 1, '\0');
@@ -89,7 +89,7 @@ std::optional<std::string> readwhole(const std::string &path) {
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || static_cast<off_t>(bytes.size()) + n > kMaxKeptAside) {
+        if (n < 0 || static_cast<off_t>(bytes.size()) + n > MAX_KEPT_ASIDE) {
             if (n >= 0) errno = EFBIG;
             closefailed(fd);
             return std::nullopt;
@@ -278,7 +278,7 @@ char *dos_gets(char *buf, int n, DosFile *file) {
             file->textEndsEarly = std::ferror(file->stream) != 0;
             break;
         }
-        if (c == kCtrlZ) {
+        if (c == CTRL_Z) {
             file->atCtrlZ = true;
             file->textEndsEarly = std::fgetc(file->stream) != EOF;
             break;

@@ -20,7 +20,7 @@ namespace {
 //   terminal draws two columns wide; they become ¥ Y M D h m s (date letters
 //   in upper case, time letters in lower case, as in "YYYY-MM-DD hh:mm:ss").
 // - 00h, 7Fh, A0h and the empty ROM cells F8h..FBh, FDh..FFh are blank.
-constexpr std::array<std::string_view, 256> kGlyphs = {
+constexpr std::array<std::string_view, 256> GLYPHS = {
     " ", "␁", "␂", "␃", "␄", "␅", "␆", "␇", "␈", "␉", "␊", "␋", "␌", "␍", "␎", "␏",  // 0x
     "␐", "␑", "␒", "␓", "␔", "␕", "␖", "␗", "␘", "␙", "␚", "␛", "￫", "￩", "￪", "￬",  // 1x
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 2x
@@ -41,6 +41,6 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
 
 }  // namespace
 
-std::string_view glyph(std::uint8_t code) { return kGlyphs[code]; }
+std::string_view glyph(std::uint8_t code) { return GLYPHS[code]; }
 
 }  // namespace charset

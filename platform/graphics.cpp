@@ -6,7 +6,7 @@ GraphicsPlane::GraphicsPlane() {
     for (auto &page : pages_) page.assign(WIDTH * HEIGHT, 0);
 }
 
-int GraphicsPlane::setvideomode(int mode) {
+int GraphicsPlane::setVideoMode(int mode) {
     if (!hasColourHardware || (mode != 81 && mode != 84 && mode != 85)) return 0;
     mode_ = mode;
     return 1;
@@ -21,7 +21,7 @@ void GraphicsPlane::clear() {
 }
 
 // The plane holds colours 0..7; the higher bits of an index are not kept.
-void GraphicsPlane::setcolour(int index) { colour_ = index & 7; }
+void GraphicsPlane::setColour(int index) { colour_ = index & 7; }
 
 void GraphicsPlane::rectangle(int style, int x1, int y1, int x2, int y2) {
     if (style != GFX_OUTLINE && style != GFX_FILLED) return;
@@ -41,11 +41,11 @@ void GraphicsPlane::rectangle(int style, int x1, int y1, int x2, int y2) {
     }
 }
 
-void GraphicsPlane::pageport(std::uint8_t page) { draw_ = page & 1; }
+void GraphicsPlane::pagePort(std::uint8_t page) { draw_ = page & 1; }
 
 // Only the two 400-line page selections exist here; any other display mode
 // byte leaves the page shown as it is.
-void GraphicsPlane::displaymode(std::uint8_t ch) {
+void GraphicsPlane::displayMode(std::uint8_t ch) {
     int page = ch == DISPLAY_PAGE_1 ? 1 : ch == DISPLAY_PAGE_0 ? 0 : shown_;
     if (page != shown_) {
         shown_ = page;

@@ -21,14 +21,14 @@ public:
 
     // Modes 81, 84 and 85 exist; returns 0 for any other mode or when the
     // machine is built without the 16-colour hardware.
-    int setvideomode(int mode);
+    int setVideoMode(int mode);
     void clear();                                   // the drawing page, colour 0
-    void setcolour(int index);
+    void setColour(int index);
     void rectangle(int style, int x1, int y1, int x2, int y2);   // clipped
-    void pageport(std::uint8_t page);               // OUT A6h
+    void pagePort(std::uint8_t page);               // OUT A6h
     // INT 18h AH = 42h: CH = D0h shows page 1, C0h page 0; other values keep
     // the page shown.
-    void displaymode(std::uint8_t ch);
+    void displayMode(std::uint8_t ch);
 
     int shownPage() const { return shown_; }
     int drawPage() const { return draw_; }

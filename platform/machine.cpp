@@ -4,7 +4,7 @@
 
 Machine::Machine(Host &host, const MachineConfig &config)
     : text(), console(text), keyboard(config.keyStrings), mouse(config.mouse), host_(host) {
-    text.poweron();
+    text.powerOn();
     gfx.hasColourHardware = config.colourGraphics;
     console.onBell = [this] { host_.bell(); };
     std::memcpy(lastCodes_, text.codes, sizeof lastCodes_);

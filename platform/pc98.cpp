@@ -112,20 +112,20 @@ int gfx_setvideomode(int mode) {
     // The library puts the console in 25-line mode with the function-key line
     // hidden on its first mode change (no mode is set before it).
     bool first = m.gfx.mode() == 0;
-    int result = m.gfx.setvideomode(mode);
+    int result = m.gfx.setVideoMode(mode);
     if (result && first) m.consoleWrite("\x1b[>1h\x1b[>3l");
     return result;
 }
 
 void gfx_clearscreen() { machine().gfx.clear(); }
-void gfx_setcolour(int index) { machine().gfx.setcolour(index); }
+void gfx_setcolour(int index) { machine().gfx.setColour(index); }
 void gfx_rectangle(int style, int x1, int y1, int x2, int y2) { machine().gfx.rectangle(style, x1, y1, x2, y2); }
 
 void outportb(std::uint16_t port, std::uint8_t value) {
-    if (port == DRAW_PAGE_PORT) machine().gfx.pageport(value);
+    if (port == DRAW_PAGE_PORT) machine().gfx.pagePort(value);
 }
 
-void int18_displaymode(std::uint8_t ch) { machine().gfx.displaymode(ch); }
+void int18_displaymode(std::uint8_t ch) { machine().gfx.displayMode(ch); }
 
 void dos_exit(int code) { machine().exit(code); }
 void dos_waitunits(int units) { machine().host().wait(machine(), units); }

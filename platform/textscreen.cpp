@@ -1,6 +1,6 @@
 #include "platform/textscreen.h"
 
-void TextScreen::poweron() {
+void TextScreen::powerOn() {
     for (int i = 0; i < PLANE_BYTES; i += 2) {
         codes[i] = 0x20;
         codes[i + 1] = 0x00;
@@ -9,7 +9,7 @@ void TextScreen::poweron() {
     }
 }
 
-CodeCell TextScreen::codecell(int col, int row) const {
+CodeCell TextScreen::codeCell(int col, int row) const {
     const std::uint8_t *cell = codes + offset(col, row);
     if (cell[1] == 0) return {CodeKind::Single, cell[0], 0};
     bool leftHalf = !(cell[1] & RIGHT_HALF_BIT);

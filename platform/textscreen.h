@@ -58,12 +58,12 @@ struct TextScreen {
     std::uint8_t attrs[PLANE_BYTES];
 
     // Every cell 20h 00h, attribute E1h (white, visible).
-    void poweron();
+    void powerOn();
 
     static constexpr int offset(int col, int row) { return (row * COLS + col) * 2; }
 
     // The cell at (col, row), read with the cell after it on the same row (a
     // character split over two rows is two halves).
-    CodeCell codecell(int col, int row) const;
-    std::uint8_t attrat(int col, int row) const { return attrs[offset(col, row)]; }
+    CodeCell codeCell(int col, int row) const;
+    std::uint8_t attrAt(int col, int row) const { return attrs[offset(col, row)]; }
 };

@@ -1,5 +1,6 @@
 #include "screen/cells.h"
 
+#include "core/bytes.h"
 #include "core/state.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
@@ -92,6 +93,20 @@ void drawbox(int x1, int y1, int x2, int y2, std::uint8_t attr, bool square)
         putcell(BOX_HORIZONTAL, attr, x, y1);
         putcell(BOX_HORIZONTAL, attr, x, y2);
     }
+}
+
+void consolegoto(int col, int row) { conprintf("%c[%2d;%2dH", 27, row + 1, col + 1); }
+
+void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
+
+void reversecolour(int colour) { conprintf("\x1b[4%cm", '0' + colour); }
+
+void putcharcell(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y)
+{
+    if (isdoublebytecell(second))
+        putkanji(first, second, attr, x, y);
+    else
+        putcell(first, attr, x, y);
 }
 
 void dispstr(const char *s)

@@ -1,10 +1,12 @@
 #include "screen/frame.h"
 
+#include "core/bytes.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointer.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
+#include "screen/graphics.h"
 
 #include <cstdio>
 
@@ -44,40 +46,48 @@ constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
 
 void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2, r.y2); }
 
-// Row and column from 0; the console counts from 1.
-void consolegoto(int col, int row) { conprintf("%c[%2d;%2dH", 27, row + 1, col + 1); }
-
-void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
-
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
+
+// In the title's colour: a name longer than 30 bytes runs on over the
+// scroll-back button.
+void printtitlename()
+{
+    consolegoto(43, 0);
+    conprintf("%-30s", ed.fileName);
+    textcolour(ed.colourText);
+}
 
 }  // namespace
 
 void dispbanner()
 {
-    conprintf("\x1b[2J");
+    clearscreens(CLEAR_TEXT);
     consolegoto(0, 12);
     printversion();
     waitloop(BANNER_PAUSE);
-    conprintf("\x1b[2J");
+    clearscreens(CLEAR_TEXT);
     // The pointer start-up's messages come out on row 10.
     consolegoto(0, 10);
 }
 
 void disptitle()
 {
-    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    reversecolour(ed.colourMenu);
     consolegoto(0, 0);
     printversion();
     conprintf("|%33s", "");
-    consolegoto(43, 0);
-    conprintf("%-30s", ed.fileName);
-    textcolour(ed.colourText);
+    printtitlename();
     consolegoto(74, 0);
     conprintf("%s", MSG_SCROLL_BACK_BUTTON);
     gfx_setcolour(ed.gfxFrameColour);
     drawframe(TITLE_BUTTON_FRAME);
+}
+
+void disptitlename()
+{
+    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    printtitlename();
 }
 
 void dispstatus()
@@ -106,7 +116,7 @@ void disppalette(int page, int cell)
         const std::uint8_t *c = ed.palette[page][i];
         int x = 15 + 3 * i;
         // A single-byte character takes its second column as a space in the same attribute.
-        if (c[1] == 0x20) {
+        if (!isdoublebytecell(c[1])) {
             putcell(c[0], attr, x, ed.statusRow);
             putcell(0x20, attr, x + 1, ed.statusRow);
         } else {
@@ -128,6 +138,13 @@ void dispruler()
         putcell(static_cast<std::uint8_t>(digits[0]), ed.attrMenuReverse, ed.sheetWidth, r);
         putcell(static_cast<std::uint8_t>(digits[1]), ed.attrMenuReverse, ed.sheetWidth + 1, r);
     }
+}
+
+void dispmessage(const char *text)
+{
+    // The row one past the last puts the console cursor on the message row.
+    consolegoto(0, TextScreen::ROWS);
+    dispstr(text);
 }
 
 void dispmode(const char *name)

@@ -6,8 +6,13 @@
 void dispbanner();
 // The title row with the version, the file name and the scroll-back button.
 void disptitle();
+// Only the file name of the title row, after a load or a save.
+void disptitlename();
 void dispstatus();
 void disppalette(int page, int cell);
 void dispruler();
+// A message at the start of the message row, row 24; it stays until the row
+// is blanked.
+void dispmessage(const char *text);
 // The mode name (at most 6 bytes) into the status row; blanks the message row.
 void dispmode(const char *name);

@@ -108,6 +108,14 @@ void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, s
     putkanji(first, second, attr, x, y);
 }
 
+void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y)
+{
+    if (isdoublebytecell(second))
+        putsheetkanji(first, second, attr, x, y);
+    else
+        putsheetcell(first, attr, x, y);
+}
+
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
                  PutMode mode)
 {

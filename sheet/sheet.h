@@ -14,6 +14,9 @@ enum PutMode : int {
 
 void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y);
+// A palette cell or currentChar: putsheetkanji for a double-byte character,
+// putsheetcell for a single byte.
+void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
                  PutMode mode);
 void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y);

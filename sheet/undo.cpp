@@ -48,6 +48,12 @@ void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot)
     }
 }
 
+void undoclear()
+{
+    ed.undoFirstLine2 = -1;
+    ed.undoFirstLine = -1;
+}
+
 void undo()
 {
     // B first, so that A's copies win where the two ranges overlap.

@@ -10,5 +10,8 @@ enum UndoSlot : int {
 
 // Lines in either order. A range it cannot hold stops the program (status 1).
 void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot);
+// Both snapshots dropped: an operation that cannot be undone ends the undo of
+// the one before it.
+void undoclear();
 // Restores B, then A, and redraws.
 void undo();

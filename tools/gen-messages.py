@@ -69,6 +69,7 @@ MESSAGES = [
     ("MSG_SAVE_DONE", "ファイルに保存しました"),
     ("MSG_LOAD_FAILED", "ファイルがロードできません！"),
     ("MSG_LOAD_TOO_BIG", "入力したファイルが大きすぎます"),
+    ("MSG_LOAD_CUT_SHORT", "ファイルの一部しか読み込めませんでした"),
 ]
 
 # Byte lengths the screen layout depends on.

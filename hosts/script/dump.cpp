@@ -51,7 +51,7 @@ Lines screen(const TextScreen &text) {
     for (int row = 0; row < TextScreen::ROWS; ++row) {
         std::string line;
         for (int col = 0; col < TextScreen::COLS; ++col) {
-            CodeCell cell = text.codecell(col, row);
+            CodeCell cell = text.codeCell(col, row);
             if (cell.kind == CodeKind::Single) {
                 line += charset::glyph(cell.code);
             } else if (cell.kind == CodeKind::Pair) {
@@ -68,7 +68,7 @@ Lines screen(const TextScreen &text) {
 }
 
 Lines attr(const TextScreen &text) {
-    return cellgrid([&](int col, int row) { return attrletter(text.attrat(col, row)); });
+    return cellgrid([&](int col, int row) { return attrletter(text.attrAt(col, row)); });
 }
 
 Lines gfx(const GraphicsPlane &plane) {

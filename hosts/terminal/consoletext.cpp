@@ -12,7 +12,7 @@ constexpr char ESC = 0x1B;
 // a terminal's normal screen understands, pass as they are; other control
 // bytes are left out (BEL rings the bell by itself). A control byte is never
 // the second byte of a pair, so it always splits the text.
-std::string toUtf8(std::string_view sjis) {
+std::string toutf8(std::string_view sjis) {
     std::string out;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= sjis.size(); i++) {
@@ -26,7 +26,7 @@ std::string toUtf8(std::string_view sjis) {
 
 // The length of `sjis` without a lead byte at its end still waiting for its
 // second byte.
-std::size_t completeLength(std::string_view sjis) {
+std::size_t completelength(std::string_view sjis) {
     std::size_t i = 0;
     while (i < sjis.size()) {
         if (!charset::issjislead(std::uint8_t(sjis[i]))) i++;
@@ -69,7 +69,7 @@ bool ConsoleText::feed(std::string_view &bytes, std::string &text) {
             break;
         }
     }
-    std::size_t whole = completeLength(sjis_);
+    std::size_t whole = completelength(sjis_);
     std::string pending = sjis_.substr(whole);
     sjis_.resize(whole);
     flush(text);
@@ -78,7 +78,7 @@ bool ConsoleText::feed(std::string_view &bytes, std::string &text) {
 }
 
 void ConsoleText::flush(std::string &text) {
-    text += toUtf8(sjis_);
+    text += toutf8(sjis_);
     sjis_.clear();
 }
 
@@ -93,6 +93,6 @@ std::string ConsoleText::lastScreen(std::string_view bytes) {
     return text;
 }
 
-std::string errortext(std::string_view sjis) { return toUtf8(sjis); }
+std::string errortext(std::string_view sjis) { return toutf8(sjis); }
 
 }  // namespace terminal

@@ -30,7 +30,7 @@ Mask operator|(Mask a, const Mask &b) {
 
 // The block elements a filled area can be drawn with, emptiest first so that
 // a tie keeps the cell plain.
-const std::vector<Shape> &blockShapes() {
+const std::vector<Shape> &blockshapes() {
     static const std::vector<Shape> shapes = [] {
         const Mask ul = band(0, 7, 0x0F), ur = band(0, 7, 0xF0), ll = band(8, 15, 0x0F), lr = band(8, 15, 0xF0);
         std::vector<Shape> s = {{"", Mask{}}};
@@ -70,10 +70,10 @@ int mismatch(const Mask &want, const Mask &shape) {
     return score;
 }
 
-std::string_view closestBlock(const Mask &mask) {
+std::string_view closestblock(const Mask &mask) {
     const Shape *best = nullptr;
     int bestScore = 0;
-    for (const Shape &s : blockShapes()) {
+    for (const Shape &s : blockshapes()) {
         int score = mismatch(mask, s.mask);
         if (!best || score < bestScore) {
             best = &s;
@@ -91,7 +91,7 @@ enum Band { NONE, NEAR, MIDDLE, FAR };
 // columns than MAX_LINES make an area, not a line.
 constexpr int MAX_LINES = 3;
 
-std::string_view lineGlyph(const Mask &mask) {
+std::string_view lineglyph(const Mask &mask) {
     int lit = 0;
     std::uint8_t lineCols = 0;
     for (int y = 0; y < CELL_HEIGHT; y++) lit += std::popcount(mask.rows[y]);
@@ -154,8 +154,8 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
         cell.glyph = "█";
         return cell;
     }
-    cell.glyph = lineGlyph(mask);
-    if (cell.glyph.empty()) cell.glyph = closestBlock(mask);
+    cell.glyph = lineglyph(mask);
+    if (cell.glyph.empty()) cell.glyph = closestblock(mask);
     return cell;
 }
 

@@ -18,7 +18,7 @@ struct CsiParams {
     bool intermediates = false;
 };
 
-CsiParams parseCsi(std::string_view seq) {
+CsiParams parsecsi(std::string_view seq) {
     CsiParams p;
     if (!seq.empty() && seq[0] >= 0x3C && seq[0] <= 0x3F) {
         p.prefix = seq[0];
@@ -136,7 +136,7 @@ void InputDecoder::finishCsi(std::uint8_t final) {
         state_ = State::X10;
         return;
     }
-    CsiParams p = parseCsi(seq_);
+    CsiParams p = parsecsi(seq_);
     if (p.intermediates) return;
     if (p.prefix == '<') {
         if ((final == 'M' || final == 'm') && p.numbers.size() == 3)

@@ -18,7 +18,7 @@ namespace {
 
 terminal::TerminalHost *crashHost = nullptr;
 
-void rescueAfterCrash(int signal) {
+void rescueaftercrash(int signal) {
     if (crashHost) crashHost->rescue(signal);
 }
 
@@ -49,7 +49,7 @@ int main(int argc, char **argv) {
     Machine machine(host, config);
     MachineBinding binding(machine);
     crashHost = &host;
-    terminal::signals::install(rescueAfterCrash);
+    terminal::signals::install(rescueaftercrash);
 
     CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
 
@@ -61,6 +61,8 @@ int main(int argc, char **argv) {
     } catch (const terminal::HangupEnd &e) {
         signal = e.signal;
         status = 1;
+    } catch (const terminal::LeaveEnd &) {
+        return host.leave();
     }
     host.finish(status, signal);
     return status;

@@ -7,7 +7,7 @@ namespace terminal {
 namespace {
 
 // Box drawing U+2500..U+257F by the strokes each character has.
-std::string_view boxStandIn(char32_t c) {
+std::string_view boxstandin(char32_t c) {
     switch (c) {
     case 0x2500: case 0x2501: case 0x2504: case 0x2505: case 0x2508: case 0x2509:
     case 0x254C: case 0x254D: case 0x2550: case 0x2574: case 0x2576: case 0x2578:
@@ -25,7 +25,7 @@ std::string_view boxStandIn(char32_t c) {
 }
 
 // Block elements U+2580..U+259F.
-std::string_view blockStandIn(char32_t c) {
+std::string_view blockstandin(char32_t c) {
     switch (c) {
     case 0x2581: case 0x2582: case 0x2583: return "_";
     case 0x2594: return "-";
@@ -35,7 +35,7 @@ std::string_view blockStandIn(char32_t c) {
 }
 
 // Geometric shapes U+25A0..U+25FF.
-std::string_view shapeStandIn(char32_t c) {
+std::string_view shapestandin(char32_t c) {
     switch (c) {
     case 0x25A0: return "\uFFED";   // halfwidth black square
     case 0x25CB: case 0x25EF: return "\uFFEE";   // halfwidth white circle
@@ -54,9 +54,9 @@ std::string_view narrowglyph(std::string_view glyph) {
     auto first = utf8::decodefirst(glyph);
     if (!first) return glyph;
     char32_t c = first->codepoint;
-    if (c >= 0x2500 && c <= 0x257F) return boxStandIn(c);
-    if (c >= 0x2580 && c <= 0x259F) return blockStandIn(c);
-    if (c >= 0x25A0 && c <= 0x25FF) return shapeStandIn(c);
+    if (c >= 0x2500 && c <= 0x257F) return boxstandin(c);
+    if (c >= 0x2580 && c <= 0x259F) return blockstandin(c);
+    if (c >= 0x25A0 && c <= 0x25FF) return shapestandin(c);
     switch (c) {
     case 0x2190: return "\uFFE9";   // halfwidth arrows
     case 0x2191: return "\uFFEA";

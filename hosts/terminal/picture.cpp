@@ -43,8 +43,8 @@ const TermPicture &Composer::compose(const ScreenView &view) {
 void Composer::composeRow(const ScreenView &view, int row) {
     auto &cells = picture_.cells[row];
     for (int col = 0; col < TermPicture::COLS; col++) {
-        CodeCell code = view.text.codecell(col, row);
-        std::uint8_t attr = view.text.attrat(col, row);
+        CodeCell code = view.text.codeCell(col, row);
+        std::uint8_t attr = view.text.attrAt(col, row);
         const GfxCell &behind = gfx_.at(col, row);
         if (code.kind == CodeKind::Pair) {
             if (!(attr & ATTR_VISIBLE)) {

@@ -1,16 +1,42 @@
 #include "hosts/terminal/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace terminal {
 
 namespace {
 
 constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
+// Rough byte counts for choosing a scroll: a cursor move, and a scroll's
+// region, move and reset around its line feeds.
+constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
 
 using Row = std::array<TermCell, COLS>;
 
 void append(std::string &out, int n) { out += std::to_string(n); }
+
+// About what painting `want` over `shown` sends: a move and the cells of each
+// run of changed cells.
+int paintbytes(const Row &want, const Row &shown) {
+    int bytes = 0;
+    for (int c = 0; c < COLS; c++) {
+        if (want[c] == shown[c]) continue;
+        bytes += MOVE_BYTES;
+        for (; c < COLS && !(want[c] == shown[c]); c++) bytes++;
+    }
+    return bytes;
+}
+
+constexpr const char *TOO_SMALL_LEAVE = "or press q to leave (changes go to an emergency file)";
+
+// `text` when it fits in `cols` columns, else `shorter`, cut if need be.
+std::string fitted(const std::string &text, const std::string &shorter, int cols) {
+    std::string out = int(text.size()) <= cols ? text : shorter;
+    if (int(out.size()) > cols) out.resize(std::size_t(std::max(cols, 0)));
+    return out;
+}
 
 }  // namespace
 
@@ -25,7 +51,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     if (!valid_) fullClear();
-    else scrollIfMoved(want);
+    else if (auto shift = shiftedBand(want)) scroll(*shift);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
         // A cursor dancing over the cells while they are drawn would flicker.
@@ -46,43 +72,75 @@ void Renderer::fullClear() {
     valid_ = true;
 }
 
-void Renderer::scrollIfMoved(const TermPicture &want) {
-    int stay = 0, up = 0, down = 0;
-    for (int r = SCROLL_TOP; r <= SCROLL_BOTTOM; r++) {
-        stay += want.cells[r] == shown_.cells[r];
-        if (r < SCROLL_BOTTOM) up += want.cells[r] == shown_.cells[r + 1];
-        if (r > SCROLL_TOP) down += want.cells[r] == shown_.cells[r - 1];
+// The band whose scroll saves the most bytes: for each distance, each run of
+// rows that the shadow holds that far off. A scroll saves what those rows
+// would send to be painted in place, and costs the rows it brings in, which
+// come blank and are painted whole.
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) const {
+    std::array<int, ROWS> inPlace{};
+    bool any = false;
+    for (int r = 0; r < ROWS; r++) {
+        inPlace[r] = paintbytes(want.cells[r], shown_.cells[r]);
+        any = any || inPlace[r] > 0;
     }
-    const int half = (SCROLL_BOTTOM - SCROLL_TOP) / 2;
-    if (up > stay && up >= half) scroll(1);
-    else if (down > stay && down >= half) scroll(-1);
+    if (!any) return std::nullopt;
+    const int whole = MOVE_BYTES + COLS;
+    std::optional<Shift> best;
+    int bestGain = 0;
+    auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
+        int gain = -SCROLL_BYTES - std::abs(lines);
+        for (int r = top; r <= bottom; r++)
+            gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
+        if (gain > bestGain) {
+            bestGain = gain;
+            best = Shift{top, bottom, lines};
+        }
+    };
+    for (int distance = 1; distance < ROWS; distance++) {
+        for (int sign : {1, -1}) {
+            int lines = sign * distance;
+            for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
+                if (!(want.cells[r] == shown_.cells[r + lines])) {
+                    r++;
+                    continue;
+                }
+                int first = r;
+                while (r < std::min(ROWS, ROWS - lines) && want.cells[r] == shown_.cells[r + lines]) r++;
+                int last = r - 1;
+                if (lines > 0) consider(first, last + lines, lines, first, last);
+                else consider(first + lines, last, lines, first, last);
+            }
+        }
+    }
+    return best;
 }
 
-// Scrolls the Sheet rows by one line, up (the view moved forward) or down,
-// with a line feed at the bottom margin or a reverse index at the top one,
-// which every terminal with scroll regions knows.
-void Renderer::scroll(int lines) {
+// The band moves with line feeds at its bottom margin or reverse indexes at
+// its top one, which every terminal with scroll regions knows.
+void Renderer::scroll(const Shift &shift) {
     out_ += "\x1b[";
-    append(out_, SCROLL_TOP + 1);
+    append(out_, shift.top + 1);
     out_ += ';';
-    append(out_, SCROLL_BOTTOM + 1);
+    append(out_, shift.bottom + 1);
     out_ += 'r';
     col_ = row_ = -1;
-    if (lines > 0) {
-        moveTo(0, SCROLL_BOTTOM);
-        out_ += '\n';
-        std::rotate(shown_.cells.begin() + SCROLL_TOP, shown_.cells.begin() + SCROLL_TOP + 1,
-                    shown_.cells.begin() + SCROLL_BOTTOM + 1);
+    auto first = shown_.cells.begin() + shift.top, end = shown_.cells.begin() + shift.bottom + 1;
+    int distance = std::abs(shift.lines);
+    if (shift.lines > 0) {
+        moveTo(0, shift.bottom);
+        out_.append(std::size_t(distance), '\n');
+        std::rotate(first, first + distance, end);
     } else {
-        moveTo(0, SCROLL_TOP);
-        out_ += "\x1bM";
-        std::rotate(shown_.cells.begin() + SCROLL_TOP, shown_.cells.begin() + SCROLL_BOTTOM,
-                    shown_.cells.begin() + SCROLL_BOTTOM + 1);
+        moveTo(0, shift.top);
+        for (int i = 0; i < distance; i++) out_ += "\x1bM";
+        std::rotate(first, end - distance, end);
     }
     out_ += "\x1b[r";
     col_ = row_ = -1;
-    // The line that came in is blank in the terminal's own background.
-    for (TermCell &cell : shown_.cells[lines > 0 ? SCROLL_BOTTOM : SCROLL_TOP]) cell.kind = CellKind::Unknown;
+    // The lines that came in are blank in the terminal's own background.
+    int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
+    for (int r = cameIn; r < cameIn + distance; r++)
+        for (TermCell &cell : shown_.cells[r]) cell.kind = CellKind::Unknown;
 }
 
 void Renderer::paintRow(const TermPicture &want, int row) {
@@ -183,16 +241,20 @@ void Renderer::tooSmall(TerminalSize size) {
     valid_ = false;
     penReset();
     col_ = row_ = -1;
-    std::string text = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) + " x " +
-                       std::to_string(size.rows) + ")";
-    if (int(text.size()) > size.cols) text = "80 x 25 needed";
-    if (int(text.size()) > size.cols) text.resize(std::size_t(std::max(size.cols, 0)));
-    out_ += "\x1b[?25l\x1b[0m\x1b[2J\x1b[";
-    append(out_, std::max(size.rows, 1) / 2 + 1);
-    out_ += ';';
-    append(out_, (size.cols - int(text.size())) / 2 + 1);
-    out_ += 'H';
-    out_ += text;
+    const std::string request = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) +
+                                " x " + std::to_string(size.rows) + ")";
+    std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
+    if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
+    out_ += "\x1b[?25l\x1b[0m\x1b[2J";
+    int row = std::max(size.rows, 2) / 2;   // 1-based: the lines sit about the middle
+    for (const std::string &text : lines) {
+        out_ += "\x1b[";
+        append(out_, row++);
+        out_ += ';';
+        append(out_, (size.cols - int(text.size())) / 2 + 1);
+        out_ += 'H';
+        out_ += text;
+    }
     cursorVisible_ = false;
     cursorKnown_ = true;
 }

@@ -5,9 +5,10 @@
 // terminal theme. A double-byte character is drawn by blanking both its cells
 // and putting the glyph at the left one; whatever comes next is positioned
 // absolutely, since terminals disagree on how wide many of these glyphs are.
-// When the Sheet rows 1..22 moved by one line the terminal's scroll region
-// moves them instead of a repaint.
+// When a band of rows moved up or down (the Sheet view scrolled, say) the
+// terminal's scroll region moves them instead of a repaint.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "hosts/terminal/picture.h"
@@ -22,9 +23,6 @@ struct TerminalSize {
 
 class Renderer {
 public:
-    // The rows that scroll as one: the Sheet view between title and status row.
-    static constexpr int SCROLL_TOP = 1, SCROLL_BOTTOM = 22;
-
     // The terminal's contents are unknown (first frame, after a resize or a
     // suspend): the next frame clears and paints everything, or the request
     // for a larger window again, and sets the cursor's visibility afresh (the
@@ -40,8 +38,13 @@ public:
 
 private:
     void fullClear();
-    void scrollIfMoved(const TermPicture &want);
-    void scroll(int lines);
+    // Rows top..bottom of the terminal whose contents move `lines` rows up
+    // (positive) or down.
+    struct Shift {
+        int top, bottom, lines;
+    };
+    std::optional<Shift> shiftedBand(const TermPicture &want) const;
+    void scroll(const Shift &shift);
     void paintRow(const TermPicture &want, int row);
     void paintCell(const TermCell &cell, int col, int row);
     void moveTo(int col, int row);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int MAX_MS = 10000;
 
-bool readMs(const std::optional<std::string> &value, int &ms) {
+bool readms(const std::optional<std::string> &value, int &ms) {
     if (!value) return true;
     int n = 0;
     auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), n);
@@ -30,7 +30,7 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
     }
     const std::pair<const char *, int *> times[] = {{"TEBRA_WAIT_MS", &s.waitMs}, {"TEBRA_ESC_MS", &s.escMs}};
     for (auto [name, ms] : times) {
-        if (error.empty() && !readMs(lookup(name), *ms))
+        if (error.empty() && !readms(lookup(name), *ms))
             error = std::string(name) + " must be a number of milliseconds from 0 to " + std::to_string(MAX_MS);
     }
     if (auto repeat = lookup("TEBRA_REPEAT_MS"); repeat && error.empty()) {

@@ -1,7 +1,7 @@
 // The front end's settings, from the environment:
 //   TEBRA_MOUSE=0         no mouse driver (as on a machine without one), no mouse reports
 //   TEBRA_WAIT_MS=N       milliseconds per waitloop unit (default 25; 0 for no pauses)
-//   TEBRA_REPEAT_MS=N     the pace of held repeats such as scrolling (default 50, 1 and up)
+//   TEBRA_REPEAT_MS=N     the pace of held repeats such as scrolling (default 50, 1 to 10000)
 //   TEBRA_ESC_MS=N        how long a lone Esc waits for a sequence to follow (default 50)
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)

@@ -24,13 +24,13 @@ constexpr std::size_t RECENT_LIMIT = 4096;
 // terminal draws such glyphs narrow, in column 3 where wide.
 constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n";
 
-int msSince(std::chrono::steady_clock::time_point t) {
+int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
 }
 
 // Whole milliseconds until `t`, rounded up: a wait that ended a fraction of
 // a millisecond early would have the loop spin through the rest.
-int msUntil(std::chrono::steady_clock::time_point t) {
+int msuntil(std::chrono::steady_clock::time_point t) {
     auto left = t - std::chrono::steady_clock::now();
     return left.count() <= 0 ? 0 : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
@@ -80,7 +80,7 @@ void TerminalHost::idle(Machine &machine, bool paced) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
         bool blind = !tty_.size().fits();
-        pump(&machine, paced && !blind ? msUntil(deadline) : -1);
+        pump(&machine, paced && !blind ? msuntil(deadline) : -1);
         if (!tty_.size().fits()) {
             holdWhileTooSmall(machine);
             continue;
@@ -92,10 +92,14 @@ void TerminalHost::idle(Machine &machine, bool paced) {
 
 // While the window is too small the editor waits: the user cannot see what
 // keys or clicks would do. Only releases go through, so that no button stays
-// down in the driver.
+// down in the driver, and q, which leaves (as the request on the screen says).
 void TerminalHost::holdWhileTooSmall(Machine &machine) {
     for (InputEvent &e : queue_) {
         if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Release) deliverMouse(machine, *m);
+        if (auto *k = std::get_if<KeyBytes>(&e); k && (k->bytes == "q" || k->bytes == "Q")) {
+            queue_.clear();
+            throw LeaveEnd{};
+        }
     }
     queue_.clear();
 }
@@ -103,7 +107,7 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 void TerminalHost::wait(Machine &machine, int units) {
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
-    while (Clock::now() < deadline) pump(&machine, msUntil(deadline));
+    while (Clock::now() < deadline) pump(&machine, msuntil(deadline));
 }
 
 void TerminalHost::consoleBytes(std::string_view bytes) {
@@ -140,7 +144,7 @@ void TerminalHost::probeAmbiguousWidth() {
     probeCol_ = 0;
     tty_.write(PROBE);
     const auto start = Clock::now();
-    while (probeCol_ == 0 && msSince(start) < PROBE_MS) pump(nullptr, PROBE_MS - msSince(start));
+    while (probeCol_ == 0 && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
     composer_.setAmbiguous(probeCol_ == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
     probeCol_ = -1;
 }
@@ -160,7 +164,7 @@ void TerminalHost::pump(Machine *machine, int timeoutMs) {
     actOnSignals(machine);
     if (n > 0 && fds[0].revents) readInput();
     if (decoder_.msUntilTimeout() >= 0) {
-        decoder_.timeout(msSince(quietSince_));
+        decoder_.timeout(mssince(quietSince_));
         quietSince_ = Clock::now();
     }
     collect();
@@ -243,11 +247,15 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     }
 }
 
-void TerminalHost::finish(int status, int signal) {
+void TerminalHost::giveBack() {
     ended_ = true;
     tty_.leaveFullScreen();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
+}
+
+void TerminalHost::finish(int status, int signal) {
+    giveBack();
     if (status != 0 && !signal) {
         std::string message = ConsoleText::lastScreen(recentConsole_);
         while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
@@ -258,20 +266,27 @@ void TerminalHost::finish(int status, int signal) {
     if (signal || status == 1 || status == 9) rescue(signal);
 }
 
+int TerminalHost::leave() {
+    giveBack();
+    return rescueAs("tebra: left while the window was too small") ? 1 : 0;
+}
+
 void TerminalHost::rescue(int signal) {
     std::string ended = signal ? "tebra: ended by " + signals::name(signal) : "tebra";
+    if (!rescueAs(ended) && signal) tty_.writeError(ended + "\n");
+}
+
+bool TerminalHost::rescueAs(const std::string &ended) {
     std::optional<EditorRescue> drawing;
     if (rescue_) drawing = rescue_();
-    if (!drawing) {
-        if (signal) tty_.writeError(ended + "\n");
-        return;
-    }
+    if (!drawing) return false;
     RescueWritten written = writerescue(charset::filenametohost(drawing->fileName), drawing->contents);
     if (written.path.empty())
         tty_.writeError(ended + ": the unsaved drawing could not be written: " + readablepath(written.error) + "\n");
     else
         tty_.writeError(ended + ": the unsaved drawing was written to " + readablepath(absolutepath(written.path)) +
                         "\n");
+    return true;
 }
 
 }  // namespace terminal

@@ -29,6 +29,10 @@ struct HangupEnd {
     int signal;
 };
 
+// Thrown out of an idle point when the user leaves with q while the window
+// is too small to show the editor.
+struct LeaveEnd {};
+
 class TerminalHost : public Host {
 public:
     // `rescue` gives the program's unsaved drawing for the emergency copy.
@@ -44,6 +48,10 @@ public:
     // back as it was, then what was held for standard error, the message left
     // before an error end, and the emergency copy of an unsaved drawing.
     void finish(int status, int signal);
+    // The user left while the window was too small: the terminal back and
+    // the emergency copy of an unsaved drawing. The exit status: 0, or 1
+    // when there was a drawing to save.
+    int leave();
     // From the crash handler, the terminal already restored: the emergency copy.
     void rescue(int signal);
 
@@ -61,6 +69,10 @@ private:
     void actOnSignals(Machine *machine);
     bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
+    void giveBack();
+    // Writes the emergency copy of an unsaved drawing, saying so after
+    // `ended`; false when nothing was unsaved.
+    bool rescueAs(const std::string &ended);
     void deliverMouse(Machine &machine, const MouseReport &report);
 
     Tty &tty_;

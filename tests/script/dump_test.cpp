@@ -8,7 +8,7 @@
 namespace {
 
 struct ScreenFixture : ::testing::Test {
-    ScreenFixture() { text.poweron(); }
+    ScreenFixture() { text.powerOn(); }
     void cell(int col, int row, std::uint8_t b0, std::uint8_t b1) {
         text.codes[TextScreen::offset(col, row)] = b0;
         text.codes[TextScreen::offset(col, row) + 1] = b1;
@@ -59,9 +59,9 @@ TEST_F(DumpAttr, ColourLetters) {
 
 TEST(DumpGfx, MainColourOfEachCell) {
     GraphicsPlane plane;
-    ASSERT_NE(plane.setvideomode(81), 0);
+    ASSERT_NE(plane.setVideoMode(81), 0);
     auto fill = [&](int colour, int x1, int y1, int x2, int y2) {
-        plane.setcolour(colour);
+        plane.setColour(colour);
         plane.rectangle(GFX_FILLED, x1, y1, x2, y2);
     };
     fill(3, 0, 0, 7, 0);        // cell 0: one row of colour 3, the rest 0
@@ -79,9 +79,9 @@ TEST(DumpGfx, MainColourOfEachCell) {
 
 TEST(DumpGfx, OnlyTheShownPage) {
     GraphicsPlane plane;
-    ASSERT_NE(plane.setvideomode(81), 0);
-    plane.pageport(1);
-    plane.setcolour(7);
+    ASSERT_NE(plane.setVideoMode(81), 0);
+    plane.pagePort(1);
+    plane.setColour(7);
     plane.rectangle(GFX_FILLED, 0, 0, 639, 399);
     ASSERT_EQ(plane.shownPage(), 0);
     EXPECT_EQ(dump::gfx(plane)[0], std::string(80, '.'));

@@ -10,7 +10,7 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    ConsoleTest() { screen.poweron(); }
+    ConsoleTest() { screen.powerOn(); }
 
     std::uint8_t code(int col, int row, int byte = 0) const { return screen.codes[TextScreen::offset(col, row) + byte]; }
     std::uint8_t attr(int col, int row) const { return screen.attrs[TextScreen::offset(col, row)]; }
@@ -18,7 +18,7 @@ protected:
     std::pair<int, int> cursor() const { return {console.cursorCol(), console.cursorRow()}; }
     static TextScreen poweredOn() {
         TextScreen blank;
-        blank.poweron();
+        blank.powerOn();
         return blank;
     }
     // Number of cells whose code or attribute differ from `before`.
@@ -36,7 +36,7 @@ protected:
 TEST(TextScreenTest, PowerOnBlanksEveryCellWhite) {
     TextScreen screen;
     std::memset(&screen, 0x55, sizeof screen);
-    screen.poweron();
+    screen.powerOn();
     for (int i = 0; i < TextScreen::PLANE_BYTES; i += 2) {
         ASSERT_EQ(screen.codes[i], 0x20) << i;
         ASSERT_EQ(screen.codes[i + 1], 0x00) << i;
@@ -64,10 +64,10 @@ TEST(TextScreenTest, CodeCellsTellSingleBytesWholePairsAndHalves) {
     };
     for (const auto &c : cases) {
         TextScreen screen;
-        screen.poweron();
+        screen.powerOn();
         int off = TextScreen::offset(c.col, 5);
         std::memcpy(screen.codes + off, c.bytes, 4);
-        CodeCell cell = screen.codecell(c.col, 5);
+        CodeCell cell = screen.codeCell(c.col, 5);
         SCOPED_TRACE(testing::Message() << c.col << " " << int(c.bytes[0]) << " " << int(c.bytes[1]));
         EXPECT_EQ(cell.kind, c.kind);
         if (c.kind == CodeKind::Single) {

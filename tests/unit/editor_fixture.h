@@ -87,7 +87,7 @@ protected:
     {
         std::string bytes;
         for (int x = from; x <= to; x++) {
-            CodeCell cell = machine.text.codecell(x, y);
+            CodeCell cell = machine.text.codeCell(x, y);
             if (cell.kind == CodeKind::Single) {
                 bytes += static_cast<char>(cell.code);
             } else if (cell.kind == CodeKind::Pair) {

@@ -26,17 +26,17 @@ int countColoured(const GraphicsPlane &g, int page) {
 TEST(GraphicsTest, VideoModes) {
     for (int mode : {81, 84, 85}) {
         GraphicsPlane g;
-        EXPECT_NE(g.setvideomode(mode), 0) << mode;
+        EXPECT_NE(g.setVideoMode(mode), 0) << mode;
         EXPECT_EQ(g.mode(), mode);
     }
     for (int mode : {0, 3, 80, 82, 86}) {
         GraphicsPlane g;
-        EXPECT_EQ(g.setvideomode(mode), 0) << mode;
+        EXPECT_EQ(g.setVideoMode(mode), 0) << mode;
         EXPECT_EQ(g.mode(), 0);
     }
     GraphicsPlane plain;
     plain.hasColourHardware = false;
-    EXPECT_EQ(plain.setvideomode(85), 0);
+    EXPECT_EQ(plain.setVideoMode(85), 0);
 }
 
 TEST(GraphicsTest, OutlineAndFilledIncludeTheCornersInEitherOrder) {
@@ -55,10 +55,10 @@ TEST(GraphicsTest, OutlineAndFilledIncludeTheCornersInEitherOrder) {
     } corners[] = {{11, 21, 13, 23}, {13, 23, 11, 21}, {13, 21, 11, 23}};
     for (const Case &c : corners) {
         GraphicsPlane g;
-        g.setcolour(2);
+        g.setColour(2);
         g.rectangle(GFX_OUTLINE, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(pixels(g, 0, 10, 20, 14, 24), outline) << c.x1 << "," << c.y1;
-        g.setcolour(3);
+        g.setColour(3);
         g.rectangle(GFX_FILLED, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(pixels(g, 0, 10, 20, 14, 24), filled) << c.x1 << "," << c.y1;
     }
@@ -66,7 +66,7 @@ TEST(GraphicsTest, OutlineAndFilledIncludeTheCornersInEitherOrder) {
 
 TEST(GraphicsTest, RectanglesAreClippedToTheScreen) {
     GraphicsPlane g;
-    g.setcolour(7);
+    g.setColour(7);
     g.rectangle(GFX_OUTLINE, 636, 396, 700, 500);
     EXPECT_EQ(pixels(g, 0, 635, 395, 639, 399), "00000\n"
                                                  "07777\n"
@@ -79,7 +79,7 @@ TEST(GraphicsTest, RectanglesAreClippedToTheScreen) {
                                          "000\n");
     EXPECT_EQ(countColoured(g, 0), 4 + 3 + 4);
     // The menu band: its right edge lies just off the screen.
-    g.setcolour(0);
+    g.setColour(0);
     g.rectangle(GFX_FILLED, 4, 367, 640, 384);
     g.rectangle(GFX_FILLED, 0, -5, 639, -1);
     EXPECT_EQ(countColoured(g, 0), 4 + 3 + 4);
@@ -87,7 +87,7 @@ TEST(GraphicsTest, RectanglesAreClippedToTheScreen) {
 
 TEST(GraphicsTest, OtherStylesDrawNothing) {
     GraphicsPlane g;
-    g.setcolour(5);
+    g.setColour(5);
     g.rectangle(1, 0, 0, 10, 10);
     g.rectangle(4, 0, 0, 10, 10);
     EXPECT_EQ(countColoured(g, 0), 0);
@@ -96,13 +96,13 @@ TEST(GraphicsTest, OtherStylesDrawNothing) {
 
 TEST(GraphicsTest, DrawingGoesToThePageOfThePort) {
     GraphicsPlane g;
-    g.setcolour(4);
-    g.pageport(0x01);
+    g.setColour(4);
+    g.pagePort(0x01);
     EXPECT_EQ(g.drawPage(), 1);
     g.rectangle(GFX_FILLED, 0, 0, 9, 9);
     EXPECT_EQ(countColoured(g, 0), 0);
     EXPECT_EQ(countColoured(g, 1), 100);
-    g.pageport(0x02);
+    g.pagePort(0x02);
     EXPECT_EQ(g.drawPage(), 0);
     g.rectangle(GFX_FILLED, 0, 0, 0, 0);
     g.clear();   // the drawing page only
@@ -112,16 +112,16 @@ TEST(GraphicsTest, DrawingGoesToThePageOfThePort) {
 
 TEST(GraphicsTest, DisplayModeChoosesThePageShown) {
     GraphicsPlane g;
-    g.pageport(1);
-    g.setcolour(6);
+    g.pagePort(1);
+    g.setColour(6);
     g.rectangle(GFX_FILLED, 5, 5, 5, 5);
     EXPECT_EQ(g.shownPixel(5, 5), 0);
-    g.displaymode(0xD0);
+    g.displayMode(0xD0);
     EXPECT_EQ(g.shownPage(), 1);
     EXPECT_EQ(g.shownPixel(5, 5), 6);
-    g.displaymode(0x80);
+    g.displayMode(0x80);
     EXPECT_EQ(g.shownPage(), 1);
-    g.displaymode(0xC0);
+    g.displayMode(0xC0);
     EXPECT_EQ(g.shownPage(), 0);
 }
 
@@ -132,16 +132,16 @@ TEST(GraphicsTest, GenerationMovesOnlyWithAChange) {
         change();
         return g.generation() != before;
     };
-    g.setcolour(2);
+    g.setColour(2);
     EXPECT_TRUE(step([&] { g.rectangle(GFX_OUTLINE, 0, 0, 9, 9); }));
     EXPECT_FALSE(step([&] { g.rectangle(GFX_OUTLINE, 0, 0, 9, 9); }));
-    EXPECT_TRUE(step([&] { g.displaymode(0xD0); }));
-    EXPECT_FALSE(step([&] { g.displaymode(0xD0); }));
-    EXPECT_FALSE(step([&] { g.pageport(1); }));
+    EXPECT_TRUE(step([&] { g.displayMode(0xD0); }));
+    EXPECT_FALSE(step([&] { g.displayMode(0xD0); }));
+    EXPECT_FALSE(step([&] { g.pagePort(1); }));
     EXPECT_TRUE(step([&] { g.rectangle(GFX_FILLED, 700, 0, 0, 0); }));
     EXPECT_TRUE(step([&] { g.clear(); }));
     EXPECT_FALSE(step([&] { g.clear(); }));
-    EXPECT_FALSE(step([&] { g.setvideomode(85); }));
+    EXPECT_FALSE(step([&] { g.setVideoMode(85); }));
 }
 
 }  // namespace

@@ -237,6 +237,20 @@ TEST_F(LineEditTest, AHistoryEntryLongerThanTheFieldIsCutAtAWholeCharacter)
     EXPECT_EQ(small[57], 0x55);
 }
 
+TEST_F(LineEditTest, AnOfferedTextLongerThanTheFieldCanBeEnteredOrShortenedButNotGrow)
+{
+    // A field of 1 takes no typed byte, yet the offered name is entered whole.
+    EXPECT_EQ(edit("x" + ENTER, 1, "pic.txt"), 7);
+    EXPECT_EQ(std::string(text), "pic.txt");
+    EXPECT_EQ(host.bells, 1);
+    // Past the field's end nothing is typed; Backspace still deletes.
+    EXPECT_EQ(edit(LEFT + LEFT + LEFT + "y" + BS + BS + ENTER, 5, "pic.txt"), 5);
+    EXPECT_EQ(std::string(text), "pitxt");
+    EXPECT_EQ(host.bells, 1);
+    EXPECT_EQ(edit(CTRL_Z + "ab" + ENTER, 2, "pic.txt"), 1);
+    EXPECT_EQ(std::string(text), "a") << "Ctrl+Z empties the whole offered text";
+}
+
 TEST_F(LineEditTest, TheHistoryKeepsTheLastTenNewestFirst)
 {
     for (int i = 0; i < 12; i++)

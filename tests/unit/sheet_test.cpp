@@ -210,7 +210,7 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
         SCOPED_TRACE(testing::Message() << c.width << " rows " << c.firstRow << ".." << c.lastRow);
         usewidth(c.width);
         std::memset(ed.sheet, 0x20, SHEET_BYTES);
-        machine.text.poweron();
+        machine.text.powerOn();
         setline(2, "\x82", c.width - 1);   // row 3
         setline(3, "\xA0");               // row 4
 
@@ -228,7 +228,7 @@ TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
     for (int width : {80, 50, 40}) {
         SCOPED_TRACE(width);
         usewidth(width);
-        machine.text.poweron();
+        machine.text.powerOn();
         ed.sheet[SHEET_BYTES - 1] = 0x82;
         ed.topLineOffset = static_cast<std::int16_t>(ed.sheetLines - ed.statusRow);
         markrect(0, 22, 79, 22, OLD_ATTR);

@@ -26,7 +26,7 @@ struct BusyScreen {
     }
 
     BusyScreen() : font(loadfont()) {
-        text.poweron();
+        text.powerOn();
         for (int row = 0; row < TextScreen::ROWS; row++)
             for (int col = 0; col + 1 < TextScreen::COLS; col += 2) {
                 int off = TextScreen::offset(col, row);
@@ -40,7 +40,7 @@ struct BusyScreen {
                     text.codes[off + 2] = std::uint8_t(0x80 + row), text.codes[off + 3] = 0;
                 }
             }
-        gfx.setcolour(2);
+        gfx.setColour(2);
         for (int i = 0; i < 17; i++) gfx.rectangle(GFX_OUTLINE, 24 * i, 367, 24 * i + 20, 384);
     }
 };

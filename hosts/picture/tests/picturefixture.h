@@ -28,7 +28,7 @@ struct Planes {
     TextScreen text;
     GraphicsPlane gfx;
 
-    Planes() { text.poweron(); }
+    Planes() { text.powerOn(); }
 
     void put(std::uint8_t code, std::uint8_t attr, int col, int row) {
         int off = TextScreen::offset(col, row);
@@ -45,13 +45,13 @@ struct Planes {
     }
     // Graphics colour index: 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 yellow, 7 white.
     void fill(int page, int index, int x1, int y1, int x2, int y2) {
-        gfx.pageport(std::uint8_t(page));
-        gfx.setcolour(index);
+        gfx.pagePort(std::uint8_t(page));
+        gfx.setColour(index);
         gfx.rectangle(GFX_FILLED, x1, y1, x2, y2);
     }
     void frame(int page, int index, int x1, int y1, int x2, int y2) {
-        gfx.pageport(std::uint8_t(page));
-        gfx.setcolour(index);
+        gfx.pagePort(std::uint8_t(page));
+        gfx.setColour(index);
         gfx.rectangle(GFX_OUTLINE, x1, y1, x2, y2);
     }
 

@@ -49,7 +49,7 @@ TEST(ScreenImage, CellsOverTheGraphicsBandGolden) {
     Planes planes;
     planes.fill(1, 1, 0, 84, 63, 91);
     planes.frame(1, 4, 2, 82, 61, 93);
-    planes.gfx.displaymode(DISPLAY_PAGE_1);
+    planes.gfx.displayMode(DISPLAY_PAGE_1);
     planes.put('x', WHITE, 1, 5);
     planes.put('A', RED | REVERSE, 2, 5);
     planes.put('M', HIDDEN, 3, 5);
@@ -62,7 +62,7 @@ TEST(ScreenImage, OnlyTheShownPageShows) {
     planes.fill(0, 1, 0, 0, 639, 399);
     planes.fill(1, 2, 0, 0, 639, 399);
     ScreenImage onPageZero = planes.render();
-    planes.gfx.displaymode(DISPLAY_PAGE_1);
+    planes.gfx.displayMode(DISPLAY_PAGE_1);
     ScreenImage onPageOne = planes.render();
     EXPECT_EQ(onPageZero.at(300, 200), BLUE_PIXEL);
     EXPECT_EQ(onPageOne.at(300, 200), GREEN_PIXEL);

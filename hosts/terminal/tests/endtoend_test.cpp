@@ -10,7 +10,7 @@
 namespace terminal {
 namespace {
 
-using testing::TmuxSession;
+using termtest::TmuxSession;
 
 // The cell where `text` starts in a captured row, each character counted as
 // wide as the terminal's width table makes it.
@@ -33,7 +33,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
     void SetUp() override {
-        ASSERT_FALSE(testing::shell("command -v tmux").empty()) << "tmux is needed (scripts/setup.sh installs it)";
+        ASSERT_FALSE(termtest::shell("command -v tmux").empty()) << "tmux is needed (scripts/setup.sh installs it)";
         session = std::make_unique<TmuxSession>(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void startTebra(const std::string &args = "", const std::string &env = "") {
@@ -46,7 +46,7 @@ protected:
     }
     // Waits for the editor to show `c` at the cell.
     bool shows(int col, int row, char c) {
-        return testing::eventually([&] { return cellChar(col, row) == c; });
+        return termtest::eventually([&] { return cellChar(col, row) == c; });
     }
     // The editor ended by `sig`: status 1 and the terminal given back.
     void endBy(int sig) {
@@ -58,7 +58,7 @@ protected:
     // Whether the screen shows `text`, read across the rows as a long line
     // wraps over them.
     bool showsWrapped(const std::string &text) {
-        return testing::eventually([&] {
+        return termtest::eventually([&] {
             std::string all;
             for (const std::string &r : session->screen()) all += r;
             return all.find(text) != std::string::npos;
@@ -109,7 +109,7 @@ TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
     click(10, 5);
     EXPECT_TRUE(shows(10, 5, '*'));
     session->bytes("\x1b[<0;20;8M\x1b[<32;21;8M\x1b[<32;22;8M\x1b[<32;23;9M\x1b[<0;23;9m");
-    EXPECT_TRUE(testing::eventually([&] { return session->row(7).substr(19, 3) == "***" && cellChar(22, 8) == '*'; }));
+    EXPECT_TRUE(termtest::eventually([&] { return cellChar(19, 7) == '*' && cellChar(20, 7) == '*' && cellChar(21, 7) == '*' && cellChar(22, 8) == '*'; }));
     EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
 }
 
@@ -203,14 +203,14 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     click(5, 5);
     ASSERT_TRUE(shows(5, 5, '*'));
     ::kill(session->pid(), SIGTSTP);
-    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{alternate_on}") == "0"; }));
+    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "0"; }));
     ::kill(session->pid(), SIGCONT);
-    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
+    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
     EXPECT_TRUE(session->shows("Undo"));
     EXPECT_EQ(cellChar(5, 5), '*');
     EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the terminal's cursor is hidden again";
     session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
-    EXPECT_TRUE(testing::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
+    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
@@ -228,13 +228,40 @@ TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {
     EXPECT_TRUE(shows(4, 4, '*'));
 }
 
+// A window that cannot grow (a phone over SSH, say) must not trap the user:
+// q leaves, keeping a changed drawing in the emergency file.
+TEST_F(EndToEnd, QLeavesWhileTheWindowIsTooSmall) {
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        session = std::make_unique<TmuxSession>(changed ? "smallchanged" : "smallclean");
+        startTebra();
+        if (changed) {
+            click(7, 3);
+            ASSERT_TRUE(shows(7, 3, '*'));
+        }
+        session->resize(60, 20);
+        ASSERT_TRUE(session->shows("press q to leave"));
+        session->keys("x");
+        EXPECT_FALSE(session->ended(300)) << "other keys wait for the window";
+        session->keys("q");
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), changed ? 1 : 0);
+        expectTerminalRestored();
+        EXPECT_EQ(std::filesystem::exists(session->dir() / "tebra.save"), changed);
+        if (changed) {
+            EXPECT_EQ(session->file("tebra.save"), sheetForm(3, {{2, 7, '*'}}));
+            EXPECT_TRUE(session->shows("left while the window was too small"));
+        }
+    }
+}
+
 TEST_F(EndToEnd, WithoutTheMouseNoReportsAreAsked) {
     startTebra("", "TEBRA_MOUSE=0 TEBRA_WAIT_MS=0");
     EXPECT_EQ(session->pane("#{alternate_on} #{mouse_any_flag}"), "1 0");
 }
 
 TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
-    std::string out = testing::shell(std::string(TEBRA_BIN) + " < /dev/null 2>&1; echo status=$?");
+    std::string out = termtest::shell(std::string(TEBRA_BIN) + " < /dev/null 2>&1; echo status=$?");
     EXPECT_NE(out.find("not a terminal"), std::string::npos) << out;
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
 }

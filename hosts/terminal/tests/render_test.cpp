@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 
 #include "core/editor.h"
 #include "hosts/terminal/renderer.h"
@@ -9,12 +10,14 @@
 #include "platform/charset.h"
 #include "platform/pc98.h"
 #include "platform/utf8.h"
+#include "input/zones.h"
+#include "screen/frame.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
 namespace {
 
-using testing::VtermScreen;
+using termtest::VtermScreen;
 
 constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
 
@@ -32,9 +35,13 @@ void expectOnlyOwnControls(std::string_view bytes) {
     }
 }
 
+bool setsScrollRegion(const std::string &bytes) {
+    return std::regex_search(bytes, std::regex("\x1b\\[[0-9]+;[0-9]+r"));
+}
+
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override { text.poweron(); }
+    void SetUp() override { text.powerOn(); }
 
     std::string draw(TerminalSize size = {}) {
         ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
@@ -67,7 +74,7 @@ protected:
     void expectShowsText() {
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < TextScreen::COLS; col++) {
-                CodeCell code = text.codecell(col, row);
+                CodeCell code = text.codeCell(col, row);
                 std::string want;
                 if (code.kind == CodeKind::Single) {
                     want = charset::glyph(code.code);
@@ -195,7 +202,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
     redrawrows(1, 5);
     Composer composer;
     Renderer renderer;
-    testing::VtermScreen vt;
+    termtest::VtermScreen vt;
     std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
     vt.feed(bytes);
     bindmachine(nullptr);
@@ -207,7 +214,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 }
 
 TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
-    gfx.setcolour(2);
+    gfx.setColour(2);
     gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
     gfx.rectangle(GFX_OUTLINE, 591, 0, 639, 15);
     putString(3, 23, "AB");
@@ -218,7 +225,7 @@ TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     EXPECT_EQ(vt.row(0, 72), " ▕══════");
     EXPECT_EQ(vt.cell(1, 23).fg, 2);
     EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
-    gfx.setcolour(0);
+    gfx.setColour(0);
     gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);   // the menu's black band
     draw();
     EXPECT_EQ(vt.row(22), std::string(80, ' '));
@@ -264,6 +271,55 @@ TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
     expectShowsText();
 }
 
+// Any band of rows moved any distance either way, with the rows around it
+// kept: one scroll region over the band, and far fewer bytes than painting
+// the band again.
+TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
+    const struct {
+        int top, bottom, lines;   // the band, and how far its contents move up (negative: down)
+        const char *region;
+    } cases[] = {
+        {1, 22, 1, "\x1b[2;23r"},     // the Sheet view, one line forward
+        {1, 22, -1, "\x1b[2;23r"},    // and back
+        {0, 24, 3, "\x1b[1;25r"},     // the whole screen, three lines
+        {5, 14, -2, "\x1b[6;15r"},    // a region of the screen, two lines down
+        {18, 23, 2, "\x1b[19;24r"},   // rows near the bottom
+    };
+    auto line = [](int n) { return "text of line " + std::to_string(n) + std::string(std::size_t(20 + n % 40), char('a' + n % 26)); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.region);
+        text.powerOn();
+        for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, line(row));
+        draw();
+        for (int row = c.top; row <= c.bottom; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ');
+            int from = row + c.lines;
+            putString(0, row, line(from >= c.top && from <= c.bottom ? from : 100 + row));
+        }
+        std::string bytes = draw();
+        EXPECT_NE(bytes.find(c.region), std::string::npos);
+        int cameIn = c.lines > 0 ? c.lines : -c.lines;
+        EXPECT_LT(bytes.size(), std::size_t(60 + 90 * cameIn));
+        expectShowsText();
+    }
+}
+
+// Rows that changed without moving, and rows that moved but would cost more to
+// scroll than to paint (a short band whose new line is long), are painted.
+TEST_F(RenderTest, ChangedRowsThatDidNotMoveArePaintedInPlace) {
+    for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, "row " + std::to_string(row));
+    draw();
+    for (int row = 3; row <= 12; row++) putString(4, row, std::to_string(row + 50));
+    std::string changed = draw();
+    EXPECT_FALSE(setsScrollRegion(changed));
+    expectShowsText();
+    putString(0, 7, "row 13");
+    putString(0, 8, std::string(80, '#'));
+    std::string moved = draw();
+    EXPECT_FALSE(setsScrollRegion(moved));
+    expectShowsText();
+}
+
 TEST_F(RenderTest, AmbiguousWideTerminalGetsNarrowStandIns) {
     composer.setAmbiguous(AmbiguousWidth::Wide);
     put(0, 0, 0x95);   // ─
@@ -282,6 +338,7 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     std::string all;
     for (int r = 0; r < 20; r++) all += small.row(r);
     EXPECT_NE(all.find("80 x 25"), std::string::npos);
+    EXPECT_NE(all.find("press q to leave"), std::string::npos) << "says how to leave";
     EXPECT_EQ(all.find("title"), std::string::npos);
     EXPECT_EQ(renderer.frame(composer.compose(view), {60, 20}), "") << "shown once per size";
     renderer.invalidate();   // the terminal was given up meanwhile (a suspend)
@@ -295,6 +352,36 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
 // After an invalidation the terminal's cursor is not known: the way out of
 // full screen for a stop showed it, and it must not stay blinking over the
 // picture after the continue.
+// However small the window, the request and the way out fit in it, each on
+// a row of its own.
+TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
+    struct Case {
+        TerminalSize size;
+        std::vector<std::string> rows;   // the non-blank rows, trimmed
+    };
+    const Case cases[] = {
+        {{79, 25}, {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
+                    "or press q to leave (changes go to an emergency file)"}},
+        {{40, 10}, {"80 x 25 needed", "q: leave"}},
+        {{10, 3}, {"80 x 25 ne", "q: leave"}},
+        {{20, 1}, {"80 x 25 needed"}},
+    };
+    ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+    for (const Case &c : cases) {
+        Renderer fresh;
+        VtermScreen small(c.size.cols, c.size.rows);
+        small.feed(fresh.frame(composer.compose(view), c.size));
+        std::vector<std::string> shown;
+        for (int r = 0; r < c.size.rows; r++) {
+            std::string row = small.row(r);
+            row.erase(row.find_last_not_of(' ') + 1);
+            row.erase(0, row.find_first_not_of(' '));
+            if (!row.empty()) shown.push_back(row);
+        }
+        EXPECT_EQ(shown, c.rows) << c.size.cols << " x " << c.size.rows;
+    }
+}
+
 TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);
@@ -379,6 +466,41 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
     draw();
     EXPECT_FALSE(vt.cell(16, 6).underline);
     EXPECT_EQ(vt.cell(16, 6).bg, 4);
+}
+
+// The editor's own scroll of a full Sheet, one line at a time each way: the
+// scroll region moves the Sheet rows and the frame sends little more than the
+// line that comes in and the ruler (about 140 bytes; a repaint is thousands).
+TEST(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
+    QuietHost host;
+    Machine machine(host);
+    MachineBinding binding(machine);
+    initstate();
+    setsheetsizes();
+    for (int line = 0; line < ed.sheetLines; line++) {
+        std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
+        std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
+    }
+    redrawrows(1, 22);
+    dispruler();
+    Composer composer;
+    Renderer renderer;
+    termtest::VtermScreen vt;
+    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    const std::uint8_t keys[] = {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN, KEY_SCROLL_DOWN};
+    for (std::uint8_t key : keys) {
+        scrollstep(key);
+        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+        vt.feed(bytes);
+        SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
+        EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
+        EXPECT_LE(bytes.size(), 150u);
+        for (int row = 1; row <= 22; row++) {
+            int line = ed.topLineOffset + row;
+            std::string text = "line " + std::to_string(line) + " ";
+            EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
+        }
+    }
 }
 
 }  // namespace

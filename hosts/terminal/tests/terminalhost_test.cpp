@@ -24,7 +24,7 @@ namespace terminal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::VtermScreen;
+using termtest::VtermScreen;
 
 class HostOnPty : public ::testing::Test {
 protected:

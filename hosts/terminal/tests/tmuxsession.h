@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace terminal::testing {
+namespace terminal::termtest {
 
 inline std::string shellquoted(const std::string &s) {
     std::string q = "'";
@@ -129,4 +129,4 @@ private:
     std::filesystem::path dir_;
 };
 
-}  // namespace terminal::testing
+}  // namespace terminal::termtest

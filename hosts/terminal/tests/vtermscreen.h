@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace terminal::testing {
+namespace terminal::termtest {
 
 class VtermScreen {
 public:
@@ -100,4 +100,4 @@ private:
     int bells_ = 0;
 };
 
-}  // namespace terminal::testing
+}  // namespace terminal::termtest

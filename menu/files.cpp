@@ -1,0 +1,246 @@
+#include "menu/files.h"
+
+#include <cstring>
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "input/pointer.h"
+#include "input/zones.h"
+#include "menu/backupname.h"
+#include "menu/menu.h"
+#include "modes/lineedit.h"
+#include "platform/pc98.h"
+#include "screen/cells.h"
+#include "screen/frame.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetfile.h"
+
+namespace {
+
+// The file-name prompts' buffer; the field (sheetWidth - 21) is smaller.
+constexpr int NAME_BUFFER_BYTES = 70;
+// One read of the loader takes at most 255 bytes.
+constexpr int LINE_BUFFER_BYTES = 256;
+constexpr int NAME_COLUMN = 19;
+constexpr int MESSAGE_PAUSE = 20;
+constexpr int TOO_BIG_PAUSE = 30;
+constexpr char RED = '1';
+
+std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
+
+// Rows and columns from 1, as the console counts them; a row past the last
+// is the last, which is how the message row (25) is reached with 26.
+void consoleat(int row, int col) { conprintf("%c[%2d;%2dH", 27, row, col); }
+
+void textcolour(char digit) { conprintf("\x1b[3%cm", digit); }
+
+void redmessage(int row, const char *message, int pause)
+{
+    textcolour(RED);
+    consoleat(row, 1);
+    conprintf("%s", message);
+    textcolour(static_cast<char>('0' + ed.colourText));
+    waitloop(pause);
+}
+
+void showprompt(const char *label)
+{
+    dispcursor(CURSOR_OFF);
+    consoleat(ed.statusRow, 2);
+    conprintf("%s", label);
+    dispcursor(CURSOR_TEXT);
+}
+
+// A file name read at the prompt into `name` (NAME_BUFFER_BYTES), offering
+// `offered`; 0 when the user gave none.
+int readname(const char *label, char *name, const char *offered)
+{
+    showprompt(label);
+    zerofill(name, NAME_BUFFER_BYTES);
+    // A longer name (from the command line) is cut at a whole character; the
+    // field shows what is kept before it is taken.
+    std::memcpy(name, offered, wholecharacters(offered, NAME_BUFFER_BYTES - 1));
+    return lineedit(name, NAME_COLUMN, promptrow(), static_cast<std::int16_t>(ed.sheetWidth - 21), ed.fileHistory);
+}
+
+void takefilename(const char *name)
+{
+    std::memset(ed.fileName, 0, FILENAME_BYTES);
+    std::memcpy(ed.fileName, name, wholecharacters(name, FILENAME_BYTES - 1));
+    disptitlename();
+}
+
+// Every used line, each followed by a line end; false when any write or the
+// close failed, in which case the machine kept the old file as it was.
+bool writesheet(DosFile *file)
+{
+    bool written = true;
+    for (int line = 0; line < ed.sheetUsedLines && written; line++) {
+        written = dos_write(sheetfileline(line), ed.sheetWidth, file) == static_cast<std::size_t>(ed.sheetWidth) &&
+                  dos_write("\n", 1, file) == 1;
+    }
+    return dos_close(file) == 0 && written;
+}
+
+// After a save with a backup failed, the old file takes its name back.
+void restorebackup(const char *name)
+{
+    char backup[FILENAME_BYTES];
+    if (backupname(name, backup, FILENAME_BYTES) == 0)
+        dos_rename(backup, name);
+}
+
+// The bytes dos_gets put into `buf`, read back from where its terminating NUL
+// lies: the buffer was filled with non-zero bytes first, so a NUL of the
+// file's own text comes before it.
+int piecelength(const char *buf)
+{
+    int end = LINE_BUFFER_BYTES - 1;
+    while (end > 0 && buf[end] != '\0')
+        end--;
+    return end;
+}
+
+}  // namespace
+
+void cmdsave()
+{
+    char name[NAME_BUFFER_BYTES];
+    if (readname(MSG_SAVE_PROMPT, name, ed.fileHistory[0]) > 0) {
+        const ReplaceAnswer answer = askreplace(name);
+        if (answer == REPLACE_BACKUP_FAILED) {
+            redmessage(ed.statusRow, MSG_SAVE_FAILED, MESSAGE_PAUSE);
+        } else if (answer != REPLACE_CANCEL) {
+            DosFile *file = dos_open(name, DosOpen::Write);
+            if (!file || !writesheet(file)) {
+                if (answer == REPLACE_BACKED_UP)
+                    restorebackup(name);
+                redmessage(ed.statusRow, MSG_SAVE_FAILED, MESSAGE_PAUSE);
+            } else if (ed.sheetUsedLines > 0) {
+                // An empty Sheet leaves an empty file, with no word and no
+                // change of name or state.
+                consoleat(26, 1);
+                conprintf("%s", MSG_SAVE_DONE);
+                waitloop(MESSAGE_PAUSE);
+                takefilename(name);
+                ed.modified = 0;
+                ed.sheetCutShort = 0;
+            }
+            clrrow(24);
+        }
+    }
+    redrawrows(promptrow(), promptrow());
+}
+
+ReplaceAnswer askreplace(const char *name)
+{
+    if (dos_keywaiting())
+        dos_flushkeys();
+    const std::int16_t row = promptrow();
+    // The zones lie under U置換, Bバックアップ and N中止 of the question.
+    const HotZone zones[5] = {
+        {KEY_NONE, 0, 0, 0, 0},
+        {'U', 34, row, 38, row},
+        {'B', 41, row, 53, row},
+        {'N', 56, row, 60, row},
+        {KEY_NONE, 0, 0, 0, 0},
+    };
+    DosFile *old = dos_open(name, DosOpen::Read);
+    if (!old)
+        return REPLACE_NEW_FILE;
+    textcolour(static_cast<char>('0' + ed.colourText));
+    consoleat(ed.statusRow, 2);
+    conprintf("%s", MSG_ASK_REPLACE);
+    // The Sheet holds less than this file: replacing it loses the rest.
+    if (ed.sheetCutShort == 1 && std::strcmp(name, ed.fileName) == 0)
+        redmessage(26, MSG_LOAD_CUT_SHORT, 0);
+    ReplaceAnswer answer = REPLACE_CANCEL;
+    // Replacing throws the old file away, so a stray click answers nothing.
+    std::int16_t selection = 1;
+    for (bool asked = false; !asked;) {
+        asked = true;
+        switch (choosezone(selection, zones, CLICKS_ON_ZONE)) {
+        case 'U':
+            answer = REPLACE_OVERWRITE;
+            break;
+        case 'B': {
+            // The old file must survive under its backup name, or not be replaced.
+            char backup[FILENAME_BYTES];
+            answer = REPLACE_BACKUP_FAILED;
+            if (backupname(name, backup, FILENAME_BYTES) == 0) {
+                dos_remove(backup);
+                if (dos_rename(name, backup) == 0)
+                    answer = REPLACE_BACKED_UP;
+            }
+            break;
+        }
+        case 'N':
+            answer = REPLACE_CANCEL;
+            break;
+        default:
+            asked = false;
+        }
+    }
+    dos_close(old);
+    clrrow(24);
+    return answer;
+}
+
+void cmdload()
+{
+    if (ed.modified == 1 && askdiscard(DISCARD_BEFORE_LOAD) == ANSWER_NO)
+        return;
+    char name[NAME_BUFFER_BYTES];
+    if (readname(MSG_LOAD_PROMPT, name, "") == 0) {
+        redrawrows(promptrow(), promptrow());
+        return;
+    }
+    fileread(name);
+    ed.topLineOffset = -1;
+    redrawrows(1, promptrow());
+    dispruler();
+    // Even a name that could not be read becomes the file's name.
+    takefilename(name);
+}
+
+void fileread(const char *name)
+{
+    DosFile *file = dos_open(name, DosOpen::Read);
+    if (!file) {
+        redmessage(21, MSG_LOAD_FAILED, MESSAGE_PAUSE);
+        return;
+    }
+    char buf[LINE_BUFFER_BYTES];
+    int lines = 0;
+    bool whole = true, toobig = false;
+    for (;;) {
+        std::memset(buf, 0xFF, sizeof buf);
+        if (!dos_gets(buf, LINE_BUFFER_BYTES, file))
+            break;
+        if (lines == ed.sheetLines) {
+            redmessage(21, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
+            toobig = true;
+            break;
+        }
+        int length = piecelength(buf);
+        if (length > 0 && buf[length - 1] == '\n')
+            length--;
+        // The text stops at a NUL; the rest of its line is not kept.
+        const int text = static_cast<int>(std::strlen(buf));
+        if (text < length) {
+            whole = false;
+            length = text;
+        }
+        whole = storefileline(lines, buf, length) && whole;
+        lines++;
+    }
+    whole = whole && !dos_textendsearly(file);
+    dos_close(file);
+    std::memset(ed.sheet + lines * ed.sheetWidth, 0x20, SHEET_BYTES - lines * ed.sheetWidth);
+    ed.sheetUsedLines = static_cast<std::int16_t>(lines);
+    ed.sheetHighOffset = static_cast<std::int16_t>(lines > 0 ? lines * ed.sheetWidth - 1 : 0);
+    ed.modified = 0;
+    ed.sheetCutShort = toobig || !whole;
+    if (!whole && !toobig)
+        redmessage(26, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
+}

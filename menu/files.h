@@ -1,0 +1,20 @@
+// Loading a text file into the Sheet and saving the Sheet as one: the menu's
+// Load (R) and Save (S) commands, the replace question and the reader the
+// start-up shares.
+#pragma once
+
+// The answers of askreplace.
+enum ReplaceAnswer : int {
+    REPLACE_NEW_FILE = 0,        // no file of that name could be opened: nothing asked
+    REPLACE_OVERWRITE = 1,       // U
+    REPLACE_BACKED_UP = 2,       // B: the old file now bears its backup name
+    REPLACE_BACKUP_FAILED = 3,   // B, but no backup could be made: the file is as it was
+    REPLACE_CANCEL = 9,          // N
+};
+
+void cmdsave();
+void cmdload();
+// Fills the Sheet from the named file (Shift-JIS name); changes neither the
+// file name, the history, the view nor the screen beyond its messages.
+void fileread(const char *name);
+ReplaceAnswer askreplace(const char *name);
