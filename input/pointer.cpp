@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointercells.h"
-#include "input/zones.h"
+#include "input/keys.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 

@@ -4,23 +4,13 @@
 #pragma once
 #include <cstdint>
 
+#include "input/keys.h"
+
 struct HotZone {
     std::uint8_t key;      // '*' ends a table
     std::int16_t x1, y1;
     std::int16_t x2, y2;   // inclusive
 };
-
-// The event codes.
-inline constexpr std::uint8_t KEY_ENTER = 13;
-inline constexpr std::uint8_t KEY_SCROLL_DOWN = 18;
-inline constexpr std::uint8_t KEY_SCROLL_UP = 24;
-inline constexpr std::uint8_t KEY_ESC = 27;
-inline constexpr std::uint8_t KEY_RIGHT = 28;
-inline constexpr std::uint8_t KEY_LEFT = 29;
-inline constexpr std::uint8_t KEY_UP = 30;
-inline constexpr std::uint8_t KEY_DOWN = 31;
-inline constexpr std::uint8_t KEY_NONE = '*';
-inline constexpr std::uint8_t KEY_DRAW_AREA = 255;
 
 // The zones of each table. A table is numbered from 1 (element 0 is never
 // read) and ends with a KEY_NONE zone after its last one.

@@ -7,7 +7,7 @@
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "menu/backupname.h"
-#include "menu/menu.h"
+#include "menu/confirm.h"
 #include "modes/lineedit.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"

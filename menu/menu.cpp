@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/confirm.h"
 #include "menu/files.h"
 #include "platform/pc98.h"
 #include "region/region.h"
@@ -58,12 +59,6 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-// The item row inside the box, from its second column.
-void moveitemrow()
-{
-    textcolour(ed.colourText);
-    consolegoto(1, ed.statusRow - 1);
-}
 
 }  // namespace
 
@@ -103,7 +98,7 @@ void menubar(const char *const labels[8])
     gfx_setcolour(0);
     gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
     drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
-    moveitemrow();
+    promptstart();
     conprintf("   ");
     for (int i = 0; i < 8; i++) {
         if (labels[i][0] == '*')
@@ -122,31 +117,4 @@ void menuclose()
     dispstatus();
     dispruler();
     redrawrows(ed.statusRow - 2, ed.statusRow - 1);
-}
-
-Answer askdiscard(DiscardKind kind)
-{
-    if (dos_keywaiting())
-        dos_flushkeys();
-    const std::int16_t row = ed.statusRow - 1;
-    // The two zones lie under "Ｙes" and "Ｎo" of the question.
-    const HotZone zones[4] = {
-        {KEY_NONE, 0, 0, 0, 0},
-        {'Y', 62, row, 67, row},
-        {'N', 70, row, 75, row},
-        {KEY_NONE, 0, 0, 0, 0},
-    };
-    moveitemrow();
-    conprintf("%s", kind == DISCARD_BEFORE_QUIT ? MSG_ASK_DISCARD_QUIT : MSG_ASK_DISCARD_LOAD);
-    // Only Y and N answer; Esc, a right click and other keys ask again. A
-    // stray click must not throw the drawing away, so only a click on an
-    // answer answers.
-    std::int16_t selection = 1;
-    for (;;) {
-        std::uint8_t key = choosezone(selection, zones, CLICKS_ON_ZONE);
-        if (key == 'Y')
-            return ANSWER_YES;
-        if (key == 'N')
-            return ANSWER_NO;
-    }
 }

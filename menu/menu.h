@@ -1,18 +1,6 @@
-// The command menu, its bar, and the unsaved-changes confirmation.
+// The command menu and its bar.
 #pragma once
 #include "core/state.h"
-
-// The question askdiscard puts.
-enum DiscardKind : int {
-    DISCARD_BEFORE_QUIT = 0,
-    DISCARD_BEFORE_LOAD = 1,
-};
-
-// The answer of a yes-or-no question.
-enum Answer : int {
-    ANSWER_NO = 0,
-    ANSWER_YES = 9,
-};
 
 // What a menu command tells the menu's loop.
 enum MenuResult : int {
@@ -26,5 +14,3 @@ EditorMode cmdmenu(EditorMode mode);
 // Eight labels of 9 bytes; a label starting with '*' is an empty slot.
 void menubar(const char *const labels[8]);
 void menuclose();
-// Asks whether unsaved changes may be thrown away; only Y and N answer.
-Answer askdiscard(DiscardKind kind);

@@ -140,6 +140,12 @@ void dispruler()
     }
 }
 
+void promptstart()
+{
+    textcolour(ed.colourText);
+    consolegoto(1, ed.statusRow - 1);
+}
+
 void dispmessage(const char *text)
 {
     // The row one past the last puts the console cursor on the message row.

@@ -11,6 +11,9 @@ void disptitlename();
 void dispstatus();
 void disppalette(int page, int cell);
 void dispruler();
+// Console text from the second column of the prompt row (row 22, the menu's
+// item row), in the text colour.
+void promptstart();
 // A message at the start of the message row, row 24; it stays until the row
 // is blanked.
 void dispmessage(const char *text);

@@ -13,10 +13,13 @@
 
 namespace picture {
 
+// Where Debian's xfonts-shinonome puts its fonts.
+inline constexpr const char *FONT_FOLDER = "/usr/share/fonts/X11/misc";
+
 class ScreenFont {
 public:
     // nullopt, with the reason in `error`, when a font cannot be read from `folder`.
-    static std::optional<ScreenFont> load(std::string &error, const std::string &folder = TEBRA_FONT_FOLDER);
+    static std::optional<ScreenFont> load(std::string &error, const std::string &folder = FONT_FOLDER);
 
     const CellGlyph &single(std::uint8_t code) const { return singles_[code]; }
     // One half of the double-byte character with this JIS code; codes that

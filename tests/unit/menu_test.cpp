@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/confirm.h"
 #include "menu/menu.h"
 #include "modes/linemode.h"
 #include "screen/cells.h"

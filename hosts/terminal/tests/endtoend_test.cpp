@@ -138,6 +138,32 @@ TEST_F(EndToEnd, QuitAsksAndGivesTheTerminalBack) {
     EXPECT_FALSE(std::filesystem::exists(session->dir() / "tebra.save"));
 }
 
+TEST_F(EndToEnd, AJapaneseNameTypedAtTheSavePromptIsItsUtf8NameOnDisk) {
+    startTebra();
+    click(3, 3);
+    ASSERT_TRUE(shows(3, 3, '*'));
+    session->keys("Escape");
+    ASSERT_TRUE(session->shows("S保存"));
+    session->keys("S");
+    ASSERT_TRUE(session->shows("保存ファイル名"));
+    // Typed as UTF-8, as an input method sends it; the half-width ｱ goes again.
+    session->bytes("絵図ｱ.txt");
+    session->keys("Left Left Left Left BSpace");
+    ASSERT_TRUE(session->shows("絵図.txt"));
+    // The name starts in the field's first cell and the cursor follows the
+    // two double-width characters.
+    EXPECT_EQ(cellOf(session->row(22), "絵図.txt"), 19) << session->row(22);
+    EXPECT_EQ(session->pane("#{cursor_x} #{cursor_y}"), "23 22");
+    session->keys("Enter");
+    ASSERT_TRUE(termtest::eventually([&] { return std::filesystem::exists(session->dir() / "絵図.txt"); }));
+    ASSERT_TRUE(session->shows("R読込"));
+    EXPECT_EQ(cellOf(session->row(0), "絵図.txt"), 43) << "the title shows the name";
+    EXPECT_EQ(session->file("絵図.txt"), sheetForm(3, {{2, 3, '*'}}));
+    session->keys("Q");
+    ASSERT_TRUE(session->ended());
+    EXPECT_EQ(session->status(), 0) << "saved, so quitting asks nothing";
+}
+
 TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
     startTebra();
     click(10, 10);
@@ -252,6 +278,21 @@ TEST_F(EndToEnd, QLeavesWhileTheWindowIsTooSmall) {
             EXPECT_EQ(session->file("tebra.save"), sheetForm(3, {{2, 7, '*'}}));
             EXPECT_TRUE(session->shows("left while the window was too small"));
         }
+    }
+}
+
+// With no terminal type to go by, the user is told what the editor needs.
+TEST_F(EndToEnd, ATerminalTypeThatCannotServeIsNamedWithWhatIsNeeded) {
+    const std::pair<const char *, const char *> cases[] = {{"TERM=dumb", "TERM=dumb"}, {"-u TERM", "TERM is not set"}};
+    for (auto [env, why] : cases) {
+        SCOPED_TRACE(env);
+        session = std::make_unique<TmuxSession>(std::string("term") + (env[0] == '-' ? "unset" : "dumb"));
+        session->start(TEBRA_BIN, "", env);
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), 1);
+        EXPECT_TRUE(session->shows(why));
+        EXPECT_TRUE(showsWrapped("the editor needs an xterm-compatible terminal named by TERM"));
+        EXPECT_EQ(session->pane("#{alternate_on}"), "0");
     }
 }
 

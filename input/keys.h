@@ -1,0 +1,15 @@
+// The one vocabulary of one-byte command keys that the readers hand the modes,
+// menus and prompts: the event codes, digits and upper-case letters.
+#pragma once
+#include <cstdint>
+
+inline constexpr std::uint8_t KEY_ENTER = 13;
+inline constexpr std::uint8_t KEY_SCROLL_DOWN = 18;
+inline constexpr std::uint8_t KEY_SCROLL_UP = 24;
+inline constexpr std::uint8_t KEY_ESC = 27;
+inline constexpr std::uint8_t KEY_RIGHT = 28;
+inline constexpr std::uint8_t KEY_LEFT = 29;
+inline constexpr std::uint8_t KEY_UP = 30;
+inline constexpr std::uint8_t KEY_DOWN = 31;
+inline constexpr std::uint8_t KEY_NONE = '*';
+inline constexpr std::uint8_t KEY_DRAW_AREA = 255;
