@@ -1,15 +1,12 @@
 #include "menu/menu.h"
 
 #include "core/messages.h"
-#include "input/pointer.h"
 #include "input/zones.h"
 #include "menu/confirm.h"
 #include "menu/files.h"
+#include "menu/menubar.h"
 #include "platform/pc98.h"
 #include "region/region.h"
-#include "screen/cells.h"
-#include "screen/frame.h"
-#include "sheet/sheet.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -59,7 +56,6 @@ const MenuCommand *findcommand(std::uint8_t key)
     return nullptr;
 }
 
-
 }  // namespace
 
 EditorMode cmdmenu(EditorMode mode)
@@ -87,34 +83,4 @@ EditorMode cmdmenu(EditorMode mode)
     }
     menuclose();
     return result == MENU_QUIT ? MODE_QUIT : mode;
-}
-
-void menubar(const char *const labels[8])
-{
-    dispcursor(CURSOR_SUSPEND);
-    for (int row = ed.statusRow - 2; row <= 24; row++)
-        clrrow(row);
-    // The black band removes the button frames of the status row.
-    gfx_setcolour(0);
-    gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
-    drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
-    promptstart();
-    conprintf("   ");
-    for (int i = 0; i < 8; i++) {
-        if (labels[i][0] == '*')
-            conprintf("         ");
-        else
-            conprintf("%9s", labels[i]);
-    }
-    conprintf("   ");
-    dispcursor(CURSOR_RESUME);
-}
-
-void menuclose()
-{
-    for (int row = ed.statusRow - 2; row <= ed.statusRow; row++)
-        clrrow(row);
-    dispstatus();
-    dispruler();
-    redrawrows(ed.statusRow - 2, ed.statusRow - 1);
 }

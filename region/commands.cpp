@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointer.h"
-#include "menu/menu.h"
+#include "menu/menubar.h"
 #include "screen/frame.h"
 
 #include <cstring>

@@ -4,8 +4,9 @@
 #include "core/state.h"
 #include "input/pointer.h"
 #include "input/zones.h"
-#include "region/messagerow.h"
+#include "platform/pc98.h"
 #include "screen/cells.h"
+#include "screen/frame.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ struct Highlight {
 
 PickResult pickrect(std::int16_t &x1, std::int16_t &y1, std::int16_t &x2, std::int16_t &y2)
 {
-    regionmessage(MSG_PICK_START);
+    dispmessage(MSG_PICK_START);
     std::int16_t x, y;
     if (!pickstart(x, y)) {
         x1 = x2 = x;
@@ -68,7 +69,7 @@ PickResult pickrect(std::int16_t &x1, std::int16_t &y1, std::int16_t &x2, std::i
         return PICK_CANCELLED;
     }
 
-    regionmessage(MSG_PICK_END);
+    dispmessage(MSG_PICK_END);
     movecursor(x, y);
     Highlight rect{x, y, x, y};
     std::int16_t cx = x, cy = y;

@@ -4,7 +4,8 @@
 #include "core/state.h"
 #include "input/pointer.h"
 #include "input/zones.h"
-#include "region/messagerow.h"
+#include "platform/pc98.h"
+#include "screen/frame.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int1
 
 void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot)
 {
-    regionmessage(MSG_PICK_POSITION);
+    dispmessage(MSG_PICK_POSITION);
     movecursor(x, y);
     putblock(data, shape, ed.attrPreview, x, y, PUT_SCREEN);
     std::int16_t cx = x, cy = y;
