@@ -23,22 +23,18 @@ constexpr int NAME_BUFFER_BYTES = 70;
 constexpr int LINE_BUFFER_BYTES = 256;
 constexpr int NAME_COLUMN = 19;
 constexpr int MESSAGE_PAUSE = 20;
-constexpr int WARNING_PAUSE = 30;
-// The colour number of the warnings.
+constexpr int TOO_BIG_PAUSE = 30;
 constexpr int RED = 1;
-// The row of the loader's own warnings (the row above the menu box), and the
-// message row for what a load lost.
-constexpr int LOAD_MESSAGE_ROW = 20;
-constexpr int MESSAGE_ROW = 24;
 
 std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
 
-// A warning in red from the first column of `row`, seen for `pause`.
+// A message in red from the start of a row (from 0; TextScreen::ROWS, one
+// past the last, reaches the message row through the console).
 void redmessage(int row, const char *message, int pause)
 {
     textcolour(RED);
     consolegoto(0, row);
-    dispstr(message);
+    conprintf("%s", message);
     textcolour(ed.colourText);
     waitloop(pause);
 }
@@ -46,8 +42,8 @@ void redmessage(int row, const char *message, int pause)
 void showprompt(const char *label)
 {
     dispcursor(CURSOR_OFF);
-    promptstart();
-    dispstr(label);
+    consolegoto(1, promptrow());
+    conprintf("%s", label);
     dispcursor(CURSOR_TEXT);
 }
 
@@ -119,13 +115,14 @@ void cmdsave()
             } else if (ed.sheetUsedLines > 0) {
                 // An empty Sheet leaves an empty file, with no word and no
                 // change of name or state.
-                dispmessage(MSG_SAVE_DONE);
+                consolegoto(0, TextScreen::ROWS);
+                conprintf("%s", MSG_SAVE_DONE);
                 waitloop(MESSAGE_PAUSE);
                 takefilename(name);
                 ed.modified = 0;
                 ed.sheetCutShort = 0;
             }
-            clrrow(MESSAGE_ROW);
+            clrrow(24);
         }
     }
     redrawrows(promptrow(), promptrow());
@@ -148,10 +145,10 @@ ReplaceAnswer askreplace(const char *name)
     if (!old)
         return REPLACE_NEW_FILE;
     promptstart();
-    dispstr(MSG_ASK_REPLACE);
+    conprintf("%s", MSG_ASK_REPLACE);
     // The Sheet holds less than this file: replacing it loses the rest.
     if (ed.sheetCutShort == 1 && std::strcmp(name, ed.fileName) == 0)
-        redmessage(MESSAGE_ROW, MSG_LOAD_CUT_SHORT, 0);
+        redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, 0);
     ReplaceAnswer answer = REPLACE_CANCEL;
     // Replacing throws the old file away, so a stray click answers nothing.
     std::int16_t selection = 1;
@@ -180,7 +177,7 @@ ReplaceAnswer askreplace(const char *name)
         }
     }
     dos_close(old);
-    clrrow(MESSAGE_ROW);
+    clrrow(24);
     return answer;
 }
 
@@ -205,7 +202,7 @@ void fileread(const char *name)
 {
     DosFile *file = dos_open(name, DosOpen::Read);
     if (!file) {
-        redmessage(LOAD_MESSAGE_ROW, MSG_LOAD_FAILED, MESSAGE_PAUSE);
+        redmessage(20, MSG_LOAD_FAILED, MESSAGE_PAUSE);
         return;
     }
     char buf[LINE_BUFFER_BYTES];
@@ -216,7 +213,7 @@ void fileread(const char *name)
         if (!dos_gets(buf, LINE_BUFFER_BYTES, file))
             break;
         if (lines == ed.sheetLines) {
-            redmessage(LOAD_MESSAGE_ROW, MSG_LOAD_TOO_BIG, WARNING_PAUSE);
+            redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
             toobig = true;
             break;
         }
@@ -240,5 +237,5 @@ void fileread(const char *name)
     ed.modified = 0;
     ed.sheetCutShort = toobig || !whole;
     if (!whole && !toobig)
-        redmessage(MESSAGE_ROW, MSG_LOAD_CUT_SHORT, WARNING_PAUSE);
+        redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
 }
