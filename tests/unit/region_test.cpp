@@ -199,10 +199,10 @@ TEST_F(RegionTest, RestingBelowTheDrawingAreaScrollsOneLinePerPacedIdlePoint)
     for (int i = 0; i < 4; i++)
         host.input.push_back([&](Machine &) {
             tops.push_back(ed.topLineOffset);
-            pacedBefore = host.pacedIdlePoints;
+            pacedBefore = host.pacedIdlePoints();
         });
     typeKeys("\x1b");
-    int pacedAtStart = host.pacedIdlePoints;
+    int pacedAtStart = host.pacedIdlePoints();
     placeblock(ed.clipBuffer, clipshape(), 6, 3, UNDO_FIRST);
     EXPECT_EQ(tops, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_GE(pacedBefore - pacedAtStart, 4);
@@ -215,11 +215,11 @@ TEST_F(RegionTest, AtTheEndOfTheSheetRestingScrollsNoMoreAndWaitsForInput)
     pointer.move(30, 23);
     host.input.push_back([](Machine &) {});
     int pacedAtStart = 0;
-    host.input.push_back([&](Machine &) { pacedAtStart = host.pacedIdlePoints; });
+    host.input.push_back([&](Machine &) { pacedAtStart = host.pacedIdlePoints(); });
     host.input.push_back([](Machine &) {});
     host.input.push_back([](Machine &) {});
     int pacedAtEnd = -1;
-    host.input.push_back([&](Machine &) { pacedAtEnd = host.pacedIdlePoints; });
+    host.input.push_back([&](Machine &) { pacedAtEnd = host.pacedIdlePoints(); });
     typeKeys("\x1b");
     placeblock(ed.clipBuffer, clipshape(), 6, 3, UNDO_FIRST);
     EXPECT_EQ(ed.topLineOffset, ed.sheetLines - ed.statusRow);
