@@ -3,7 +3,8 @@
 # default) in parallel for SECONDS (default 600). Corpora grow in
 # build-fuzz/corpus/NAME, crashing inputs land in build-fuzz/crashes/, logs in
 # build-fuzz/logs/NAME.log; at the end a line per target gives its runs,
-# coverage and crashes.
+# coverage and crashes. FUZZ_FORKS (default 1) sets the worker processes of
+# each target.
 #   fuzz/run.sh [SECONDS] [NAME...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +30,7 @@ for name in "${names[@]}"; do
     [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
     [ -d "$here/regressions/$name" ] && seeds+=("$here/regressions/$name")
     # -fork keeps fuzzing past a crash, so one finding does not end the run.
-    "$build/${name}_fuzz" "${options[@]}" -fork=1 -ignore_crashes=1 -max_total_time="$seconds" \
+    "$build/${name}_fuzz" "${options[@]}" -fork="${FUZZ_FORKS:-1}" -ignore_crashes=1 -max_total_time="$seconds" \
         -print_final_stats=1 -artifact_prefix="$build/crashes/$name-" \
         "$build/corpus/$name" "${seeds[@]}" >"$build/logs/$name.log" 2>&1 &
 done

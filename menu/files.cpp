@@ -24,29 +24,25 @@ constexpr int LINE_BUFFER_BYTES = 256;
 constexpr int NAME_COLUMN = 19;
 constexpr int MESSAGE_PAUSE = 20;
 constexpr int TOO_BIG_PAUSE = 30;
-constexpr char RED = '1';
+constexpr int RED = 1;
 
 std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
 
-// Rows and columns from 1, as the console counts them; a row past the last
-// is the last, which is how the message row (25) is reached with 26.
-void consoleat(int row, int col) { conprintf("%c[%2d;%2dH", 27, row, col); }
-
-void textcolour(char digit) { conprintf("\x1b[3%cm", digit); }
-
+// A message in red from the start of a row (from 0; TextScreen::ROWS, one
+// past the last, reaches the message row through the console).
 void redmessage(int row, const char *message, int pause)
 {
     textcolour(RED);
-    consoleat(row, 1);
+    consolegoto(0, row);
     conprintf("%s", message);
-    textcolour(static_cast<char>('0' + ed.colourText));
+    textcolour(ed.colourText);
     waitloop(pause);
 }
 
 void showprompt(const char *label)
 {
     dispcursor(CURSOR_OFF);
-    consoleat(ed.statusRow, 2);
+    consolegoto(1, promptrow());
     conprintf("%s", label);
     dispcursor(CURSOR_TEXT);
 }
@@ -109,17 +105,17 @@ void cmdsave()
     if (readname(MSG_SAVE_PROMPT, name, ed.fileHistory[0]) > 0) {
         const ReplaceAnswer answer = askreplace(name);
         if (answer == REPLACE_BACKUP_FAILED) {
-            redmessage(ed.statusRow, MSG_SAVE_FAILED, MESSAGE_PAUSE);
+            redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
         } else if (answer != REPLACE_CANCEL) {
             DosFile *file = dos_open(name, DosOpen::Write);
             if (!file || !writesheet(file)) {
                 if (answer == REPLACE_BACKED_UP)
                     restorebackup(name);
-                redmessage(ed.statusRow, MSG_SAVE_FAILED, MESSAGE_PAUSE);
+                redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
             } else if (ed.sheetUsedLines > 0) {
                 // An empty Sheet leaves an empty file, with no word and no
                 // change of name or state.
-                consoleat(26, 1);
+                consolegoto(0, TextScreen::ROWS);
                 conprintf("%s", MSG_SAVE_DONE);
                 waitloop(MESSAGE_PAUSE);
                 takefilename(name);
@@ -148,12 +144,11 @@ ReplaceAnswer askreplace(const char *name)
     DosFile *old = dos_open(name, DosOpen::Read);
     if (!old)
         return REPLACE_NEW_FILE;
-    textcolour(static_cast<char>('0' + ed.colourText));
-    consoleat(ed.statusRow, 2);
+    promptstart();
     conprintf("%s", MSG_ASK_REPLACE);
     // The Sheet holds less than this file: replacing it loses the rest.
     if (ed.sheetCutShort == 1 && std::strcmp(name, ed.fileName) == 0)
-        redmessage(26, MSG_LOAD_CUT_SHORT, 0);
+        redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, 0);
     ReplaceAnswer answer = REPLACE_CANCEL;
     // Replacing throws the old file away, so a stray click answers nothing.
     std::int16_t selection = 1;
@@ -207,7 +202,7 @@ void fileread(const char *name)
 {
     DosFile *file = dos_open(name, DosOpen::Read);
     if (!file) {
-        redmessage(21, MSG_LOAD_FAILED, MESSAGE_PAUSE);
+        redmessage(20, MSG_LOAD_FAILED, MESSAGE_PAUSE);
         return;
     }
     char buf[LINE_BUFFER_BYTES];
@@ -218,7 +213,7 @@ void fileread(const char *name)
         if (!dos_gets(buf, LINE_BUFFER_BYTES, file))
             break;
         if (lines == ed.sheetLines) {
-            redmessage(21, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
+            redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
             toobig = true;
             break;
         }
@@ -242,5 +237,5 @@ void fileread(const char *name)
     ed.modified = 0;
     ed.sheetCutShort = toobig || !whole;
     if (!whole && !toobig)
-        redmessage(26, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
+        redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
 }

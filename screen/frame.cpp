@@ -86,7 +86,7 @@ void disptitle()
 
 void disptitlename()
 {
-    conprintf("\x1b[4%cm", '0' + ed.colourMenu);
+    reversecolour(ed.colourMenu);
     printtitlename();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/main.h"
+#include "hosts/terminal/codeset.h"
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"
 #include "platform/commandline.h"
@@ -18,6 +19,11 @@ namespace {
 
 terminal::TerminalHost *crashHost = nullptr;
 
+std::optional<std::string> environment(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
 void rescueaftercrash(int signal) {
     if (crashHost) crashHost->rescue(signal);
 }
@@ -26,22 +32,17 @@ void rescueaftercrash(int signal) {
 
 int main(int argc, char **argv) {
     std::string error;
-    terminal::Settings settings = terminal::readsettings(
-        [](const char *name) -> std::optional<std::string> {
-            const char *v = std::getenv(name);
-            return v ? std::optional<std::string>(v) : std::nullopt;
-        },
-        error);
+    terminal::Settings settings = terminal::readsettings(environment, error);
     if (!error.empty()) {
         std::fprintf(stderr, "tebra: %s\n", error.c_str());
         return 1;
     }
     if (std::string why = terminal::Tty::unusable(STDIN_FILENO, STDOUT_FILENO); !why.empty()) {
-        std::fprintf(stderr, "tebra: %s; the editor needs a terminal (for scripts, see tebra-script)\n", why.c_str());
+        std::fprintf(stderr, "tebra: %s\n", why.c_str());
         return 1;
     }
 
-    terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+    terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, terminal::localecodeset(environment));
     const EditorProgram program = tebraprogram();
     terminal::TerminalHost host(tty, settings, program.rescue);
     MachineConfig config;

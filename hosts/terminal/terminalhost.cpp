@@ -175,7 +175,7 @@ void TerminalHost::readInput() {
     ssize_t n = ::read(tty_.in(), buf, sizeof buf);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw HangupEnd{SIGHUP};   // the terminal is gone
     if (n < 0) return;
-    decoder_.add(std::string_view(buf, std::size_t(n)));
+    decoder_.add(tty_.received(std::string_view(buf, std::size_t(n))));
     quietSince_ = Clock::now();
 }
 

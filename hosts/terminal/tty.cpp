@@ -37,11 +37,14 @@ Emergency emergency;
 }  // namespace
 
 std::string Tty::unusable(int in, int out) {
-    if (!::isatty(in)) return "standard input is not a terminal";
-    if (!::isatty(out)) return "standard output is not a terminal";
+    constexpr const char *NEEDS_TERMINAL = "; the editor needs a terminal (for scripts, see tebra-script)";
+    if (!::isatty(in)) return std::string("standard input is not a terminal") + NEEDS_TERMINAL;
+    if (!::isatty(out)) return std::string("standard output is not a terminal") + NEEDS_TERMINAL;
+    constexpr const char *NEEDS_XTERM =
+        ": the editor needs an xterm-compatible terminal named by TERM (TERM=xterm-256color, say)";
     const char *term = std::getenv("TERM");
-    if (!term || !*term || std::strcmp(term, "dumb") == 0)
-        return "the terminal (TERM=" + std::string(term ? term : "") + ") cannot show a full screen";
+    if (!term || !*term) return std::string("TERM is not set") + NEEDS_XTERM;
+    if (std::strcmp(term, "dumb") == 0) return std::string("TERM=dumb cannot show a full screen") + NEEDS_XTERM;
     return "";
 }
 
@@ -99,9 +102,15 @@ TerminalSize Tty::size() const {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-void Tty::write(std::string_view bytes) { writeall(out_, bytes.data(), bytes.size()); }
+void Tty::write(std::string_view bytes) {
+    std::string sent = codeset_.toTerminal(bytes);
+    writeall(out_, sent.data(), sent.size());
+}
 
-void Tty::writeError(std::string_view bytes) { writeall(err_, bytes.data(), bytes.size()); }
+void Tty::writeError(std::string_view bytes) {
+    std::string sent = codeset_.toTerminal(bytes);
+    writeall(err_, sent.data(), sent.size());
+}
 
 void Tty::emergencyRestore() {
     if (!emergency.armed) return;

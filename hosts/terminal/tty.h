@@ -7,16 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/terminal/codeset.h"
 #include "hosts/terminal/renderer.h"
 
 namespace terminal {
 
 class Tty {
 public:
-    // Why these descriptors cannot carry the full-screen editor, or "" when they can.
+    // Why these descriptors (or TERM) cannot carry the full-screen editor and
+    // what it needs, or "" when they can.
     static std::string unusable(int in, int out);
 
-    Tty(int in, int out, int err) : in_(in), out_(out), err_(err) {}
+    // `codeset`: the locale's, for a terminal that is not UTF-8.
+    Tty(int in, int out, int err, std::string_view codeset = "UTF-8")
+        : in_(in), out_(out), err_(err), codeset_(codeset) {}
     ~Tty() { leaveFullScreen(); }
     Tty(const Tty &) = delete;
     Tty &operator=(const Tty &) = delete;
@@ -34,9 +38,11 @@ public:
     TerminalSize size() const;
     int in() const { return in_; }
     // All of it, retried over interruptions; a terminal that has gone away
-    // takes nothing more.
+    // takes nothing more. UTF-8, converted to the terminal's codeset.
     void write(std::string_view bytes);
     void writeError(std::string_view bytes);   // standard error
+    // Bytes read from the terminal, as UTF-8.
+    std::string received(std::string_view bytes) { return codeset_.fromTerminal(bytes); }
 
     // For a crash handler: puts the terminal back with the prepared bytes and
     // settings. Async-signal-safe.
@@ -49,6 +55,7 @@ private:
     bool fullScreen_ = false;
     bool mouse_ = false;
     termios saved_{};
+    TerminalCodeset codeset_;
 };
 
 }  // namespace terminal

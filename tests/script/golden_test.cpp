@@ -55,6 +55,15 @@ std::string visible(const std::string &line)
     return out;
 }
 
+// A long line (the console's bytes are mostly one) is shown around `at` only.
+std::string around(const std::string &line, std::size_t at)
+{
+    constexpr std::size_t BEFORE = 30, AFTER = 50;
+    std::size_t from = at > BEFORE ? at - BEFORE : 0;
+    std::string shown = visible(line.substr(from, BEFORE + AFTER));
+    return (from > 0 ? "..." : "") + shown + (from + BEFORE + AFTER < line.size() ? "..." : "");
+}
+
 // Empty when equal; otherwise where the two first part and how.
 std::string firstdifference(const std::string &expected, const std::string &actual)
 {
@@ -67,10 +76,14 @@ std::string firstdifference(const std::string &expected, const std::string &actu
         bool hasgot = bool(std::getline(got, gotline));
         if (!haswant && !hasgot)
             return "they differ only in the final line end";
-        if (!haswant || !hasgot || wantline != gotline)
-            return "first difference at line " + std::to_string(number) + "\n  recorded: " +
-                   (haswant ? visible(wantline) : "(end)") + "\n  replayed: " +
-                   (hasgot ? visible(gotline) : "(end)");
+        if (haswant && hasgot && wantline == gotline)
+            continue;
+        std::size_t at = 0;
+        while (haswant && hasgot && at < wantline.size() && at < gotline.size() && wantline[at] == gotline[at])
+            at++;
+        return "first difference at line " + std::to_string(number) + ", byte " + std::to_string(at + 1) +
+               "\n  recorded: " + (haswant ? around(wantline, at) : "(end)") +
+               "\n  replayed: " + (hasgot ? around(gotline, at) : "(end)");
     }
 }
 
@@ -106,14 +119,21 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(sessionnames()),
                              return name;
                          });
 
-TEST(GoldenDifference, NamesTheFirstDifferingLine)
+TEST(GoldenDifference, NamesTheFirstDifferingLineAndByte)
 {
     EXPECT_EQ(firstdifference("a\nb\n", "a\nb\n"), "");
     EXPECT_EQ(firstdifference("a\nb\nc\n", "a\nx\nc\n"),
-              "first difference at line 2\n  recorded: b\n  replayed: x");
+              "first difference at line 2, byte 1\n  recorded: b\n  replayed: x");
     EXPECT_EQ(firstdifference("a\n", "a\n\x1b[2J\n"),
-              "first difference at line 2\n  recorded: (end)\n  replayed: \\x1B[2J");
+              "first difference at line 2, byte 1\n  recorded: (end)\n  replayed: \\x1B[2J");
     EXPECT_EQ(firstdifference("a\n", "a"), "they differ only in the final line end");
+    // A long line is cut to the bytes around the first that differs.
+    std::string recorded = std::string(100, '.') + "\x1b[21; 1H" + std::string(100, '.');
+    std::string replayed = std::string(100, '.') + "\x1b[22; 1H" + std::string(100, '.');
+    EXPECT_EQ(firstdifference(recorded, replayed),
+              "first difference at line 1, byte 104\n"
+              "  recorded: ..." + std::string(27, '.') + "\\x1B[21; 1H" + std::string(45, '.') + "...\n"
+              "  replayed: ..." + std::string(27, '.') + "\\x1B[22; 1H" + std::string(45, '.') + "...");
 }
 
 }   // namespace

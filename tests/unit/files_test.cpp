@@ -290,6 +290,23 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileTheStateAndTheTitle)
     EXPECT_TRUE(fs::is_directory(folder.path("folder")));
 }
 
+TEST_F(FilesTest, SavingThroughALinkKeepsTheLinksAndChangesWhatTheyShare)
+{
+    draw(0, "new");
+    const std::string target = folder.write("target.txt", "old\r\n");
+    fs::create_symlink(target, folder.path("link.txt"));
+    save(folder.path("link.txt") + "\ru");
+    EXPECT_TRUE(fs::is_symlink(folder.path("link.txt")));
+    EXPECT_EQ(folder.read("target.txt"), padded("new") + CRLF);
+
+    draw(0, "newer");
+    fs::create_hard_link(target, folder.path("hard.txt"));
+    save("\x1a" + folder.path("hard.txt") + "\ru");
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+    EXPECT_EQ(folder.read("target.txt"), padded("newer") + CRLF);
+    EXPECT_EQ(ed.modified, 0);
+}
+
 TEST_F(FilesTest, ReplacingAFileReadCutShortWarnsFirst)
 {
     const std::string name = folder.write("long.txt", std::string(90, 'w') + CRLF);

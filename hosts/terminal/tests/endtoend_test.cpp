@@ -281,6 +281,21 @@ TEST_F(EndToEnd, QLeavesWhileTheWindowIsTooSmall) {
     }
 }
 
+// With no terminal type to go by, the user is told what the editor needs.
+TEST_F(EndToEnd, ATerminalTypeThatCannotServeIsNamedWithWhatIsNeeded) {
+    const std::pair<const char *, const char *> cases[] = {{"TERM=dumb", "TERM=dumb"}, {"-u TERM", "TERM is not set"}};
+    for (auto [env, why] : cases) {
+        SCOPED_TRACE(env);
+        session = std::make_unique<TmuxSession>(std::string("term") + (env[0] == '-' ? "unset" : "dumb"));
+        session->start(TEBRA_BIN, "", env);
+        ASSERT_TRUE(session->ended());
+        EXPECT_EQ(session->status(), 1);
+        EXPECT_TRUE(session->shows(why));
+        EXPECT_TRUE(showsWrapped("the editor needs an xterm-compatible terminal named by TERM"));
+        EXPECT_EQ(session->pane("#{alternate_on}"), "0");
+    }
+}
+
 TEST_F(EndToEnd, WithoutTheMouseNoReportsAreAsked) {
     startTebra("", "TEBRA_MOUSE=0 TEBRA_WAIT_MS=0");
     EXPECT_EQ(session->pane("#{alternate_on} #{mouse_any_flag}"), "1 0");

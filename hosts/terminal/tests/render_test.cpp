@@ -6,6 +6,7 @@
 
 #include "core/editor.h"
 #include "hosts/terminal/renderer.h"
+#include "input/zones.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
@@ -208,6 +209,45 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
     bindmachine(nullptr);
     expectOnlyOwnControls(bytes);
     EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
+    EXPECT_EQ(vt.bells(), 0);
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_EQ(vt.mouseMode(), 0);
+}
+
+// The same bytes filling the Sheet, scrolled forward and back one line at a
+// time: every step's frame (the moved rows sent through the scroll region)
+// drives the terminal in no other way and leaves it showing what a full
+// repaint of the same screen shows.
+TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
+    QuietHost host;
+    Machine machine(host);
+    bindmachine(&machine);
+    initstate();
+    setsheetsizes();
+    std::string hostile = "\x1b[2J\x07\x9b\x1b[?1049l\x85\x1b]0;owned\x07\x1b[6n\x1b[?1000h\x1b[1;1H\x82\xa0\x81 \xe0";
+    hostile += '\0';
+    for (int o = 0; o < SHEET_BYTES; o++) ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
+    redrawrows(1, 22);
+    Composer composer;
+    Renderer renderer;
+    termtest::VtermScreen vt;
+    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    auto step = [&](std::uint8_t key) {
+        scrollstep(key);
+        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+        vt.feed(bytes);
+        expectOnlyOwnControls(bytes);
+        Renderer fresh;
+        termtest::VtermScreen repainted;
+        repainted.feed(fresh.frame(Composer().compose(viewof(machine)), {}));
+        for (int row = 0; row < TextScreen::ROWS; row++)
+            ASSERT_EQ(vt.row(row), repainted.row(row)) << "row " << row << " at line " << ed.topLineOffset;
+        EXPECT_EQ(vt.cursorCol(), repainted.cursorCol());
+        EXPECT_EQ(vt.cursorRow(), repainted.cursorRow());
+    };
+    for (int i = 0; i < 8; i++) step(KEY_SCROLL_DOWN);
+    for (int i = 0; i < 8; i++) step(KEY_SCROLL_UP);
+    bindmachine(nullptr);
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.altScreen());
     EXPECT_EQ(vt.mouseMode(), 0);

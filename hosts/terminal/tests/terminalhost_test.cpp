@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <iconv.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -51,7 +52,7 @@ protected:
         settings.repeatMs = 10;
     }
     void start() {
-        tty = std::make_unique<Tty>(slave, slave, slave);
+        tty = std::make_unique<Tty>(slave, slave, slave, codeset);
         host = std::make_unique<TerminalHost>(*tty, settings, [this] {
             return drawing ? drawing() : std::optional<EditorRescue>();
         });
@@ -80,6 +81,7 @@ protected:
 
     int master = -1, slave = -1;
     Settings settings;
+    std::string codeset = "UTF-8";   // the locale's
     std::unique_ptr<Tty> tty;
     std::unique_ptr<TerminalHost> host;
     // The drawing the host is offered for its emergency copy; none when empty.
@@ -300,6 +302,51 @@ TEST_F(HostOnPty, AStopFollowedByAContinueDoesNotStop) {
         SignalsSeen none = signals::take();
         return !both.suspend && both.resume && stop.suspend && !none.any() ? 0 : 1;
     }), 0);
+}
+
+// `bytes` in the codeset `from` as UTF-8; nullopt when they are not all
+// characters of it.
+std::optional<std::string> asUtf8(const std::string &bytes, const char *from) {
+    iconv_t cd = ::iconv_open("UTF-8", from);
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char *src = const_cast<char *>(bytes.data()), *dst = out.data();
+    std::size_t left = bytes.size(), room = out.size();
+    std::size_t r = ::iconv(cd, &src, &left, &dst, &room);
+    ::iconv_close(cd);
+    if (r == std::size_t(-1) || left) return std::nullopt;
+    out.resize(out.size() - room);
+    return out;
+}
+
+// A terminal in EUC-JP or Shift-JIS gets every byte in its own set, and what
+// is typed there reaches the machine as the same characters.
+TEST_F(HostOnPty, AJapaneseTerminalIsServedInItsOwnCodeset) {
+    const std::pair<const char *, std::string> sets[] = {
+        {"EUC-JP", "\xa4\xa2\x8e\xb1"},   // あｱ as typed there
+        {"SJIS", "\x82\xa0\xb1"},
+    };
+    for (const auto &[set, typed] : sets) {
+        SCOPED_TRACE(set);
+        codeset = set;
+        start();
+        fullScreen();
+        machine->consoleWrite("\x1b[3;5H\x82\xa0\xb1 abc");
+        machine->text.codes[TextScreen::offset(11, 2)] = 0x95;   // ─
+        host->wait(*machine, 0);
+        std::optional<std::string> shown = asUtf8(sent(), set);
+        ASSERT_TRUE(shown) << "every byte sent is a character of the set";
+        VtermScreen vt;
+        vt.feed(*shown);
+        EXPECT_EQ(vt.row(2, 4, 8), "あｱ abc─");
+        type(typed);
+        host->idle(*machine, false);
+        host->idle(*machine, false);
+        std::string keys;
+        while (machine->keyboard.waiting()) keys += char(machine->keyboard.take().value_or(0));
+        EXPECT_EQ(keys, "\x82\xa0\xb1");
+        host->finish(0, 0);
+        ASSERT_TRUE(asUtf8(sent(), set));
+    }
 }
 
 TEST_F(HostOnPty, StandardErrorIsHeldUntilTheTerminalIsBack) {
