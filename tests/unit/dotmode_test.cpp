@@ -31,10 +31,6 @@ protected:
         EXPECT_TRUE(host.input.empty());
     }
 
-    std::string sheetline(int line) const
-    {
-        return std::string(reinterpret_cast<const char *>(ed.sheet) + line * ed.sheetWidth, ed.sheetWidth);
-    }
     // The Sheet line shown on screen row `row` with double-byte pairs as '#'
     // and their second bytes as '_'.
     std::string sheetrow(int row) const

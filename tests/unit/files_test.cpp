@@ -152,7 +152,7 @@ TEST_F(FilesTest, OneLineMoreThanTheSheetHoldsIsTooBig)
     EXPECT_EQ(ed.sheetUsedLines, 51);
     EXPECT_EQ(line(50), padded("50"));
     EXPECT_EQ(ed.sheetCutShort, 1);
-    EXPECT_EQ(host.waitedUnits, 30);
+    EXPECT_EQ(host.waitedUnits(), 30);
 }
 
 TEST_F(FilesTest, ANameThatCannotBeReadLeavesTheSheetButBecomesTheName)

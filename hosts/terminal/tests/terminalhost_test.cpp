@@ -306,7 +306,7 @@ TEST_F(HostOnPty, AStopFollowedByAContinueDoesNotStop) {
 
 // `bytes` in the codeset `from` as UTF-8; nullopt when they are not all
 // characters of it.
-std::optional<std::string> asutf8(const std::string &bytes, const char *from) {
+std::optional<std::string> asUtf8(const std::string &bytes, const char *from) {
     iconv_t cd = ::iconv_open("UTF-8", from);
     std::string out(bytes.size() * 3 + 16, '\0');
     char *src = const_cast<char *>(bytes.data()), *dst = out.data();
@@ -333,7 +333,7 @@ TEST_F(HostOnPty, AJapaneseTerminalIsServedInItsOwnCodeset) {
         machine->consoleWrite("\x1b[3;5H\x82\xa0\xb1 abc");
         machine->text.codes[TextScreen::offset(11, 2)] = 0x95;   // ─
         host->wait(*machine, 0);
-        std::optional<std::string> shown = asutf8(sent(), set);
+        std::optional<std::string> shown = asUtf8(sent(), set);
         ASSERT_TRUE(shown) << "every byte sent is a character of the set";
         VtermScreen vt;
         vt.feed(*shown);
@@ -345,7 +345,7 @@ TEST_F(HostOnPty, AJapaneseTerminalIsServedInItsOwnCodeset) {
         while (machine->keyboard.waiting()) keys += char(machine->keyboard.take().value_or(0));
         EXPECT_EQ(keys, "\x82\xa0\xb1");
         host->finish(0, 0);
-        ASSERT_TRUE(asutf8(sent(), set));
+        ASSERT_TRUE(asUtf8(sent(), set));
     }
 }
 
