@@ -184,15 +184,24 @@ class QuietHost : public Host {
     void errorBytes(std::string_view) override {}
 };
 
+// The editor's Sheet on a machine of its own, for drawing it with the editor's redraw.
+class RenderSheet : public ::testing::Test {
+protected:
+    RenderSheet() {
+        bindmachine(&machine);
+        initstate();
+        setsheetsizes();
+    }
+    ~RenderSheet() override { bindmachine(nullptr); }
+
+    QuietHost host;
+    Machine machine{host};
+};
+
 // A file's bytes as loading leaves them in the Sheet (escape sequences, BEL,
 // NUL, C1 codes, pairs that are no Shift-JIS), drawn by the editor's own
 // redraw: the terminal shows their glyphs and is driven by none of them.
-TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
-    QuietHost host;
-    Machine machine(host);
-    bindmachine(&machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, HostileFileBytesShowAsGlyphs) {
     std::string line = "a\x1b[2J\x07";
     line += '\0';
     line += "b\x9b\x1b[?1049l\x85\x07" "c\xe0";
@@ -206,7 +215,6 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
     termtest::VtermScreen vt;
     std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
     vt.feed(bytes);
-    bindmachine(nullptr);
     expectOnlyOwnControls(bytes);
     EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
     EXPECT_EQ(vt.bells(), 0);
@@ -218,12 +226,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 // time: every step's frame (the moved rows sent through the scroll region)
 // drives the terminal in no other way and leaves it showing what a full
 // repaint of the same screen shows.
-TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
-    QuietHost host;
-    Machine machine(host);
-    bindmachine(&machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     std::string hostile = "\x1b[2J\x07\x9b\x1b[?1049l\x85\x1b]0;owned\x07\x1b[6n\x1b[?1000h\x1b[1;1H\x82\xa0\x81 \xe0";
     hostile += '\0';
     for (int o = 0; o < SHEET_BYTES; o++) ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
@@ -247,7 +250,6 @@ TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     };
     for (int i = 0; i < 8; i++) step(KEY_SCROLL_DOWN);
     for (int i = 0; i < 8; i++) step(KEY_SCROLL_UP);
-    bindmachine(nullptr);
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.altScreen());
     EXPECT_EQ(vt.mouseMode(), 0);
