@@ -17,7 +17,7 @@ const CellGlyph &cellglyph(const ScreenFont &font, std::uint8_t code0, std::uint
 void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const ScreenFont &font, ScreenImage &image) {
     for (int y = 0; y < ScreenImage::HEIGHT; y++)
         for (int x = 0; x < ScreenImage::WIDTH; x++)
-            image.pixels[y * ScreenImage::WIDTH + x] = std::uint8_t(gfxindexcolour(gfx.shownPixel(x, y)));
+            image.pixels[y * ScreenImage::WIDTH + x] = std::uint8_t(gfxcolournumber(gfx.shownPixel(x, y)));
 
     for (int row = 0; row < TextScreen::ROWS; row++)
         for (int col = 0; col < TextScreen::COLS; col++) {

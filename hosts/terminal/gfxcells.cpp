@@ -143,7 +143,7 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     for (std::uint8_t c = 2; c < 8; c++)
         if (count[c] > count[colour]) colour = c;
     GfxCell cell;
-    cell.colour = std::uint8_t(gfxindexcolour(colour));
+    cell.colour = std::uint8_t(gfxcolournumber(colour));
     if (count[0] == 0) {
         cell.solid = true;
         cell.glyph = "█";

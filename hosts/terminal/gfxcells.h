@@ -22,7 +22,6 @@ struct GfxCell {
 // One cell of the shown page.
 GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row);
 
-
 // All cells of the shown page, worked out again only when the plane changed.
 class GfxCells {
 public:
