@@ -116,8 +116,16 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
-// its top one, which every terminal with scroll regions knows.
+// its top one, which every terminal with scroll regions knows. The region
+// spans the whole width of a window wider than the screen, and most
+// terminals fill the lines that come in with the pen's background: with the
+// pen reset they get the terminal's own, as everything right of the screen
+// has since the first clear.
 void Renderer::scroll(const Shift &shift) {
+    if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
+        out_ += "\x1b[0m";
+        penReset();
+    }
     out_ += "\x1b[";
     append(out_, shift.top + 1);
     out_ += ';';
