@@ -249,7 +249,7 @@ TEST_F(DotModeTest, KeysWithoutACommandChangeNothing)
     typeKeys("*");
     pointer.click(30, 0);   // 'T', the title row
     pointer.click(20, 24);  // no zone
-    typeKeys("XD!");
+    typeKeys("XZ!");
     rundotmode();
     EXPECT_EQ(code(40, 12), 'x');
     EXPECT_EQ(code(5, 24), 'y');

@@ -289,6 +289,22 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
 }
 
+// A first frame clears in the colours most of its blank cells have and
+// sends only the rest: a blank screen costs a clear, not 2000 spaces.
+TEST_F(RenderTest, AClearedScreenLeavesItsBlankCellsUnsent) {
+    for (int row = 0; row < TextScreen::ROWS; row++)
+        for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ', row < 3 ? BLUE_REVERSE : WHITE);
+    putString(10, 12, "middle");
+    std::string bytes = draw();
+    EXPECT_LT(bytes.size(), 3u * 80u + 100u) << "only the blue rows and the text are painted";
+    expectShowsText();
+    for (auto [col, row] : {std::pair{0, 5}, {79, 24}, {9, 12}}) {
+        EXPECT_EQ(vt.cell(col, row).fg, 7) << col << ", " << row;
+        EXPECT_EQ(vt.cell(col, row).bg, 0) << "an explicit black, as the cells want";
+    }
+    EXPECT_EQ(vt.cell(40, 1).bg, 4);
+}
+
 TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
     auto line = [](int n) { return "line " + std::to_string(n) + std::string(std::size_t(n), '*'); };
     for (int row = 1; row <= 22; row++) putString(0, row, line(row));
