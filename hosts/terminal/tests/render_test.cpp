@@ -44,10 +44,11 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override { text.powerOn(); }
 
-    std::string draw(TerminalSize size = {}) {
+    std::string draw(TerminalSize size = {}) { return drawOn(vt, size); }
+    std::string drawOn(VtermScreen &screen, TerminalSize size) {
         ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
         std::string bytes = renderer.frame(composer.compose(view), size);
-        vt.feed(bytes);
+        screen.feed(bytes);
         return bytes;
     }
     void put(int col, int row, std::uint8_t code, std::uint8_t attr = WHITE) {
@@ -184,18 +185,28 @@ class QuietHost : public Host {
     void errorBytes(std::string_view) override {}
 };
 
-// The editor's Sheet on a machine of its own, for drawing it with the editor's redraw.
+// The editor's own drawing on a machine, rendered into a terminal.
 class RenderSheet : public ::testing::Test {
 protected:
-    RenderSheet() {
-        bindmachine(&machine);
+    RenderSheet()
+    {
         initstate();
         setsheetsizes();
     }
-    ~RenderSheet() override { bindmachine(nullptr); }
+    // Renders what the machine shows now and plays it into the terminal.
+    std::string draw()
+    {
+        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+        vt.feed(bytes);
+        return bytes;
+    }
 
     QuietHost host;
     Machine machine{host};
+    MachineBinding binding{machine};
+    Composer composer;
+    Renderer renderer;
+    termtest::VtermScreen vt;
 };
 
 // A file's bytes as loading leaves them in the Sheet (escape sequences, BEL,
@@ -210,12 +221,7 @@ TEST_F(RenderSheet, HostileFileBytesShowAsGlyphs) {
     std::memcpy(ed.sheet, line.data(), line.size());
     for (int i = 0; i < 256; i++) ed.sheet[ed.sheetWidth + i] = std::uint8_t(i);   // lines 1 to 4: every byte
     redrawrows(1, 5);
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-    vt.feed(bytes);
-    expectOnlyOwnControls(bytes);
+    expectOnlyOwnControls(draw());
     EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.altScreen());
@@ -231,15 +237,10 @@ TEST_F(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     hostile += '\0';
     for (int o = 0; o < SHEET_BYTES; o++) ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
     redrawrows(1, 22);
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    draw();
     auto step = [&](std::uint8_t key) {
         scrollstep(key);
-        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-        vt.feed(bytes);
-        expectOnlyOwnControls(bytes);
+        expectOnlyOwnControls(draw());
         Renderer fresh;
         termtest::VtermScreen repainted;
         repainted.feed(fresh.frame(Composer().compose(viewof(machine)), {}));
@@ -359,6 +360,40 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
         int cameIn = c.lines > 0 ? c.lines : -c.lines;
         EXPECT_LT(bytes.size(), std::size_t(60 + 90 * cameIn));
         expectShowsText();
+    }
+}
+
+// In a window larger than the screen, rows moved by the scroll region leave
+// everything right of and below the screen in the terminal's own colours,
+// whatever colours the moved rows and the last cells drawn have.
+TEST_F(RenderTest, AWiderWindowKeepsItsOwnColoursBesideTheScreenWhenRowsMove) {
+    const TerminalSize size{100, 30};
+    const struct {
+        int lines;   // how far the Sheet rows move up (negative: down)
+        std::uint8_t attr;
+    } cases[] = {{1, BLUE_REVERSE}, {-1, BLUE_REVERSE}, {3, RED}, {-2, WHITE}};
+    auto line = [](int n) { return "sheet line " + std::to_string(n) + std::string(std::size_t(10 + n % 50), '='); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lines " << c.lines << " attr " << int(c.attr));
+        VtermScreen wide(size.cols, size.rows);
+        renderer.invalidate();
+        text.powerOn();
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', c.attr);
+            putString(0, row, line(row), c.attr);
+        }
+        drawOn(wide, size);
+        for (int row = 1; row <= 22; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', c.attr);
+            putString(0, row, line(row + c.lines), c.attr);
+        }
+        ASSERT_TRUE(setsScrollRegion(drawOn(wide, size)));
+        for (int row = 1; row <= 22; row++) EXPECT_EQ(wide.row(row, 0, 20), line(row + c.lines).substr(0, 20));
+        for (int row = 0; row < size.rows; row++)
+            for (int col = row < TextScreen::ROWS ? 80 : 0; col < size.cols; col++) {
+                VtermScreen::Cell cell = wide.cell(col, row);
+                EXPECT_TRUE(cell.bg == -1 && cell.text.empty()) << "cell " << col << "," << row << " bg " << cell.bg;
+            }
     }
 }
 
@@ -529,27 +564,18 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
 // The editor's own scroll of a full Sheet, one line at a time each way: the
 // scroll region moves the Sheet rows and the frame sends little more than the
 // line that comes in and the ruler (about 140 bytes; a repaint is thousands).
-TEST(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
-    QuietHost host;
-    Machine machine(host);
-    MachineBinding binding(machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     for (int line = 0; line < ed.sheetLines; line++) {
         std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
         std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
     }
     redrawrows(1, 22);
     dispruler();
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    draw();
     const std::uint8_t keys[] = {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN, KEY_SCROLL_DOWN};
     for (std::uint8_t key : keys) {
         scrollstep(key);
-        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-        vt.feed(bytes);
+        std::string bytes = draw();
         SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
         EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
         EXPECT_LE(bytes.size(), 150u);
