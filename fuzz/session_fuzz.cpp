@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,11 +45,15 @@ std::string session;   // the script being played, shown when a rule breaks
         FUZZ_CHECK(condition, __VA_ARGS__);                                           \
     } while (0)
 
+// The extent falls only when a file is loaded, which leaves it at exactly the
+// lines read and the drawing unmodified.
 void checkextent() {
     int lineBytes = ed.sheetLines * ed.sheetWidth;
-    SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high, "the extent fell from %d to %d", lastExtent.high,
+    bool loaded = ed.modified == 0 && (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
+                                                               : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
+    SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high || loaded, "the extent fell from %d to %d", lastExtent.high,
                   ed.sheetHighOffset);
-    SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used, "used lines fell from %d to %d", lastExtent.used,
+    SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used || loaded, "used lines fell from %d to %d", lastExtent.used,
                   ed.sheetUsedLines);
     lastExtent = {ed.sheetHighOffset, ed.sheetUsedLines};
     if (ed.sheetUsedLines == 0) {
@@ -163,6 +168,16 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     }
 }
 
+// Sessions save and load files: each runs in a folder of its own, emptied
+// before it starts, so no input sees another's files.
+std::filesystem::path sessionFolder;
+
+void removefolder() { std::filesystem::remove_all(sessionFolder); }
+
+void emptyfolder() {
+    for (const auto &entry : std::filesystem::directory_iterator(sessionFolder)) std::filesystem::remove_all(entry);
+}
+
 // An input that starts with this line is a script written by hand (a seed or
 // a regression case that is easier to read so), played line by line.
 constexpr std::string_view WRITTEN_SCRIPT = "script\n";
@@ -187,7 +202,17 @@ std::string randomsession(FuzzedDataProvider &input, bool mouse) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tebra-session-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    sessionFolder = pattern;
+    std::filesystem::current_path(sessionFolder);
+    std::atexit(removefolder);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    emptyfolder();
     std::string_view bytes(reinterpret_cast<const char *>(data), size);
     RunnerOptions options;
     if (bytes.starts_with(WRITTEN_SCRIPT)) {

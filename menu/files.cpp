@@ -1,5 +1,6 @@
 #include "menu/files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/messages.h"
@@ -22,6 +23,7 @@ constexpr int NAME_BUFFER_BYTES = 70;
 // One read of the loader takes at most 255 bytes.
 constexpr int LINE_BUFFER_BYTES = 256;
 constexpr int NAME_COLUMN = 19;
+constexpr int OFFERED_NAME_BYTES = std::min(NAME_BUFFER_BYTES - 1, TextScreen::COLS - NAME_COLUMN);
 constexpr int MESSAGE_PAUSE = 20;
 constexpr int TOO_BIG_PAUSE = 30;
 constexpr int RED = 1;
@@ -53,9 +55,10 @@ int readname(const char *label, char *name, const char *offered)
 {
     showprompt(label);
     zerofill(name, NAME_BUFFER_BYTES);
-    // A longer name (from the command line) is cut at a whole character; the
-    // field shows what is kept before it is taken.
-    std::memcpy(name, offered, wholecharacters(offered, NAME_BUFFER_BYTES - 1));
+    // A longer name (from the command line) is cut at a whole character to
+    // what the buffer holds and the row shows from the field on; the field
+    // shows what is kept before it is taken.
+    std::memcpy(name, offered, wholecharacters(offered, OFFERED_NAME_BYTES));
     return lineedit(name, NAME_COLUMN, promptrow(), static_cast<std::int16_t>(ed.sheetWidth - 21), ed.fileHistory);
 }
 

@@ -1,14 +1,12 @@
 #include "menu/menu.h"
 
 #include "core/messages.h"
-#include "input/pointer.h"
 #include "input/zones.h"
 #include "menu/confirm.h"
 #include "menu/files.h"
+#include "menu/menubar.h"
 #include "platform/pc98.h"
-#include "screen/cells.h"
-#include "screen/frame.h"
-#include "sheet/sheet.h"
+#include "region/region.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -18,21 +16,11 @@ const char *const MENU_LABELS[8] = {
     MSG_MENU_PASTE, MSG_MENU_UNDO, MSG_MENU_TEXT, MSG_MENU_QUIT,
 };
 
-MenuResult menuload()
+// A command that works on the Sheet and leaves the menu open.
+template <void (*command)()>
+MenuResult staying()
 {
-    cmdload();
-    return MENU_STAY;
-}
-
-MenuResult menusave()
-{
-    cmdsave();
-    return MENU_STAY;
-}
-
-MenuResult menuundo()
-{
-    undo();
+    command();
     return MENU_STAY;
 }
 
@@ -48,12 +36,15 @@ struct MenuCommand {
     MenuResult (*run)();
 };
 
-// The region commands and the text submenu join this table as they are
-// built; until then their keys do nothing, like any other key.
+// The text submenu joins this table when it is built; until then its key
+// does nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
-    {'R', menuload},
-    {'S', menusave},
-    {'U', menuundo},
+    {'R', staying<cmdload>},
+    {'S', staying<cmdsave>},
+    {'M', staying<cmdmove>},
+    {'C', staying<cmdcut>},
+    {'P', staying<cmdpaste>},
+    {'U', staying<undo>},
     {'Q', menuquit},
 };
 
@@ -64,7 +55,6 @@ const MenuCommand *findcommand(std::uint8_t key)
             return &command;
     return nullptr;
 }
-
 
 }  // namespace
 
@@ -93,34 +83,4 @@ EditorMode cmdmenu(EditorMode mode)
     }
     menuclose();
     return result == MENU_QUIT ? MODE_QUIT : mode;
-}
-
-void menubar(const char *const labels[8])
-{
-    dispcursor(CURSOR_SUSPEND);
-    for (int row = ed.statusRow - 2; row <= 24; row++)
-        clrrow(row);
-    // The black band removes the button frames of the status row.
-    gfx_setcolour(0);
-    gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
-    drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
-    promptstart();
-    conprintf("   ");
-    for (int i = 0; i < 8; i++) {
-        if (labels[i][0] == '*')
-            conprintf("         ");
-        else
-            conprintf("%9s", labels[i]);
-    }
-    conprintf("   ");
-    dispcursor(CURSOR_RESUME);
-}
-
-void menuclose()
-{
-    for (int row = ed.statusRow - 2; row <= ed.statusRow; row++)
-        clrrow(row);
-    dispstatus();
-    dispruler();
-    redrawrows(ed.statusRow - 2, ed.statusRow - 1);
 }

@@ -11,6 +11,3 @@ enum MenuResult : int {
 
 // Runs the menu; MODE_QUIT when the user quits, otherwise `mode`.
 EditorMode cmdmenu(EditorMode mode);
-// Eight labels of 9 bytes; a label starting with '*' is an empty slot.
-void menubar(const char *const labels[8]);
-void menuclose();

@@ -6,6 +6,7 @@
 #include "input/zones.h"
 #include "menu/menu.h"
 #include "platform/pc98.h"
+#include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/undo.h"
@@ -105,9 +106,12 @@ EditorMode dotmode()
             mode = cmdmenu(mode);
             dispmode(MSG_MODE_DOT);
             break;
+        case 'D':
+            northmark();
+            dispmode(MSG_MODE_DOT);
+            break;
         default:
             // KEY_NONE, 'T' from the title row and keys without a meaning here.
-            // 'D' (the compass mark) joins this table with the region commands.
             break;
         }
     }

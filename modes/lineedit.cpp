@@ -32,8 +32,10 @@ struct LineField {
     int entry = -1;   // -1 the line being edited, 0 the newest entry .. 9 the oldest
     ByteClass classes[LINE_CLASSES] = {};
 
-    bool trailat(int i) const { return i < len && classes[i] == BYTE_TRAIL; }
-    bool singleat(int i) const { return i < len && classes[i] == BYTE_SINGLE; }
+    // Only bytes of the text have a class, and only the first LINE_CLASSES.
+    bool classat(int i, ByteClass c) const { return i >= 0 && i < len && i < LINE_CLASSES && classes[i] == c; }
+    bool trailat(int i) const { return classat(i, BYTE_TRAIL); }
+    bool singleat(int i) const { return classat(i, BYTE_SINGLE); }
     void reclass() { byteclasses(text, classes, length); }
 };
 
@@ -90,6 +92,10 @@ void right(LineField &f)
         f.pos = f.len;
     if (f.pos > f.length - 1)
         f.pos = f.length - 1;
+    // A field too narrow for any byte (a Sheet narrower than the prompt)
+    // keeps the cursor at the text's start.
+    if (f.pos < 0)
+        f.pos = 0;
 }
 
 void deleteatcursor(LineField &f)

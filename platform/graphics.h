@@ -13,6 +13,14 @@ inline constexpr std::uint16_t DRAW_PAGE_PORT = 0xA6;
 // INT 18h AH = 42h, the CH values for 640 x 400 lines with page 0 or page 1 shown.
 inline constexpr std::uint8_t DISPLAY_PAGE_0 = 0xC0, DISPLAY_PAGE_1 = 0xD0;
 
+// The plane's colour indices count blue, green, red from bit 0 (1 blue,
+// 2 green, 4 red); this is the same colour as a colour number of the text
+// screen (red + 2 green + 4 blue).
+constexpr int gfxcolournumber(std::uint8_t index)
+{
+    return (index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0);
+}
+
 class GraphicsPlane {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 400, PAGES = 2;

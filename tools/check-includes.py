@@ -35,7 +35,7 @@ FOLDER_NEEDS = {
     "screen": {"core", "input"},
     "input": {"core", "screen"},
     "sheet": {"core", "screen", "input"},
-    "modes": {"core", "screen", "input", "sheet", "menu"},
+    "modes": {"core", "screen", "input", "sheet", "region", "menu"},
     "region": {"core", "screen", "input", "sheet", "menu"},
     "menu": {"core", "screen", "input", "sheet", "modes", "region"},
 }

@@ -3,11 +3,6 @@
 namespace picture {
 namespace {
 
-// Graphics colour indices count blue, green, red from the low bit.
-std::uint8_t gfxcolour(std::uint8_t index) {
-    return std::uint8_t((index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0));
-}
-
 // A code cell as the display hardware reads it: byte 1 zero for a single-byte
 // character; otherwise the JIS row less 20h and the JIS cell, bit 7 choosing
 // the right half. Each cell shows its own half, whatever its neighbour holds.
@@ -22,7 +17,7 @@ const CellGlyph &cellglyph(const ScreenFont &font, std::uint8_t code0, std::uint
 void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const ScreenFont &font, ScreenImage &image) {
     for (int y = 0; y < ScreenImage::HEIGHT; y++)
         for (int x = 0; x < ScreenImage::WIDTH; x++)
-            image.pixels[y * ScreenImage::WIDTH + x] = gfxcolour(gfx.shownPixel(x, y));
+            image.pixels[y * ScreenImage::WIDTH + x] = std::uint8_t(gfxcolournumber(gfx.shownPixel(x, y)));
 
     for (int row = 0; row < TextScreen::ROWS; row++)
         for (int col = 0; col < TextScreen::COLS; col++) {

@@ -146,9 +146,9 @@ std::vector<Action> dumpline(const std::vector<std::string_view> &args) {
     return {Dump{sections ? sections : SECTION_ALL}};
 }
 
-std::vector<Action> shotline(const std::vector<std::string_view> &args) {
-    if (args.size() != 1) throw Fault{"shot needs one FILE"};
-    return {Shot{std::string(args[0])}};
+std::vector<Action> shotline(std::string_view path) {
+    if (path.empty()) throw Fault{"shot needs FILE"};
+    return {Shot{std::string(path)}};
 }
 
 std::vector<Action> parseline(std::string_view text, bool mouse) {
@@ -156,7 +156,8 @@ std::vector<Action> parseline(std::string_view text, bool mouse) {
     std::string_view command = args.front();
     args.erase(args.begin());
     // The text of type and burst is the rest of the line after one blank, so
-    // that leading and inner blanks are typed as written.
+    // that leading and inner blanks are typed as written; so is shot's file
+    // name, which may hold blanks.
     std::size_t commandEnd = command.data() - text.data() + command.size();
     std::string_view rest = text.substr(std::min(text.size(), commandEnd + 1));
 
@@ -170,7 +171,7 @@ std::vector<Action> parseline(std::string_view text, bool mouse) {
     if (command == "up") return mouseline(MouseEvent::Up, args, mouse);
     if (command == "sleep") return sleepline(args);
     if (command == "dump") return dumpline(args);
-    if (command == "shot") return shotline(args);
+    if (command == "shot") return shotline(rest);
     throw Fault{"unknown command " + quoted(command)};
 }
 

@@ -128,11 +128,6 @@ std::string_view lineglyph(const Mask &mask) {
 
 }  // namespace
 
-std::uint8_t gfxcolour(std::uint8_t index) {
-    // The plane counts blue, green, red from bit 0; the terminal red, green, blue.
-    return std::uint8_t(((index & 4) >> 2) | (index & 2) | ((index & 1) << 2));
-}
-
 GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     Mask mask;
     int count[8] = {};
@@ -148,7 +143,7 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     for (std::uint8_t c = 2; c < 8; c++)
         if (count[c] > count[colour]) colour = c;
     GfxCell cell;
-    cell.colour = gfxcolour(colour);
+    cell.colour = std::uint8_t(gfxcolournumber(colour));
     if (count[0] == 0) {
         cell.solid = true;
         cell.glyph = "█";

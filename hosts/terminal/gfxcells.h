@@ -22,9 +22,6 @@ struct GfxCell {
 // One cell of the shown page.
 GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row);
 
-// Graphics colour index (0 black, 1 blue, 2 green, ...) as a terminal colour number.
-std::uint8_t gfxcolour(std::uint8_t index);
-
 // All cells of the shown page, worked out again only when the plane changed.
 class GfxCells {
 public:

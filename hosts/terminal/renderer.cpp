@@ -50,7 +50,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_) fullClear();
+    if (!valid_) fullClear(want);
     else if (auto shift = shiftedBand(want)) scroll(*shift);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
@@ -63,12 +63,26 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     return out_;
 }
 
-void Renderer::fullClear() {
-    out_ += "\x1b[0m\x1b[2J";
+// xterm and the terminals that follow it erase in the pen's background, so a
+// clear made with the colours of the frame's commonest blank cell leaves
+// those cells painted already, in their explicit colours.
+void Renderer::fullClear(const TermPicture &want) {
+    std::array<int, 64> blanks{};
+    for (const Row &row : want.cells)
+        for (const TermCell &cell : row)
+            if (cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " ")
+                blanks[std::size_t(cell.fg * 8 + cell.bg)]++;
+    int commonest = int(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    TermCell blank;
+    blank.setText(" ");
+    blank.fg = std::uint8_t(commonest / 8);
+    blank.bg = std::uint8_t(commonest % 8);
+    out_ += "\x1b[0m";
     penReset();
+    pen(blank);
+    out_ += "\x1b[2J";
     col_ = row_ = -1;
-    for (Row &row : shown_.cells)
-        for (TermCell &cell : row) cell.kind = CellKind::Unknown;
+    for (Row &row : shown_.cells) row.fill(blank);
     valid_ = true;
 }
 

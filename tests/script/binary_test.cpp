@@ -48,6 +48,14 @@ TEST_F(Binary, MissingScript) {
     EXPECT_EQ(err, "tebra-script: cannot read nothing.txt\n");
 }
 
+TEST_F(Binary, AFolderIsNoScriptAndHelpIsNoError) {
+    EXPECT_EQ(run("."), 2);
+    EXPECT_EQ(err, "tebra-script: cannot read .\n");
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_TRUE(out.starts_with("usage: tebra-script ")) << out;
+    EXPECT_EQ(err, "");
+}
+
 TEST_F(Binary, ScriptRunningOutWhileTheEditorWaitsGivesThree) {
     folder.write("s.txt", "");
     EXPECT_EQ(run("s.txt"), 3);

@@ -104,7 +104,7 @@ TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
 TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw)
 {
     Session s;
-    int status = s.play("click 30 0\nkey * X D !\nclick 20 24\nclick 60 23\ndump screen sheet\n");
+    int status = s.play("click 30 0\nkey * X Z !\nclick 20 24\nclick 60 23\ndump screen sheet\n");
     EXPECT_EQ(status, 3) << s.err;
     EXPECT_EQ(s.sent("ドット"), 1);   // the mode name was not shown again
     EXPECT_EQ(s.section("sheet"), Lines{});

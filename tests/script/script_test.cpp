@@ -97,12 +97,20 @@ TEST(ScriptParse, SleepAndDump) {
 }
 
 TEST(ScriptParse, Shot) {
-    std::vector<Action> actions = parsedline("shot  pictures/first.png ");
-    ASSERT_TRUE(std::holds_alternative<script::Shot>(actions.at(0)));
-    EXPECT_EQ(std::get<script::Shot>(actions[0]).path, "pictures/first.png");
-    EXPECT_FALSE(script::isinput(actions[0]));
-    script::Parsed parsed = script::parse("shot\nshot a.png b.png\n", true);
-    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 1: shot needs one FILE", "line 2: shot needs one FILE"}));
+    struct Case {
+        const char *text, *path;
+    } cases[] = {{"shot pictures/first.png", "pictures/first.png"},
+                 {"shot my picture.png", "my picture.png"},
+                 {"shot  lead.png", " lead.png"},
+                 {"shot \xe7\x94\xbb.png\r", "\xe7\x94\xbb.png"}};
+    for (const Case &c : cases) {
+        std::vector<Action> actions = parsedline(c.text);
+        ASSERT_TRUE(std::holds_alternative<script::Shot>(actions.at(0))) << c.text;
+        EXPECT_EQ(std::get<script::Shot>(actions[0]).path, c.path);
+        EXPECT_FALSE(script::isinput(actions[0]));
+    }
+    script::Parsed parsed = script::parse("shot\nshot \n", true);
+    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 1: shot needs FILE", "line 2: shot needs FILE"}));
 }
 
 TEST(ScriptParse, LineNumbersCountBlankLines) {

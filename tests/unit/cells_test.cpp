@@ -124,14 +124,14 @@ TEST_F(CellsTest, DispstrAndDispspaceWriteThroughTheConsole)
 TEST_F(CellsTest, WaitloopAsksTheHostForUnitsUpTo327)
 {
     waitloop(6);
-    EXPECT_EQ(host.waitedUnits, 6);
+    EXPECT_EQ(host.waitedUnits(), 6);
     waitloop(0);
     waitloop(-3);
-    EXPECT_EQ(host.waitedUnits, 6);
+    EXPECT_EQ(host.waitedUnits(), 6);
     waitloop(327);
-    EXPECT_EQ(host.waitedUnits, 333);
+    EXPECT_EQ(host.waitedUnits(), 333);
     waitloop(328);   // 32800 wraps negative: no wait
-    EXPECT_EQ(host.waitedUnits, 333);
+    EXPECT_EQ(host.waitedUnits(), 333);
 }
 
 // The planes in guarded buffers: a cell off the 80 x 25 screen is written

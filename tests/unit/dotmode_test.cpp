@@ -31,10 +31,6 @@ protected:
         EXPECT_TRUE(host.input.empty());
     }
 
-    std::string sheetline(int line) const
-    {
-        return std::string(reinterpret_cast<const char *>(ed.sheet) + line * ed.sheetWidth, ed.sheetWidth);
-    }
     // The Sheet line shown on screen row `row` with double-byte pairs as '#'
     // and their second bytes as '_'.
     std::string sheetrow(int row) const
@@ -253,7 +249,7 @@ TEST_F(DotModeTest, KeysWithoutACommandChangeNothing)
     typeKeys("*");
     pointer.click(30, 0);   // 'T', the title row
     pointer.click(20, 24);  // no zone
-    typeKeys("XD!");
+    typeKeys("XZ!");
     rundotmode();
     EXPECT_EQ(code(40, 12), 'x');
     EXPECT_EQ(code(5, 24), 'y');

@@ -1,46 +1,13 @@
-// A machine for editor tests: a host that hands over queued input at each idle
-// point and ends the run when the queue is empty, and helpers to read cells.
+// A machine for editor tests on the test host, and helpers to read cells.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 
 #include "core/editor.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
-
-// Thrown by the test host when the editor waits and no input is left.
-struct InputExhausted {};
-
-class TestHost : public Host {
-public:
-    // Each action runs at one idle point.
-    std::deque<std::function<void(Machine &)>> input;
-    std::string console;       // every byte sent to the console
-    std::string errors;        // the editor's standard error
-    int waitedUnits = 0;
-    int idlePoints = 0;
-    int pacedIdlePoints = 0;
-    int bells = 0;
-
-    void idle(Machine &machine, bool paced) override
-    {
-        idlePoints++;
-        if (paced)
-            pacedIdlePoints++;
-        if (input.empty())
-            throw InputExhausted{};
-        auto action = std::move(input.front());
-        input.pop_front();
-        action(machine);
-    }
-    void wait(Machine &, int units) override { waitedUnits += units; }
-    void consoleBytes(std::string_view bytes) override { console.append(bytes); }
-    void errorBytes(std::string_view bytes) override { errors.append(bytes); }
-    void bell() override { bells++; }
-};
+#include "tests/unit/testhost.h"
 
 inline MachineConfig withMouse(MouseKind kind, bool colourGraphics = true)
 {
@@ -81,6 +48,11 @@ protected:
 
     std::uint8_t code(int x, int y, int byte = 0) const { return machine.text.codes[TextScreen::offset(x, y) + byte]; }
     std::uint8_t attr(int x, int y) const { return machine.text.attrs[TextScreen::offset(x, y)]; }
+    // Sheet line `line`, all its sheetWidth bytes.
+    std::string sheetline(int line) const
+    {
+        return std::string(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
+    }
     // A row of the code plane as Shift-JIS bytes: a double-byte character
     // gives its two bytes from its left half, a half without its other half '?'.
     std::string sjisRow(int y, int from = 0, int to = 79) const

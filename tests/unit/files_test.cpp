@@ -152,7 +152,7 @@ TEST_F(FilesTest, OneLineMoreThanTheSheetHoldsIsTooBig)
     EXPECT_EQ(ed.sheetUsedLines, 51);
     EXPECT_EQ(line(50), padded("50"));
     EXPECT_EQ(ed.sheetCutShort, 1);
-    EXPECT_EQ(host.waitedUnits, 30);
+    EXPECT_EQ(host.waitedUnits(), 30);
 }
 
 TEST_F(FilesTest, ANameThatCannotBeReadLeavesTheSheetButBecomesTheName)
@@ -329,16 +329,38 @@ TEST_F(FilesTest, ReplacingAFileReadCutShortWarnsFirst)
     EXPECT_EQ(ed.sheetCutShort, 0);
 }
 
-TEST_F(FilesTest, TheSavePromptOffersTheLastNameCutToItsBuffer)
+TEST_F(FilesTest, TheSavePromptOffersTheLastNameCutToWhatItsRowShows)
 {
     draw(0, "x");
     const std::string longName = folder.path(std::string(70, 'n'));
     pushhistory(longName.c_str(), ed.fileHistory);
-    save("\r");
-    // 69 bytes of the name are kept: the prompt buffer holds no more.
-    const std::string kept = longName.substr(0, 69);
+    const std::string before = rowText(23);
+    std::string field, row23;
+    host.input.push_back([&](Machine &m) {
+        field = rowText(22, 19, 79);
+        row23 = rowText(23);
+        m.keyboard.enter('\r');
+    });
+    save("");
+    // 61 bytes fill the row from the field's column 19 to its end.
+    const std::string kept = longName.substr(0, 61);
     EXPECT_EQ(std::string(ed.fileName), kept);
     EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(field, kept);
+    EXPECT_EQ(row23, before) << "nothing ran on to the next row";
+}
+
+TEST_F(FilesTest, ANameWithNoFormOnDiskIsRefusedNotMangled)
+{
+    draw(0, "x");
+    // 85h 40h is a pair no character stands for.
+    const std::string bad = folder.path("a\x85\x40.txt");
+    save(bad + "\r");
+    EXPECT_TRUE(said(MSG_SAVE_FAILED));
+    EXPECT_EQ(ed.modified, 1);
+    load("y" + bad + "\r");
+    EXPECT_TRUE(said(MSG_LOAD_FAILED));
+    EXPECT_TRUE(fs::is_empty(folder.root()));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(FrameTest, ScreensetupShowsTheBannerFirstThenTheTitle)
     screensetup();
     std::string banner = std::string("\x1b[2J\x1b[13; 1H") + TITLE + "\x1b[2J\x1b[11; 1H";
     EXPECT_EQ(host.console.rfind(banner, 0), 0u) << host.console.substr(0, 80);
-    EXPECT_EQ(host.waitedUnits, 6) << "the banner's pause; a usable mouse adds none";
+    EXPECT_EQ(host.waitedUnits(), 6) << "the banner's pause; a usable mouse adds none";
     std::string title = std::string("\x1b[42m\x1b[ 1; 1H") + TITLE + "|" + std::string(33, ' ') + "\x1b[ 1;44H" +
                         std::string(30, ' ') + "\x1b[37m\x1b[ 1;75H" + MSG_SCROLL_BACK_BUTTON;
     EXPECT_NE(host.console.find(title), std::string::npos);
@@ -188,7 +188,7 @@ TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle)
     std::string messages = asConsole(MSG_MOUSE_MISSING) + asConsole(MSG_MOUSE_KEYS_ONLY);
     EXPECT_NE(host.console.find(std::string("\x1b[11; 1H") + messages), std::string::npos)
         << "the messages come out on row 10 after the banner";
-    EXPECT_EQ(host.waitedUnits, 6 + 30);
+    EXPECT_EQ(host.waitedUnits(), 6 + 30);
     const std::string pointerShown = "\x1b[12;40H\x1b[>5l";
     EXPECT_EQ(host.console.substr(host.console.size() - pointerShown.size()), pointerShown);
     EXPECT_EQ(machine.console.cursorCol(), 39);

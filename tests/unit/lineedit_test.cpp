@@ -251,6 +251,15 @@ TEST_F(LineEditTest, AnOfferedTextLongerThanTheFieldCanBeEnteredOrShortenedButNo
     EXPECT_EQ(std::string(text), "a") << "Ctrl+Z empties the whole offered text";
 }
 
+TEST_F(LineEditTest, AFieldOfNoCellsTakesNothingButKeepsTheCursorInTheText)
+{
+    // The file prompts of a Sheet narrower than 21 columns have such a field.
+    EXPECT_EQ(edit(RIGHT + "x" + DEL + ENTER, -5, "ab"), 1);
+    EXPECT_EQ(std::string(text), "b");
+    EXPECT_EQ(host.bells, 1);
+    EXPECT_EQ(edit(RIGHT + RIGHT + BS + ENTER, 0, "ab"), 2) << "Backspace at the start does nothing";
+}
+
 TEST_F(LineEditTest, TheHistoryKeepsTheLastTenNewestFirst)
 {
     for (int i = 0; i < 12; i++)

@@ -8,18 +8,22 @@
 #include <string>
 
 #include "platform/pc98.h"
-#include "tests/unit/fakehost.h"
+#include "tests/unit/testhost.h"
 
 namespace {
 
 class MachineTest : public ::testing::Test {
 protected:
-    explicit MachineTest(const MachineConfig &config = {}) : m(host, config) { bindmachine(&m); }
+    explicit MachineTest(const MachineConfig &config = {}) : m(host, config)
+    {
+        host.endWhenInputRunsOut = false;
+        bindmachine(&m);
+    }
     ~MachineTest() override { bindmachine(nullptr); }
 
     std::uint8_t code(int col, int row) const { return m.text.codes[TextScreen::offset(col, row)]; }
 
-    FakeHost host;
+    TestHost host;
     Machine m;
 };
 
@@ -100,10 +104,7 @@ TEST_F(MachineTest, IdlePointIsPacedOnlyAfterAScreenChange) {
 }
 
 TEST_F(MachineTest, KeyReadOnAnEmptyBufferWaitsAtIdlePointsForTheHost) {
-    int calls = 0;
-    host.onIdle = [&](Machine &machine) {
-        if (++calls == 2) machine.keyboard.enter('k');
-    };
+    host.input = {[](Machine &) {}, [](Machine &machine) { machine.keyboard.enter('k'); }};
     EXPECT_EQ(dos_rawkey(), 'k');
     EXPECT_EQ(m.idleCount(), 2u);
     pollpass();   // the read was progress
@@ -111,7 +112,7 @@ TEST_F(MachineTest, KeyReadOnAnEmptyBufferWaitsAtIdlePointsForTheHost) {
 }
 
 TEST_F(MachineTest, HostCanEndAWaitingRead) {
-    host.onIdle = [](Machine &machine) { machine.exit(3); };
+    host.input = {[](Machine &machine) { machine.exit(3); }};
     try {
         dos_getkey();
         FAIL() << "the read returned";

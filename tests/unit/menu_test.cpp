@@ -6,6 +6,7 @@
 #include "input/zones.h"
 #include "menu/confirm.h"
 #include "menu/menu.h"
+#include "menu/menubar.h"
 #include "modes/linemode.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -242,8 +243,8 @@ TEST_F(MenuTest, KeysThatAreNoCommandChangeNothing)
 {
     // A redraw of the bar would clear the mark on the message row.
     expectnow([] { putcell('x', ed.attrText, 5, 24); });
-    typeKeys("\x1c\x1c\r");   // M, the third item: not built yet
-    typeKeys("X7*mcpg");
+    typeKeys("\x1c\x1c\x1c\x1c\x1c\x1c\r");   // G, the seventh item: not built yet
+    typeKeys("X7*zg");
     expectnow([&] { EXPECT_EQ(code(5, 24), 'x'); });
     typeKeys("\x1b");
     EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);

@@ -48,7 +48,7 @@ TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor)
     EXPECT_EQ(ed.cursorState, CURSOR_OFF);
     EXPECT_EQ(ed.cursorCol, 39);
     EXPECT_EQ(ed.cursorRow, 11);
-    EXPECT_EQ(host.waitedUnits, 0);
+    EXPECT_EQ(host.waitedUnits(), 0);
 }
 
 TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithKeys)
@@ -57,7 +57,7 @@ TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithK
     ed.sheetWidth = 40;
     std::string sent = consoleOf([] { mouseinit(); });
     EXPECT_EQ(sent, asConsole(MSG_MOUSE_MISSING) + asConsole(MSG_MOUSE_KEYS_ONLY) + HIDE);
-    EXPECT_EQ(host.waitedUnits, 30);
+    EXPECT_EQ(host.waitedUnits(), 30);
     EXPECT_EQ(ed.mouseStatus, 0);
     EXPECT_EQ(ed.cursorState, CURSOR_OFF);
     EXPECT_EQ(ed.cursorCol, 20);
@@ -71,7 +71,7 @@ TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndT
     host.console.clear();
     EXPECT_EQ(exitcodeof([] { mouseinit(); }), 9);
     EXPECT_EQ(host.console, asConsole(MSG_MOUSE_UNUSABLE));
-    EXPECT_EQ(host.waitedUnits, 30);
+    EXPECT_EQ(host.waitedUnits(), 30);
     EXPECT_EQ(ed.keysRedefined, 0);
     EXPECT_TRUE(keysgivenback(machine));
 }

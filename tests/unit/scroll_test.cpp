@@ -91,7 +91,7 @@ TEST_F(ScrollTest, HeldOnAnArrowTheViewMovesOneLinePerPass)
     // button is asked again: one line per pass, never two at once.
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(ed.topLineOffset, 2) << "no step after the release";
-    EXPECT_EQ(host.pacedIdlePoints, host.idlePoints) << "every step changed the screen";
+    EXPECT_EQ(host.pacedIdlePoints(), host.idlePoints()) << "every step changed the screen";
 }
 
 TEST_F(ScrollTest, SlidingOntoTheOtherArrowTurnsTheDirection)
@@ -158,11 +158,11 @@ TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow)
         // so a key typed meanwhile waits for the next command.
         machine.noteProgress();
         machine.pollpass();
-        int idleBefore = host.idlePoints;
+        int idleBefore = host.idlePoints();
         atidle();
         scrollview(c.key);
         EXPECT_EQ(ed.topLineOffset, c.to);
-        EXPECT_EQ(host.idlePoints, idleBefore);
+        EXPECT_EQ(host.idlePoints(), idleBefore);
     }
 }
 

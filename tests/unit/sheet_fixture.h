@@ -38,10 +38,6 @@ protected:
     {
         std::memcpy(ed.sheet + line * ed.sheetWidth + column, bytes.data(), bytes.size());
     }
-    Bytes sheetline(int line) const
-    {
-        return Bytes(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
-    }
     Bytes padded(const Bytes &bytes) const { return bytes + Bytes(ed.sheetWidth - bytes.size(), ' '); }
 
     Bytes shownline(int y) const { return sjisRow(y, 0, ed.sheetWidth - 1); }

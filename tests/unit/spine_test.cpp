@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -126,7 +127,11 @@ TEST_F(SpineTest, WidthDependentSizes)
         ed.sheetWidth = c.width;
         setsheetsizes();
         EXPECT_EQ(ed.sheetLines, c.lines) << c.width;
-        EXPECT_NE(ed.clipBuffer, nullptr);
+        // The clipboard takes 25 rows of the width (the sanitizer build sees a
+        // shorter buffer) and none of the Sheet's bytes.
+        std::memset(ed.sheet, 's', SHEET_BYTES);
+        std::memset(ed.clipBuffer, 'c', std::size_t(25 * c.width));
+        EXPECT_EQ(std::count(ed.sheet, ed.sheet + SHEET_BYTES, 's'), SHEET_BYTES) << c.width;
     }
 }
 

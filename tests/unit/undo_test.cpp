@@ -26,7 +26,7 @@ protected:
     // The version a line holds, e.g. "v1" for "v1:12".
     std::string versionof(int line) const
     {
-        std::string text(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
+        std::string text = sheetline(line);
         return text.substr(0, text.find(':'));
     }
     // The versions of lines first..last, one per line.

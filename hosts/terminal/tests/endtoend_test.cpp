@@ -2,6 +2,10 @@
 // terminal is left with afterwards.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+
 #include <csignal>
 #include <cwchar>
 
@@ -305,6 +309,64 @@ TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
     std::string out = termtest::shell(std::string(TEBRA_BIN) + " < /dev/null 2>&1; echo status=$?");
     EXPECT_NE(out.find("not a terminal"), std::string::npos) << out;
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
+}
+
+// Reads what the program on `master` sends until `want` has come or `ms`
+// have passed; true when it came.
+bool readUntil(int master, const std::string &want, std::string &got, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (got.find(want) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, 20) > 0) {
+            char buf[4096];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) return false;
+            got.append(buf, std::size_t(n));
+        }
+    }
+    return true;
+}
+
+// The status of `child` once it has ended, or -1 when it has not within `ms`
+// (stopped, say).
+int endedWithin(pid_t child, int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child && WIFEXITED(status)) return WEXITSTATUS(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// A terminal that never answers the start-up width probe keeps the editor
+// waiting for a moment; a stop and a continue that come meanwhile are acted
+// on there, so a later SIGTERM ends it rather than finding it stopped.
+TEST(EndToEndStart, AStopAndContinueDuringTheWidthProbeLeaveItRunning) {
+    int master = -1;
+    winsize ws{25, 80, 0, 0};
+    pid_t child = ::forkpty(&master, nullptr, nullptr, &ws);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TERM", "xterm", 1);
+        ::unsetenv("TEBRA_AMBIGUOUS");
+        ::execl(TEBRA_BIN, TEBRA_BIN, static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    std::string got;
+    ASSERT_TRUE(readUntil(master, "\x1b[6n", got, 5000)) << "the probe was sent";
+    ::kill(child, SIGTSTP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(child, SIGCONT);
+    ASSERT_TRUE(readUntil(master, "Undo", got, 5000)) << "the first screen after the probe gave up";
+    ::kill(child, SIGTERM);
+    int status = endedWithin(child, 3000);
+    if (status < 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(status, 1) << "ended by SIGTERM";
+    ::close(master);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(GfxCells, ColourIsThatOfMostLitPixels) {
     gfx.rectangle(GFX_FILLED, 8, 16, 15, 20);
     EXPECT_EQ(gfxcell(gfx, 1, 1).colour, 4) << "terminal blue";
     const std::uint8_t terminalOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (std::uint8_t i = 0; i < 8; i++) EXPECT_EQ(gfxcolour(i), terminalOf[i]) << int(i);
+    for (std::uint8_t i = 0; i < 8; i++) EXPECT_EQ(gfxcolournumber(i), terminalOf[i]) << int(i);
 }
 
 TEST(Narrow, AmbiguousGlyphsGetNarrowStandIns) {

@@ -184,15 +184,34 @@ class QuietHost : public Host {
     void errorBytes(std::string_view) override {}
 };
 
+// The editor's own drawing on a machine, rendered into a terminal.
+class RenderSheet : public ::testing::Test {
+protected:
+    RenderSheet()
+    {
+        initstate();
+        setsheetsizes();
+    }
+    // Renders what the machine shows now and plays it into the terminal.
+    std::string draw()
+    {
+        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
+        vt.feed(bytes);
+        return bytes;
+    }
+
+    QuietHost host;
+    Machine machine{host};
+    MachineBinding binding{machine};
+    Composer composer;
+    Renderer renderer;
+    termtest::VtermScreen vt;
+};
+
 // A file's bytes as loading leaves them in the Sheet (escape sequences, BEL,
 // NUL, C1 codes, pairs that are no Shift-JIS), drawn by the editor's own
 // redraw: the terminal shows their glyphs and is driven by none of them.
-TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
-    QuietHost host;
-    Machine machine(host);
-    bindmachine(&machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, HostileFileBytesShowAsGlyphs) {
     std::string line = "a\x1b[2J\x07";
     line += '\0';
     line += "b\x9b\x1b[?1049l\x85\x07" "c\xe0";
@@ -201,13 +220,7 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
     std::memcpy(ed.sheet, line.data(), line.size());
     for (int i = 0; i < 256; i++) ed.sheet[ed.sheetWidth + i] = std::uint8_t(i);   // lines 1 to 4: every byte
     redrawrows(1, 5);
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-    vt.feed(bytes);
-    bindmachine(nullptr);
-    expectOnlyOwnControls(bytes);
+    expectOnlyOwnControls(draw());
     EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.altScreen());
@@ -218,25 +231,15 @@ TEST(RenderSheet, HostileFileBytesShowAsGlyphs) {
 // time: every step's frame (the moved rows sent through the scroll region)
 // drives the terminal in no other way and leaves it showing what a full
 // repaint of the same screen shows.
-TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
-    QuietHost host;
-    Machine machine(host);
-    bindmachine(&machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     std::string hostile = "\x1b[2J\x07\x9b\x1b[?1049l\x85\x1b]0;owned\x07\x1b[6n\x1b[?1000h\x1b[1;1H\x82\xa0\x81 \xe0";
     hostile += '\0';
     for (int o = 0; o < SHEET_BYTES; o++) ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
     redrawrows(1, 22);
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    draw();
     auto step = [&](std::uint8_t key) {
         scrollstep(key);
-        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-        vt.feed(bytes);
-        expectOnlyOwnControls(bytes);
+        expectOnlyOwnControls(draw());
         Renderer fresh;
         termtest::VtermScreen repainted;
         repainted.feed(fresh.frame(Composer().compose(viewof(machine)), {}));
@@ -247,7 +250,6 @@ TEST(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     };
     for (int i = 0; i < 8; i++) step(KEY_SCROLL_DOWN);
     for (int i = 0; i < 8; i++) step(KEY_SCROLL_UP);
-    bindmachine(nullptr);
     EXPECT_EQ(vt.bells(), 0);
     EXPECT_FALSE(vt.altScreen());
     EXPECT_EQ(vt.mouseMode(), 0);
@@ -286,6 +288,22 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_LE(draw().size(), 30u);
     expectShowsText();
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
+}
+
+// A first frame clears in the colours most of its blank cells have and
+// sends only the rest: a blank screen costs a clear, not 2000 spaces.
+TEST_F(RenderTest, AClearedScreenLeavesItsBlankCellsUnsent) {
+    for (int row = 0; row < TextScreen::ROWS; row++)
+        for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ', row < 3 ? BLUE_REVERSE : WHITE);
+    putString(10, 12, "middle");
+    std::string bytes = draw();
+    EXPECT_LT(bytes.size(), 3u * 80u + 100u) << "only the blue rows and the text are painted";
+    expectShowsText();
+    for (auto [col, row] : {std::pair{0, 5}, {79, 24}, {9, 12}}) {
+        EXPECT_EQ(vt.cell(col, row).fg, 7) << col << ", " << row;
+        EXPECT_EQ(vt.cell(col, row).bg, 0) << "an explicit black, as the cells want";
+    }
+    EXPECT_EQ(vt.cell(40, 1).bg, 4);
 }
 
 TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
@@ -511,27 +529,18 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
 // The editor's own scroll of a full Sheet, one line at a time each way: the
 // scroll region moves the Sheet rows and the frame sends little more than the
 // line that comes in and the ruler (about 140 bytes; a repaint is thousands).
-TEST(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
-    QuietHost host;
-    Machine machine(host);
-    MachineBinding binding(machine);
-    initstate();
-    setsheetsizes();
+TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     for (int line = 0; line < ed.sheetLines; line++) {
         std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
         std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
     }
     redrawrows(1, 22);
     dispruler();
-    Composer composer;
-    Renderer renderer;
-    termtest::VtermScreen vt;
-    vt.feed(renderer.frame(composer.compose(viewof(machine)), {}));
+    draw();
     const std::uint8_t keys[] = {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN, KEY_SCROLL_DOWN};
     for (std::uint8_t key : keys) {
         scrollstep(key);
-        std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
-        vt.feed(bytes);
+        std::string bytes = draw();
         SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
         EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
         EXPECT_LE(bytes.size(), 150u);

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+"""The benchmarks: the real `tebra` in a pseudo-terminal beside vim and nano,
+and the headless runner's throughput. Writes a Markdown report to standard
+output. Run through bench/run.sh, which installs the peers and builds first.
+
+    bench/bench.py BUILD_DIR [--events N]
+"""
+import argparse
+import fcntl
+import os
+import platform
+import re
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+COLS, ROWS = 80, 25
+IDLE_SECONDS = 10
+LINE_RUNS = 20000
+SHEET_WIDTH, SHEET_LINES = 78, 51
+
+# Replies a terminal gives to the queries editors send at start-up: the cursor
+# position (a narrow terminal: the probe glyph took one column), the primary
+# and secondary device attributes, and the background colour.
+REPLIES = [
+    (re.compile(rb"\x1b\[6n"), b"\x1b[1;2R"),
+    (re.compile(rb"\x1b\[c|\x1b\[0c"), b"\x1b[?62;22c"),
+    (re.compile(rb"\x1b\[>c|\x1b\[>0c"), b"\x1b[>41;380;0c"),
+    (re.compile(rb"\x1b\]11;\?(\x07|\x1b\\)"), b"\x1b]11;rgb:0000/0000/0000\x1b\\"),
+]
+
+
+class Editor:
+    """A program on a pseudo-terminal of 80 x 25, read as a terminal reads it."""
+
+    def __init__(self, argv, cwd, env=None):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        full_env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        full_env.update(env or {})
+        self.started = time.perf_counter()
+        self.proc = subprocess.Popen(argv, cwd=cwd, env=full_env, stdin=slave, stdout=slave, stderr=slave,
+                                     start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.fd = master
+        os.set_blocking(master, False)
+
+    def read(self, timeout):
+        """Bytes that arrive within `timeout` seconds (answering queries), and the time of the last."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return b"", None
+        try:
+            data = os.read(self.fd, 1 << 20)
+        except (BlockingIOError, OSError):
+            return b"", None
+        now = time.perf_counter()
+        for pattern, reply in REPLIES:
+            for _ in pattern.finditer(data):
+                os.write(self.fd, reply)
+        return data, now
+
+    def until_quiet(self, quiet, limit=10.0):
+        """Reads until nothing came for `quiet` seconds: the bytes and the time the last one came."""
+        out, last, start = b"", None, time.perf_counter()
+        while time.perf_counter() - start < limit:
+            data, when = self.read(quiet)
+            if not data:
+                break
+            out, last = out + data, when
+        return out, last
+
+    def send(self, data):
+        os.write(self.fd, data)
+        return time.perf_counter()
+
+    def proc_field(self, name):
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                if line.startswith(name + ":"):
+                    return int(line.split()[1])
+        return 0
+
+    def cpu_ns(self):
+        with open(f"/proc/{self.proc.pid}/schedstat") as f:
+            return int(f.read().split()[0])
+
+    def wakeups(self):
+        return self.proc_field("voluntary_ctxt_switches") + self.proc_field("nonvoluntary_ctxt_switches")
+
+    def peak_rss_kb(self):
+        return self.proc_field("VmHWM")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        os.close(self.fd)
+
+
+def sgr_click(col, row, button=0):
+    at = f"{button};{col + 1};{row + 1}".encode()
+    return b"\x1b[<" + at + b"M\x1b[<" + at + b"m"
+
+
+class Peer:
+    """One editor and what it does for each figure."""
+
+    name = ""
+    quiet = 0.03
+
+    def start(self, folder):
+        raise NotImplementedError
+
+    def cursor(self, i):
+        return b"\x1b[C" if i % 2 == 0 else b"\x1b[D"
+
+
+class Tebra(Peer):
+    name = "tebra"
+
+    def __init__(self, build):
+        self.binary = os.path.abspath(os.path.join(build, "tebra"))
+
+    def start(self, folder):
+        return Editor([self.binary], folder, {"TEBRA_WAIT_MS": "0"})
+
+    def prepare(self, ed):
+        # The same drawing the peers load: a '*' on every Sheet line.
+        for top in range(0, SHEET_LINES, 22):
+            for row in range(1, 23):
+                line = top + row - 1
+                if line < SHEET_LINES:
+                    ed.send(sgr_click(line * 3 % SHEET_WIDTH, row))
+                    ed.until_quiet(0.01)
+            for _ in range(22):
+                ed.send(b"\x1b[6~")
+                ed.until_quiet(0.01)
+        for _ in range(SHEET_LINES):
+            ed.send(b"\x1b[5~")
+            ed.until_quiet(0.01)
+
+    def place(self, i):
+        return sgr_click(i % 70 + 4, i // 70 % 20 + 1)
+
+    def scroll(self, i):
+        return b"\x1b[6~" if i % 50 < 25 else b"\x1b[5~"
+
+    def double_byte(self, i):
+        return sgr_click(i % 35 * 2 + 4, i // 35 % 20 + 1)
+
+    def before_double_byte(self, ed):
+        ed.send(b"NN0")   # the palette's third page, cell 10: a wide "＝"
+        ed.until_quiet(0.1)
+
+
+class Vim(Peer):
+    name = "vim"
+
+    def start(self, folder):
+        return Editor(["vim", "-u", "NONE", "-i", "NONE", "-N", "--noplugin", "drawing.txt"], folder)
+
+    def prepare(self, ed):
+        pass
+
+    def place(self, i):
+        return (b"r#" if i % 2 == 0 else b"r+") + (b"l" if i % 4 < 2 else b"h")
+
+    def scroll(self, i):
+        return b"\x05" if i % 50 < 25 else b"\x19"   # Ctrl-E, Ctrl-Y: one line
+
+    def double_byte(self, i):
+        return "r＝".encode() if i % 2 == 0 else "r＼".encode()
+
+    def before_double_byte(self, ed):
+        ed.send(b"ggO" + "＝" .encode() * 30 + b"\x1b0")
+        ed.until_quiet(0.2)
+
+
+class Nano(Peer):
+    name = "nano"
+
+    def start(self, folder):
+        return Editor(["nano", "--ignorercfiles", "drawing.txt"], folder)
+
+    def prepare(self, ed):
+        pass
+
+    def place(self, i):
+        return b"#" if i % 2 == 0 else b"\x7f"   # type a character, take it back
+
+    def scroll(self, i):
+        return b"\x1b[1;3B" if i % 50 < 25 else b"\x1b[1;3A"   # Alt+Down, Alt+Up: one line
+
+    def double_byte(self, i):
+        return "＝".encode() if i % 2 == 0 else b"\x7f"
+
+    def before_double_byte(self, ed):
+        pass
+
+
+def write_drawing(folder):
+    with open(os.path.join(folder, "drawing.txt"), "w") as f:
+        for line in range(SHEET_LINES):
+            cells = [" "] * SHEET_WIDTH
+            cells[line * 3 % SHEET_WIDTH] = "*"
+            f.write("".join(cells) + "\n")
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def run_events(ed, make, events, quiet):
+    """Latencies (ms), bytes and CPU (µs) per event for `events` events."""
+    latencies, sizes = [], []
+    cpu_before = ed.cpu_ns()
+    for i in range(events):
+        sent = ed.send(make(i))
+        out, last = ed.until_quiet(quiet)
+        sizes.append(len(out))
+        if last is not None:
+            latencies.append((last - sent) * 1000)
+    cpu = (ed.cpu_ns() - cpu_before) / 1000 / events
+    return latencies, sizes, cpu
+
+
+def measure(peer, events, build_folder):
+    result = {}
+    with tempfile.TemporaryDirectory() as folder:
+        write_drawing(folder)
+        ed = peer.start(folder)
+        first, last = ed.until_quiet(0.3)
+        result["first_bytes"] = len(first)
+        result["startup_ms"] = (last - ed.started) * 1000 if last else float("nan")
+        peer.prepare(ed)
+        for figure, make in (("cursor", peer.cursor), ("place", peer.place), ("scroll", peer.scroll)):
+            lat, sizes, cpu = run_events(ed, make, events, peer.quiet)
+            result[figure] = (statistics.median(lat) if lat else float("nan"),
+                              percentile(lat, 99) if lat else float("nan"), statistics.median(sizes), cpu)
+        peer.before_double_byte(ed)
+        _, sizes, _ = run_events(ed, peer.double_byte, min(events, 200), peer.quiet)
+        result["double_byte"] = statistics.median(sizes)
+        idle = {}
+        for phase, enter, leave in peer_phases(peer):
+            ed.send(enter)
+            ed.until_quiet(0.3)
+            cpu, wake = ed.cpu_ns(), ed.wakeups()
+            time.sleep(IDLE_SECONDS)
+            idle[phase] = ((ed.cpu_ns() - cpu) / 1e9, ed.wakeups() - wake)
+            ed.send(leave)
+            ed.until_quiet(0.3)
+        result["idle"] = idle
+        result["rss_kb"] = ed.peak_rss_kb()
+        ed.close()
+    return result
+
+
+def peer_phases(peer):
+    if isinstance(peer, Tebra):
+        return [("dot mode", b"", b""),
+                ("the menu", b"\x1b", b"\x1b"),
+                ("a question", b"\x1bQ", b"N\x1b"),
+                ("line mode's end point", b"S" + sgr_click(30, 10), sgr_click(30, 10, 2) + b"S")]
+    return [("waiting for a key", b"", b"")]
+
+
+def runner_throughput(build, folder):
+    """Events per second of tebra-script, by number of events and by line-run length."""
+    script_bin = os.path.abspath(os.path.join(build, "tebra-script"))
+
+    def timed(lines):
+        path = os.path.join(folder, "bench.txt")
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        start = time.perf_counter()
+        subprocess.run([script_bin, path], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.perf_counter() - start
+
+    by_events = []
+    for n in (10000, 100000, 1000000):
+        lines = [f"click {i % 70 + 4} {i // 70 % 20 + 1}" if i % 2 else ("key Right" if i % 4 == 0 else "key Left")
+                 for i in range(n)]
+        by_events.append((n, timed(lines)))
+    by_run = []
+    for length in (2, 10, 20, 40, 70):
+        lines = ["key S"]
+        for i in range(LINE_RUNS):
+            row = i % 20 + 1
+            lines += [f"click 2 {row}", f"move {2 + length} {row}", f"click {2 + length} {row}"]
+        by_run.append((length, timed(lines)))
+    return by_events, by_run
+
+
+def ratio(mine, peers, lower_is_better=True):
+    best = min(peers) if lower_is_better else max(peers)
+    return f"{mine / best:.2f}" if best else "—"
+
+
+def report(results, throughput, events, command):
+    t, v, n = results["tebra"], results["vim"], results["nano"]
+    lines = []
+    add = lines.append
+    add(f"Machine: {platform.node()}, {platform.processor() or platform.machine()}, {os.cpu_count()} CPUs, "
+        f"Linux {platform.release()}; vim and nano from Debian.")
+    add(f"Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}. Command: `{command}`.")
+    add(f"Each key figure over {events} events in one run, 80 x 25, the terminal's replies given as xterm "
+        "gives them; a frame is complete when 30 ms pass with no byte.")
+    add("")
+    add("| figure | tebra | vim | nano | tebra / best peer |")
+    add("|---|---|---|---|---|")
+
+    def row(name, key, index, fmt, unit=""):
+        a, b, c = t[key][index], v[key][index], n[key][index]
+        add(f"| {name} | {fmt.format(a)}{unit} | {fmt.format(b)}{unit} | {fmt.format(c)}{unit} | {ratio(a, [b, c])} |")
+
+    for fig in ("cursor", "place", "scroll"):
+        row(f"key-to-frame latency, {fig}, median", fig, 0, "{:.2f}", " ms")
+        row(f"key-to-frame latency, {fig}, p99", fig, 1, "{:.2f}", " ms")
+    for fig in ("cursor", "place", "scroll"):
+        row(f"bytes per event, {fig}, median", fig, 2, "{:.0f}")
+    for fig in ("cursor", "place", "scroll"):
+        row(f"CPU per event, {fig}", fig, 3, "{:.0f}", " µs")
+
+    def single(name, key, fmt, unit=""):
+        a, b, c = t[key], v[key], n[key]
+        add(f"| {name} | {fmt.format(a)}{unit} | {fmt.format(b)}{unit} | {fmt.format(c)}{unit} | {ratio(a, [b, c])} |")
+
+    single("bytes from start to the complete first screen", "first_bytes", "{}")
+    single("start-up to the complete first screen", "startup_ms", "{:.1f}", " ms")
+    single("bytes for one changed double-byte glyph, median", "double_byte", "{:.0f}")
+    single("peak RSS", "rss_kb", "{:.0f}", " kB")
+    peer_idle = [list(r["idle"].values())[0] for r in (v, n)]
+    for phase, (cpu, wake) in t["idle"].items():
+        add(f"| idle over {IDLE_SECONDS} s, {phase}: CPU, wake-ups | {cpu:.2f} s, {wake} | "
+            f"{peer_idle[0][0]:.2f} s, {peer_idle[0][1]} | {peer_idle[1][0]:.2f} s, {peer_idle[1][1]} | — |")
+    add("")
+    add("Peers' equivalents: cursor = Right/Left arrows for all three; place = a click on a new cell (tebra), "
+        "`r#l` / `r+h` (vim), typing `#` then Backspace (nano); scroll = Page Down/Up one line per step (tebra), "
+        "Ctrl-E / Ctrl-Y (vim), Alt+Down / Alt+Up (nano); double-byte glyph = a click placing ＝ (tebra), "
+        "`r＝` / `r＼` (vim), typing ＝ (nano). The idle figures of vim and nano are for an editor waiting for a key.")
+    add("")
+    add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating):")
+    add("")
+    add("| events | seconds | events per second |")
+    add("|---|---|---|")
+    by_events, by_run = throughput
+    for count, secs in by_events:
+        add(f"| {count} | {secs:.3f} | {count / secs:.0f} |")
+    add("")
+    add(f"By the length of line runs (line mode, {LINE_RUNS} runs: first click, pointer move, second click):")
+    add("")
+    add("| cells per run | seconds | runs per second |")
+    add("|---|---|---|")
+    for length, secs in by_run:
+        add(f"| {length} | {secs:.3f} | {LINE_RUNS / secs:.0f} |")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    global IDLE_SECONDS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--events", type=int, default=300)
+    parser.add_argument("--idle", type=int, default=IDLE_SECONDS, help="seconds of each idle figure")
+    args = parser.parse_args()
+    IDLE_SECONDS = args.idle
+    command = "bench/run.sh" + (f" --events {args.events}" if args.events != 300 else "")
+    results = {}
+    for peer in (Tebra(args.build), Vim(), Nano()):
+        print(f"measuring {peer.name}", file=sys.stderr)
+        results[peer.name] = measure(peer, args.events, args.build)
+    with tempfile.TemporaryDirectory() as folder:
+        throughput = runner_throughput(args.build, folder)
+    sys.stdout.write(report(results, throughput, args.events, command))
+
+
+if __name__ == "__main__":
+    main()

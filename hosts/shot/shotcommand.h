@@ -1,0 +1,22 @@
+// tebra-shot: a picture of the editor's screen with a Sheet file loaded, as
+// the editor shows it, with no terminal and no display.
+//
+//   tebra-shot [/OPTION...] FILE.txt OUT.png
+//
+// The editor runs headless on the emulated machine, in the current folder,
+// with the /options as its command line. It loads the file through its
+// menu's Load as a user would, the menu is closed again, the screen is
+// written as a PNG, and the editor quits.
+//
+// Exit status: 0 when the picture was written; 1 when the file cannot be
+// read or named to the editor, the picture cannot be written, or the editor
+// did not end as it should; 2 for a bad command line.
+#pragma once
+#include <iosfwd>
+
+#include "core/main.h"
+
+inline constexpr int SHOT_STATUS_FAILED = 1;
+inline constexpr int SHOT_STATUS_USAGE = 2;
+
+int shotmain(int argc, char **argv, const EditorProgram &program, std::ostream &out, std::ostream &err);

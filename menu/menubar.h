@@ -1,0 +1,9 @@
+// The bar of eight commands over the bottom of the screen, which the command
+// menu, the text submenu and the region commands share.
+#pragma once
+
+// Eight labels of 9 bytes; a label starting with '*' is an empty slot.
+void menubar(const char *const labels[8]);
+// Removes the bar: the status row, the line numbers and the Sheet rows under it
+// come back.
+void menuclose();
