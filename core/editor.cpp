@@ -10,6 +10,7 @@
 #include "modes/dotmode.h"
 #include "modes/lineedit.h"
 #include "modes/linemode.h"
+#include "modes/textentry.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -46,8 +47,7 @@ EditorMode runmode(EditorMode code)
     case MODE_LINE:
         return linemode();
     case MODE_TEXT:
-        // Text entry is not built yet; until it is, its code runs dot mode.
-        return dotmode();
+        return textentry(static_cast<std::uint8_t>(ed.textSubMode));
     default:
         return MODE_QUIT;
     }

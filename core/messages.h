@@ -32,6 +32,8 @@ inline constexpr char MSG_MODE_PASTE[] = "\xCD\xDF\xB0\xBD\xC4 ";
 inline constexpr char MSG_MODE_CUT[] = "\x83J\x83""b\x83g";
 //  移動 
 inline constexpr char MSG_MODE_MOVE[] = " \x88\xDA\x93\xAE ";
+// Error!
+inline constexpr char MSG_MODE_UNKNOWN[] = "Error!";
 // インストールされているマウスドライバは使えません\n
 inline constexpr char MSG_MOUSE_UNUSABLE[] = "\x83""C\x83\x93\x83X\x83g\x81[\x83\x8B\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x83}\x83""E\x83X\x83h\x83\x89\x83""C\x83o\x82\xCD\x8Eg\x82\xA6\x82\xDC\x82\xB9\x82\xF1\n";
 // マウスドライバがインストールされていません\n
@@ -137,6 +139,7 @@ inline constexpr MessageText ALL_MESSAGES[] = {
     {MSG_MODE_PASTE, "ﾍﾟｰｽﾄ "},
     {MSG_MODE_CUT, "カット"},
     {MSG_MODE_MOVE, " 移動 "},
+    {MSG_MODE_UNKNOWN, "Error!"},
     {MSG_MOUSE_UNUSABLE, "インストールされているマウスドライバは使えません\n"},
     {MSG_MOUSE_MISSING, "マウスドライバがインストールされていません\n"},
     {MSG_MOUSE_KEYS_ONLY, "カーソルキーだけで操作できます\n"},

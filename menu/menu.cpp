@@ -5,6 +5,7 @@
 #include "menu/confirm.h"
 #include "menu/files.h"
 #include "menu/menubar.h"
+#include "modes/textentry.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "sheet/undo.h"
@@ -36,8 +37,6 @@ struct MenuCommand {
     MenuResult (*run)();
 };
 
-// The text submenu joins this table when it is built; until then its key
-// does nothing, like any other key.
 const MenuCommand MENU_COMMANDS[] = {
     {'R', staying<cmdload>},
     {'S', staying<cmdsave>},
@@ -45,6 +44,7 @@ const MenuCommand MENU_COMMANDS[] = {
     {'C', staying<cmdcut>},
     {'P', staying<cmdpaste>},
     {'U', staying<undo>},
+    {'G', staying<textmenu>},
     {'Q', menuquit},
 };
 
@@ -65,8 +65,7 @@ EditorMode cmdmenu(EditorMode mode)
     menubar(MENU_LABELS);
     MenuResult result = MENU_STAY;
     while (result == MENU_STAY) {
-        for (int zone = 1; zone <= 7; zone++)
-            menuZones[zone].key = static_cast<std::uint8_t>(MENU_LABELS[zone - 1][0]);
+        menukeys(MENU_LABELS);
         if (dos_keywaiting())
             dos_flushkeys();
         std::uint8_t key = choosezone(selection, menuZones);

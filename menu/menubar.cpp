@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "input/pointer.h"
+#include "input/zones.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -26,6 +27,12 @@ void menubar(const char *const labels[8])
     }
     conprintf("   ");
     dispcursor(CURSOR_RESUME);
+}
+
+void menukeys(const char *const labels[8])
+{
+    for (int zone = 1; zone <= 7; zone++)
+        menuZones[zone].key = static_cast<std::uint8_t>(labels[zone - 1][0]);
 }
 
 void menuclose()

@@ -75,6 +75,14 @@ bool modecommand(std::uint8_t key)
     }
 }
 
+std::uint8_t modekey(std::int16_t &x, std::int16_t &y)
+{
+    getcursor(x, y);
+    movecursor(x, y);
+    std::uint8_t key = getcommand(x, y, editZones);
+    return modecommand(key) ? 0 : key;
+}
+
 EditorMode dotmode()
 {
     EditorMode mode = MODE_DOT;
@@ -84,14 +92,7 @@ EditorMode dotmode()
     movecursor(x, y);
     dispcursor(CURSOR_POINTER);
     while (mode == MODE_DOT) {
-        // Without a mouse the console cursor is the pointer; what the last
-        // command wrote (the mode name after the menu) left it elsewhere.
-        getcursor(x, y);
-        movecursor(x, y);
-        std::uint8_t key = getcommand(x, y, editZones);
-        if (modecommand(key))
-            continue;
-        switch (key) {
+        switch (modekey(x, y)) {
         case KEY_DRAW_AREA:
             placecurrent(x, y);
             break;
@@ -111,7 +112,8 @@ EditorMode dotmode()
             dispmode(MSG_MODE_DOT);
             break;
         default:
-            // KEY_NONE, 'T' from the title row and keys without a meaning here.
+            // A shared command done (0), KEY_NONE, 'T' from the title row and
+            // keys without a meaning here.
             break;
         }
     }

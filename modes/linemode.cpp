@@ -190,12 +190,7 @@ EditorMode linemode()
     dispcursor(CURSOR_POINTER);
 
     while (next == MODE_LINE) {
-        getcursor(x, y);
-        movecursor(x, y);
-        std::uint8_t key = getcommand(x, y, editZones);
-        if (modecommand(key))
-            continue;
-        switch (key) {
+        switch (modekey(x, y)) {
         case KEY_DRAW_AREA:
             dispmessage(MSG_PICK_END);
             movecursor(x, y);
@@ -225,7 +220,8 @@ EditorMode linemode()
             redrawrows(1, ed.statusRow - 1);
             break;
         default:
-            // KEY_NONE, 'T', 'D' and keys without a meaning here.
+            // A shared command done (0), KEY_NONE, 'T', 'D' and keys without a
+            // meaning here.
             break;
         }
     }

@@ -26,6 +26,7 @@ MESSAGES = [
     ("MSG_MODE_PASTE", "ﾍﾟｰｽﾄ "),
     ("MSG_MODE_CUT", "カット"),
     ("MSG_MODE_MOVE", " 移動 "),
+    ("MSG_MODE_UNKNOWN", "Error!"),
     # pointer start-up
     ("MSG_MOUSE_UNUSABLE", "インストールされているマウスドライバは使えません\n"),
     ("MSG_MOUSE_MISSING", "マウスドライバがインストールされていません\n"),

@@ -243,8 +243,7 @@ TEST_F(MenuTest, KeysThatAreNoCommandChangeNothing)
 {
     // A redraw of the bar would clear the mark on the message row.
     expectnow([] { putcell('x', ed.attrText, 5, 24); });
-    typeKeys("\x1c\x1c\x1c\x1c\x1c\x1c\r");   // G, the seventh item: not built yet
-    typeKeys("X7*zg");
+    typeKeys("X7*z");
     expectnow([&] { EXPECT_EQ(code(5, 24), 'x'); });
     typeKeys("\x1b");
     EXPECT_EQ(cmdmenu(MODE_DOT), MODE_DOT);
