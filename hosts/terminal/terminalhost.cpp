@@ -67,7 +67,7 @@ std::string absolutepath(const std::string &path) {
 
 TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
                            std::function<std::optional<EditorRescue>()> rescue)
-    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs) {
+    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs, settings.wheelPairs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
 
