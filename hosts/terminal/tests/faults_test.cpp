@@ -124,13 +124,32 @@ TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
         EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; }))
             << "cycle " << cycle << ": wanted\n" << before << "shown\n" << editor->rows();
     }
+    std::vector<std::string> before;
+    for (int r = 0; r < 25; r++) before.push_back(editor->screen->row(r));
     for (int i = 0; i < 20; i++) {
         ::kill(editor->pid(), SIGTSTP);
         ::kill(editor->pid(), SIGCONT);
     }
-    ::kill(editor->pid(), SIGCONT);
+    // The editor may have taken a stop of the burst as the last signal it saw,
+    // with the continues after it coming before it stopped itself: then it
+    // stays stopped, as any program would, until continued once more. Only a
+    // stop seen after the whole burst was sent is such a one, so a single
+    // continue must bring it back, whole on a fresh screen.
+    bool continued = false;
     marks.emplace_back(40, 15);
-    mark(40, 15);
+    editor->click(40, 15);
+    EXPECT_TRUE(editor->eventually([&] {
+        if (!continued && editor->state() == 'T') {
+            continued = true;
+            editor->freshScreen();
+            ::kill(editor->pid(), SIGCONT);
+        }
+        return editor->screen->row(15, 40, 1) == "*";
+    })) << "no mark at 40, 15";
+    for (int r = 0; r < 25 && continued; r++) {
+        if (r == 15) continue;
+        EXPECT_EQ(editor->screen->row(r), before[std::size_t(r)]) << "row " << r << " after the last continue";
+    }
     EXPECT_NE(editor->state(), 'T');
     expectDrawingSaved(marks);
 }
