@@ -206,14 +206,17 @@ void InputDecoder::mouse(int code, int col, int row, bool release) {
         if (!release && button == 1) emit(EditKeyPress{EDITKEY_ROLL_UP});
         return;
     }
-    if (code & 32) {
+    // A report that names no button and is no release is motion, with the
+    // motion flag or without it (rxvt-unicode leaves it off until the first
+    // click).
+    if ((code & 32) || (button == 3 && !release)) {
         if (button == 3) emit(MouseReport{MouseAction::Motion, MouseReport::ANY_BUTTON, col, row});
         else emit(MouseReport{MouseAction::Drag, button, col, row});
         return;
     }
     if (release)
         emit(MouseReport{MouseAction::Release, button == 3 ? MouseReport::ANY_BUTTON : button, col, row});
-    else if (button != 3)
+    else
         emit(MouseReport{MouseAction::Press, button, col, row});
 }
 

@@ -50,7 +50,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_) fullClear(want);
+    if (!valid_) fullClear(want, size);
     else if (auto shift = shiftedBand(want)) scroll(*shift);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
@@ -65,8 +65,10 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
 
 // xterm and the terminals that follow it erase in the pen's background, so a
 // clear made with the colours of the frame's commonest blank cell leaves
-// those cells painted already, in their explicit colours.
-void Renderer::fullClear(const TermPicture &want) {
+// those cells painted already, in their explicit colours. What a larger
+// window shows beside and below the screen is erased again in the terminal's
+// own colours: it is not the editor's to colour.
+void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
     std::array<int, 64> blanks{};
     for (const Row &row : want.cells)
         for (const TermCell &cell : row)
@@ -81,6 +83,22 @@ void Renderer::fullClear(const TermPicture &want) {
     penReset();
     pen(blank);
     out_ += "\x1b[2J";
+    if (size.cols > COLS || size.rows > ROWS) {
+        out_ += "\x1b[0m";
+        penReset();
+        for (int row = 1; row <= ROWS && size.cols > COLS; row++) {
+            out_ += "\x1b[";
+            append(out_, row);
+            out_ += ';';
+            append(out_, COLS + 1);
+            out_ += "H\x1b[K";
+        }
+        if (size.rows > ROWS) {
+            out_ += "\x1b[";
+            append(out_, ROWS + 1);
+            out_ += ";1H\x1b[J";
+        }
+    }
     col_ = row_ = -1;
     for (Row &row : shown_.cells) row.fill(blank);
     valid_ = true;
@@ -130,8 +148,16 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
-// its top one, which every terminal with scroll regions knows.
+// its top one, which every terminal with scroll regions knows. The region
+// spans the whole width of a window wider than the screen, and most
+// terminals fill the lines that come in with the pen's background: with the
+// pen reset they get the terminal's own, as everything right of the screen
+// has since the first clear.
 void Renderer::scroll(const Shift &shift) {
+    if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
+        out_ += "\x1b[0m";
+        penReset();
+    }
     out_ += "\x1b[";
     append(out_, shift.top + 1);
     out_ += ';';

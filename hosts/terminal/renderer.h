@@ -37,7 +37,7 @@ public:
     std::string frame(const TermPicture &want, TerminalSize size);
 
 private:
-    void fullClear(const TermPicture &want);
+    void fullClear(const TermPicture &want, TerminalSize size);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {

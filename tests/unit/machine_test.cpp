@@ -14,17 +14,13 @@ namespace {
 
 class MachineTest : public ::testing::Test {
 protected:
-    explicit MachineTest(const MachineConfig &config = {}) : m(host, config)
-    {
-        host.endWhenInputRunsOut = false;
-        bindmachine(&m);
-    }
-    ~MachineTest() override { bindmachine(nullptr); }
+    explicit MachineTest(const MachineConfig &config = {}) : m(host, config) { host.endWhenInputRunsOut = false; }
 
     std::uint8_t code(int col, int row) const { return m.text.codes[TextScreen::offset(col, row)]; }
 
     TestHost host;
     Machine m;
+    MachineBinding binding{m};
 };
 
 TEST_F(MachineTest, StartsPoweredOnAndWiresTheBell) {

@@ -83,6 +83,11 @@ const std::vector<Case> &sequences() {
         {"SGR ctrl+left press", "\x1b[<16;3;3M", {mouse(MA::Press, 0, 2, 2)}},
         {"SGR left drag", "\x1b[<32;11;5M", {mouse(MA::Drag, 0, 10, 4)}},
         {"SGR motion", "\x1b[<35;120;40M", {mouse(MA::Motion, ANY, 119, 39)}},
+        // rxvt-unicode before the first click: no button, every modifier bit, no motion bit.
+        {"SGR motion without its flag, rxvt-unicode", "\x1b[<31;12;7M", {mouse(MA::Motion, ANY, 11, 6)}},
+        {"SGR motion without its flag or modifiers", "\x1b[<3;1;2M", {mouse(MA::Motion, ANY, 0, 1)}},
+        {"SGR release of no button", "\x1b[<3;4;4m", {mouse(MA::Release, ANY, 3, 3)}},
+        {"X10 motion", "\x1b[MC+,", {mouse(MA::Motion, ANY, 10, 11)}},
         {"SGR wheel up", "\x1b[<64;5;5M", {edit(EDITKEY_ROLL_DOWN)}},
         {"SGR wheel down", "\x1b[<65;5;5M", {edit(EDITKEY_ROLL_UP)}},
         {"SGR back button means nothing", "\x1b[<128;5;5M", {}},
@@ -301,7 +306,10 @@ private:
 // side button's release as a release of no button, and here is not asked
 // about X10 reports, the keypad or string replies.
 TEST(InputDecoder, AgreesWithLibtermkey) {
-    const std::vector<std::string> skipped = {"Esc then a key", "SGR motion", "X10 left press", "X10 release",
+    const std::vector<std::string> skipped = {"Esc then a key", "SGR motion",
+                                              "SGR motion without its flag, rxvt-unicode",
+                                              "SGR motion without its flag or modifiers", "SGR release of no button",
+                                              "X10 motion", "X10 left press", "X10 release",
                                               "keypad 7", "DCS reply", "OSC reply", "cursor position report",
                                               "SGR forward button release means nothing"};
     int compared = 0;

@@ -44,10 +44,11 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override { text.powerOn(); }
 
-    std::string draw(TerminalSize size = {}) {
+    std::string draw(TerminalSize size = {}) { return drawOn(vt, size); }
+    std::string drawOn(VtermScreen &screen, TerminalSize size) {
         ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
         std::string bytes = renderer.frame(composer.compose(view), size);
-        vt.feed(bytes);
+        screen.feed(bytes);
         return bytes;
     }
     void put(int col, int row, std::uint8_t code, std::uint8_t attr = WHITE) {
@@ -359,6 +360,40 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
         int cameIn = c.lines > 0 ? c.lines : -c.lines;
         EXPECT_LT(bytes.size(), std::size_t(60 + 90 * cameIn));
         expectShowsText();
+    }
+}
+
+// In a window larger than the screen, rows moved by the scroll region leave
+// everything right of and below the screen in the terminal's own colours,
+// whatever colours the moved rows and the last cells drawn have.
+TEST_F(RenderTest, AWiderWindowKeepsItsOwnColoursBesideTheScreenWhenRowsMove) {
+    const TerminalSize size{100, 30};
+    const struct {
+        int lines;   // how far the Sheet rows move up (negative: down)
+        std::uint8_t attr;
+    } cases[] = {{1, BLUE_REVERSE}, {-1, BLUE_REVERSE}, {3, RED}, {-2, WHITE}};
+    auto line = [](int n) { return "sheet line " + std::to_string(n) + std::string(std::size_t(10 + n % 50), '='); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lines " << c.lines << " attr " << int(c.attr));
+        VtermScreen wide(size.cols, size.rows);
+        renderer.invalidate();
+        text.powerOn();
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', c.attr);
+            putString(0, row, line(row), c.attr);
+        }
+        drawOn(wide, size);
+        for (int row = 1; row <= 22; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', c.attr);
+            putString(0, row, line(row + c.lines), c.attr);
+        }
+        ASSERT_TRUE(setsScrollRegion(drawOn(wide, size)));
+        for (int row = 1; row <= 22; row++) EXPECT_EQ(wide.row(row, 0, 20), line(row + c.lines).substr(0, 20));
+        for (int row = 0; row < size.rows; row++)
+            for (int col = row < TextScreen::ROWS ? 80 : 0; col < size.cols; col++) {
+                VtermScreen::Cell cell = wide.cell(col, row);
+                EXPECT_TRUE(cell.bg == -1 && cell.text.empty()) << "cell " << col << "," << row << " bg " << cell.bg;
+            }
     }
 }
 
