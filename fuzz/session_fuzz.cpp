@@ -22,11 +22,9 @@
 #include <vector>
 
 #include "core/main.h"
-#include "core/messages.h"
 #include "core/state.h"
 #include "fuzz/check.h"
 #include "hosts/script/runner.h"
-#include "platform/charset.h"
 #include "platform/textscreen.h"
 #include "core/bytes.h"
 #include "sheet/sheet.h"
@@ -90,24 +88,16 @@ bool framedrow(const std::uint8_t *attrs, int y) {
            attrs[TextScreen::offset(TextScreen::COLS - 1, y)] == ed.attrMenu;
 }
 
-// Text entry's prompt stands on the last Sheet row while a line is typed.
-bool textprompt(const std::uint8_t *codes, int y) {
-    if (y != ed.statusRow - 1) return false;
-    TextScreen shown;
-    std::memcpy(shown.codes, codes, sizeof shown.codes);
-    CodeCell first = shown.codeCell(0, y);
-    return first.kind == CodeKind::Pair &&
-           first.jis == charset::sjistojis(static_cast<std::uint8_t>(MSG_TEXT_PROMPT[0]),
-                                           static_cast<std::uint8_t>(MSG_TEXT_PROMPT[1]));
-}
-
 void checkscreen() {
     std::uint8_t codes[TextScreen::PLANE_BYTES], attrs[TextScreen::PLANE_BYTES];
     std::memcpy(codes, ed.textVramCodes, sizeof codes);
     std::memcpy(attrs, ed.textVramAttrs, sizeof attrs);
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
+    // A prompt (text entry's, the file names') takes the last Sheet row, in
+    // the text's colour, while the pointer is down.
+    const bool promptShown = ed.cursorState != CURSOR_POINTER;
     for (int y = 1; y < ed.statusRow; y++) {
-        if (framedrow(attrs, y) || textprompt(codes, y)) continue;
+        if (framedrow(attrs, y) || (promptShown && y == ed.statusRow - 1)) continue;
         for (int x = 0; x < ed.sheetWidth; x++) {
             int o = TextScreen::offset(x, y);
             if ((attrs[o] & ~ATTR_REVERSE) != ed.attrText) continue;
