@@ -337,6 +337,28 @@ TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
 }
 
+// The command line's own answers need no terminal: they work into a pipe.
+TEST(EndToEndStart, HelpVersionAndOptionErrorsWorkWithoutATerminal) {
+    const std::string bin = TEBRA_BIN;
+    const struct {
+        std::string command;
+        std::string shown;
+        std::string status;
+    } cases[] = {
+        {bin + " --help < /dev/null | cat; echo status=${PIPESTATUS[0]}", "tebra [/OPTION...] -- FILE", "status=0"},
+        {bin + " --version < /dev/null | cat; echo status=${PIPESTATUS[0]}", "TEBRA 1.00", "status=0"},
+        {bin + " --colours < /dev/null 2>&1 >/dev/null; echo status=$?", "(usage): tebra [FILE]", "status=1"},
+        {bin + " /w81 < /dev/null | cat; echo status=${PIPESTATUS[0]}", "画面幅は2行以上80以内にして下さい", "status=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string out = termtest::shell("bash -c " + termtest::shellquoted(c.command) + " 2>&1");
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        EXPECT_NE(out.find(c.status), std::string::npos) << out;
+        EXPECT_EQ(out.find("not a terminal"), std::string::npos) << out;
+    }
+}
+
 // Reads what the program on `master` sends until `want` has come or `ms`
 // have passed; true when it came.
 bool readUntil(int master, const std::string &want, std::string &got, int ms) {
