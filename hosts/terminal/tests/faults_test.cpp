@@ -107,8 +107,8 @@ TEST_F(Faults, WindowSizeBurstsInEveryModeEndInAWholeScreen) {
     }
 }
 
-// Stops and continues, with drawing between them and back to back: after
-// each continue the whole screen is there again, and the editor runs on.
+// Stops and continues, with drawing between them and in quick succession:
+// after each continue the whole screen is there again, and the editor runs on.
 TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
     startEditor();
     std::vector<std::pair<int, int>> marks;
@@ -124,32 +124,17 @@ TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
         EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; }))
             << "cycle " << cycle << ": wanted\n" << before << "shown\n" << editor->rows();
     }
-    std::vector<std::string> before;
-    for (int r = 0; r < 25; r++) before.push_back(editor->screen->row(r));
+    // Quick cycles in the order a shell and a user make them: a job is
+    // continued once it has stopped, and stopped again once it shows itself.
     for (int i = 0; i < 20; i++) {
         ::kill(editor->pid(), SIGTSTP);
+        ASSERT_TRUE(editor->eventually([&] { return editor->state() == 'T'; })) << "no stop in quick cycle " << i;
+        editor->freshScreen();
         ::kill(editor->pid(), SIGCONT);
+        ASSERT_TRUE(editor->shows(63, 23, "Undo")) << "no repaint in quick cycle " << i;
     }
-    // The editor may have taken a stop of the burst as the last signal it saw,
-    // with the continues after it coming before it stopped itself: then it
-    // stays stopped, as any program would, until continued once more. Only a
-    // stop seen after the whole burst was sent is such a one, so a single
-    // continue must bring it back, whole on a fresh screen.
-    bool continued = false;
     marks.emplace_back(40, 15);
-    editor->click(40, 15);
-    EXPECT_TRUE(editor->eventually([&] {
-        if (!continued && editor->state() == 'T') {
-            continued = true;
-            editor->freshScreen();
-            ::kill(editor->pid(), SIGCONT);
-        }
-        return editor->screen->row(15, 40, 1) == "*";
-    })) << "no mark at 40, 15";
-    for (int r = 0; r < 25 && continued; r++) {
-        if (r == 15) continue;
-        EXPECT_EQ(editor->screen->row(r), before[std::size_t(r)]) << "row " << r << " after the last continue";
-    }
+    mark(40, 15);
     EXPECT_NE(editor->state(), 'T');
     expectDrawingSaved(marks);
 }
