@@ -218,8 +218,14 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
 
 
+def expect_running(ed, doing):
+    if ed.proc.poll() is not None:
+        raise SystemExit(f"{ed.proc.args[0]} ended during {doing}")
+
+
 def run_events(ed, make, events, quiet):
     """Latencies (ms), bytes and CPU (µs) per event for `events` events."""
+    expect_running(ed, "the events before")
     latencies, sizes = [], []
     cpu_before = ed.cpu_ns()
     for i in range(events):
@@ -229,6 +235,7 @@ def run_events(ed, make, events, quiet):
         if last is not None:
             latencies.append((last - sent) * 1000)
     cpu = (ed.cpu_ns() - cpu_before) / 1000 / events
+    expect_running(ed, "the events")
     return latencies, sizes, cpu
 
 
@@ -249,16 +256,18 @@ def measure(peer, events, build_folder):
         _, sizes, _ = run_events(ed, peer.double_byte, min(events, 200), peer.quiet)
         result["double_byte"] = statistics.median(sizes)
         idle = {}
+        result["rss_kb"] = ed.peak_rss_kb()
         for phase, enter, leave in peer_phases(peer):
             ed.send(enter)
             ed.until_quiet(0.3)
             cpu, wake = ed.cpu_ns(), ed.wakeups()
             time.sleep(IDLE_SECONDS)
             idle[phase] = ((ed.cpu_ns() - cpu) / 1e9, ed.wakeups() - wake)
+            expect_running(ed, phase)
             ed.send(leave)
             ed.until_quiet(0.3)
         result["idle"] = idle
-        result["rss_kb"] = ed.peak_rss_kb()
+        result["rss_kb"] = max(result["rss_kb"], ed.peak_rss_kb())
         ed.close()
     return result
 
@@ -304,12 +313,13 @@ def ratio(mine, peers, lower_is_better=True):
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, events, command):
+def report(results, throughput, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
     add(f"Machine: {platform.node()}, {platform.processor() or platform.machine()}, {os.cpu_count()} CPUs, "
-        f"Linux {platform.release()}; vim and nano from Debian.")
+        f"Linux {platform.release()}; vim and nano from Debian; load average {load:.1f} when the run began "
+        "(other work on the machine makes the latencies noisier).")
     add(f"Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}. Command: `{command}`.")
     add(f"Each key figure over {events} events in one run, 80 x 25, the terminal's replies given as xterm "
         "gives them; a frame is complete when 30 ms pass with no byte.")
@@ -373,13 +383,14 @@ def main():
     args = parser.parse_args()
     IDLE_SECONDS = args.idle
     command = "bench/run.sh" + (f" --events {args.events}" if args.events != 300 else "")
+    load = os.getloadavg()[0]
     results = {}
     for peer in (Tebra(args.build), Vim(), Nano()):
         print(f"measuring {peer.name}", file=sys.stderr)
         results[peer.name] = measure(peer, args.events, args.build)
     with tempfile.TemporaryDirectory() as folder:
         throughput = runner_throughput(args.build, folder)
-    sys.stdout.write(report(results, throughput, args.events, command))
+    sys.stdout.write(report(results, throughput, args.events, command, load))
 
 
 if __name__ == "__main__":

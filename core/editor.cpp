@@ -6,7 +6,9 @@
 #include "core/options.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "modes/dotmode.h"
+#include "modes/lineedit.h"
 #include "modes/linemode.h"
 #include "modes/textentry.h"
 #include "platform/pc98.h"
@@ -49,6 +51,15 @@ EditorMode runmode(EditorMode code)
     default:
         return MODE_QUIT;
     }
+}
+
+// The file named on the command line, read once the Sheet's sizes are final.
+void loadnamedfile()
+{
+    if (ed.fileName[0] == '\0')
+        return;
+    fileread(ed.fileName);
+    pushhistory(ed.fileName, ed.fileHistory);
 }
 
 }  // namespace
@@ -135,11 +146,13 @@ void shutdown()
 
 int tebramain(int argc, char **argv)
 {
-    (void)argc;
-    (void)argv;
     initstate();
     savekeys();
+    const int optionStatus = readoptions(argc, argv);
     setsheetsizes();
+    loadnamedfile();
+    if (optionStatus != 0)
+        abortprogram(1);
     takecurrentchar();
     setzones();
     screensetup();

@@ -93,8 +93,11 @@ void checkscreen() {
     std::memcpy(codes, ed.textVramCodes, sizeof codes);
     std::memcpy(attrs, ed.textVramAttrs, sizeof attrs);
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
+    // A prompt (text entry's, the file names') takes the last Sheet row, in
+    // the text's colour, while the pointer is down.
+    const bool promptShown = ed.cursorState != CURSOR_POINTER;
     for (int y = 1; y < ed.statusRow; y++) {
-        if (framedrow(attrs, y)) continue;
+        if (framedrow(attrs, y) || (promptShown && y == ed.statusRow - 1)) continue;
         for (int x = 0; x < ed.sheetWidth; x++) {
             int o = TextScreen::offset(x, y);
             if ((attrs[o] & ~ATTR_REVERSE) != ed.attrText) continue;

@@ -144,9 +144,12 @@ ReplaceAnswer askreplace(const char *name)
         {'N', 56, row, 60, row},
         {KEY_NONE, 0, 0, 0, 0},
     };
+    // Only whether the file can be read counts; it is not held open while the
+    // question waits, which an end of the program may cut short.
     DosFile *old = dos_open(name, DosOpen::Read);
     if (!old)
         return REPLACE_NEW_FILE;
+    dos_close(old);
     promptstart();
     conprintf("%s", MSG_ASK_REPLACE);
     // The Sheet holds less than this file: replacing it loses the rest.
@@ -179,7 +182,6 @@ ReplaceAnswer askreplace(const char *name)
             asked = false;
         }
     }
-    dos_close(old);
     clrrow(24);
     return answer;
 }
@@ -216,7 +218,6 @@ void fileread(const char *name)
         if (!dos_gets(buf, LINE_BUFFER_BYTES, file))
             break;
         if (lines == ed.sheetLines) {
-            redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
             toobig = true;
             break;
         }
@@ -239,6 +240,10 @@ void fileread(const char *name)
     ed.sheetHighOffset = static_cast<std::int16_t>(lines > 0 ? lines * ed.sheetWidth - 1 : 0);
     ed.modified = 0;
     ed.sheetCutShort = toobig || !whole;
-    if (!whole && !toobig)
+    // The messages wait, which an end of the program may cut short: the file
+    // is closed and the Sheet whole by then.
+    if (toobig)
+        redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
+    else if (!whole)
         redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
 }

@@ -336,6 +336,13 @@ int dos_remove(const char *sjisName) {
     return std::remove(host->c_str()) == 0 ? 0 : -1;
 }
 
+int dos_getattr(const char *sjisName) {
+    const auto host = hostpath(sjisName);
+    struct stat st;
+    if (!host || ::stat(host->c_str(), &st) != 0) return -1;
+    return S_ISDIR(st.st_mode) ? DOS_ATTR_FOLDER : 0;
+}
+
 // MS-DOS refuses to rename onto a name that exists, where POSIX would replace it.
 int dos_rename(const char *sjisFrom, const char *sjisTo) {
     const auto from = hostpath(sjisFrom);

@@ -45,5 +45,9 @@ std::size_t dos_write(const char *data, std::size_t len, DosFile *file);
 // since the open failed: the old file, if there was one, is unchanged.
 int dos_close(DosFile *file);
 int dos_remove(const char *sjisName);                        // 0 on success
+// INT 21h 4300h: the attribute bits of a file or folder (DOS_ATTR_FOLDER for
+// a folder), or -1 when there is none of that name.
+int dos_getattr(const char *sjisName);
+inline constexpr int DOS_ATTR_FOLDER = 0x10;
 // 0 on success; as on MS-DOS an existing `sjisTo` is not replaced.
 int dos_rename(const char *sjisFrom, const char *sjisTo);

@@ -1,7 +1,11 @@
 #include "platform/pc98.h"
 
+#include "platform/charset.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -126,6 +130,15 @@ void outportb(std::uint16_t port, std::uint8_t value) {
 }
 
 void int18_displaymode(std::uint8_t ch) { machine().gfx.displayMode(ch); }
+
+bool dos_getenv(const char *name, char *buf, int n) {
+    const char *value = std::getenv(name);
+    if (!value || n <= 0) return false;
+    const std::string sjis = charset::filenamefromhost(value);
+    if (sjis.size() >= static_cast<std::size_t>(n)) return false;
+    std::memcpy(buf, sjis.c_str(), sjis.size() + 1);
+    return true;
+}
 
 void dos_exit(int code) { machine().exit(code); }
 void dos_waitunits(int units) { machine().host().wait(machine(), units); }

@@ -56,6 +56,9 @@ void outportb(std::uint16_t port, std::uint8_t value);   // port A6h: drawing pa
 void int18_displaymode(std::uint8_t ch);                 // INT 18h AH = 42h
 
 // --- process and time ---
+// getenv: the Shift-JIS value of an environment variable copied into `buf`
+// of `n` bytes; false when it is not set or does not fit.
+bool dos_getenv(const char *name, char *buf, int n);
 [[noreturn]] void dos_exit(int code);
 // A busy wait of `units` waitloop units; the host decides what a unit lasts.
 void dos_waitunits(int units);

@@ -14,8 +14,7 @@ CodeCell TextScreen::codeCell(int col, int row) const {
     if (cell[1] == 0) return {CodeKind::Single, cell[0], 0};
     bool leftHalf = !(cell[1] & RIGHT_HALF_BIT);
     if (leftHalf && col + 1 < COLS && cell[2] == cell[0] && cell[3] == (cell[1] | RIGHT_HALF_BIT)) {
-        auto jis = static_cast<std::uint16_t>(((cell[0] + 0x20) & 0xFF) << 8 | cell[1]);
-        return {CodeKind::Pair, 0, jis};
+        return {CodeKind::Pair, 0, halfjis(cell[0], cell[1])};
     }
     return {CodeKind::Half, 0, 0};
 }

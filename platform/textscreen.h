@@ -48,6 +48,13 @@ struct CodeCell {
 
 inline constexpr std::uint8_t RIGHT_HALF_BIT = 0x80;
 
+// The JIS code a cell of a double-byte character names, from its two bytes,
+// whichever half it is.
+constexpr std::uint16_t halfjis(std::uint8_t code0, std::uint8_t code1)
+{
+    return static_cast<std::uint16_t>(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF_BIT));
+}
+
 struct TextScreen {
     static constexpr int COLS = 80;
     static constexpr int ROWS = 25;

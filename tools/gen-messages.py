@@ -40,6 +40,53 @@ MESSAGES = [
     ("MSG_OPT_BAD_WIDTH", "画面幅は2行以上%d以内にして下さい\n"),
     ("MSG_OPT_NEEDS_SLASH", "コマンドパラメータは / から初めて下さい\n"),
     ("MSG_OPT_CONFIG_LINE", "コンフィグファイルの第%d行に間違いがあります\n"),
+    ("MSG_OPT_BAD_ARGUMENT", "第%d引数は / から始まっていません。"),
+    ("MSG_OPT_NAME_TOO_LONG", "ファイル名は%dバイト以内にして下さい\n"),
+    ("MSG_OPT_NO_HOME", "HOME が分からないので ~/ を使えません\n"),
+    ("MSG_OPT_UNKNOWN", "tebra: 知らないオプションです (unknown option): %s\n"),
+    ("MSG_VERSION", "TEBRA %.2f\n"),
+    ("MSG_USAGE",
+     "使い方 (usage): tebra [FILE] [/OPTION...]\n"
+     "                tebra [/OPTION...] -- FILE\n"
+     "                tebra --help | --version\n"),
+    ("MSG_HELP",
+     "\n"
+     "TEBRA: 文字で描く絵のエディタ / a full-screen editor for pictures made of characters\n"
+     "\n"
+     "オプション (options; the letters in either case, the value directly after them):\n"
+     "  /fNAME  設定ファイル NAME (\".\" がなければ .cfg を付ける; 既定は tebra.cfg)\n"
+     "          configuration file NAME (.cfg added when it has no \".\"; default tebra.cfg)\n"
+     "  /ckN    文字の色 / text colour N        (0 黒 black, 1 赤 red, 2 緑 green, 3 黄 yellow,\n"
+     "  /cmN    メニューの色 / menu colour N      4 青 blue, 5 紫 magenta, 6 水色 cyan, 7 白 white)\n"
+     "  /cuN    プレビューの色 / preview colour N\n"
+     "  /wN     シートの幅 N (2..80, 既定 78) / Sheet width N (2..80, default 78)\n"
+     "  --      以降はすべてファイル名 / every argument after it is a file name\n"
+     "  --help, --version\n"
+     "\n"
+     "ファイル名 (file names): 最初の引数 (\"/\" で始まらないもの)、または -- の次の引数。\n"
+     "  \"/\" で始まる引数は、2文字目以降に \"/\" があり、最後の \"/\" までのフォルダがあれば\n"
+     "  ファイル名です (/home/me/art.txt)。先頭の ~/ はホームフォルダです。\n"
+     "  The first argument when it does not begin with \"/\", or the argument after --. An\n"
+     "  argument beginning with \"/\" is a file name when it has another \"/\" and the folder up\n"
+     "  to its last \"/\" exists (/home/me/art.txt); a leading ~/ is the home folder.\n"
+     "\n"
+     "設定ファイル (configuration file): 1行に1つのオプション (/ck3 または /ck 3)。\n"
+     "  空白・タブ・; で始まる行は注釈。/dot の次の行から // の行までがパレットで、\n"
+     "  1行がページ 0..15 の10文字です。\n"
+     "  One option a line (/ck3 or /ck 3); lines beginning with a space, a tab or \";\" are\n"
+     "  comments. The lines after /dot, up to a line beginning with //, are the palette:\n"
+     "  one line a page (0..15) of ten characters.\n"
+     "\n"
+     "キー (keys): 1..9 0 パレットの文字 / palette cell    N P 次・前のページ / next, previous page\n"
+     "  S ドット・ライン切替 / dot or line mode    U 元に戻す / undo    Q 再表示 / redraw\n"
+     "  E, Esc メニュー / menu: R 読込 load, S 保存 save, U undo, Q 終了 quit\n"
+     "  矢印キー ポインタ移動 / arrows move the pointer    Enter その位置で実行 / act there\n"
+     "  Page Up, Page Down スクロール / scroll\n"
+     "\n"
+     "ファイル形式 (file format): シート1行がファイル1行、幅ちょうどのバイト数と CR LF。\n"
+     "  文字は Shift-JIS のまま。どのテキストファイルも読めます。\n"
+     "  One file line per Sheet line, exactly the Sheet width in bytes, then CR LF; characters\n"
+     "  as Shift-JIS. Any text file can be read.\n"),
     # line mode and regions
     ("MSG_PICK_START", "始点を指定して下さい"),
     ("MSG_PICK_END", "終点を指定して下さい"),

@@ -8,8 +8,7 @@ namespace {
 // the right half. Each cell shows its own half, whatever its neighbour holds.
 const CellGlyph &cellglyph(const ScreenFont &font, std::uint8_t code0, std::uint8_t code1) {
     if (code1 == 0) return font.single(code0);
-    std::uint16_t jis = std::uint16_t(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF_BIT));
-    return font.kanjihalf(jis, (code1 & RIGHT_HALF_BIT) != 0);
+    return font.kanjihalf(halfjis(code0, code1), (code1 & RIGHT_HALF_BIT) != 0);
 }
 
 }  // namespace

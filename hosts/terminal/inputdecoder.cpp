@@ -1,5 +1,7 @@
 #include "hosts/terminal/inputdecoder.h"
 
+#include <algorithm>
+
 #include "platform/charset.h"
 #include "platform/utf8.h"
 
@@ -44,7 +46,7 @@ CsiParams parsecsi(std::string_view seq) {
 
 }  // namespace
 
-InputDecoder::InputDecoder(int escMs) : escMs_(escMs) {}
+InputDecoder::InputDecoder(int escMs, bool wheelPairs) : escMs_(escMs), wheelPairs_(wheelPairs) {}
 
 void InputDecoder::add(std::string_view bytes) {
     for (char c : bytes) add(std::uint8_t(c));
@@ -202,8 +204,8 @@ void InputDecoder::mouse(int code, int col, int row, bool release) {
     int button = code & 3;
     if (code & 64) {
         // The wheel: rolling down moves the view forward, as ROLL UP does.
-        if (!release && button == 0) emit(EditKeyPress{EDITKEY_ROLL_DOWN});
-        if (!release && button == 1) emit(EditKeyPress{EDITKEY_ROLL_UP});
+        if (!release && button == 0) wheel(EDITKEY_ROLL_DOWN);
+        if (!release && button == 1) wheel(EDITKEY_ROLL_UP);
         return;
     }
     // A report that names no button and is no release is motion, with the
@@ -218,6 +220,18 @@ void InputDecoder::mouse(int code, int col, int row, bool release) {
         emit(MouseReport{MouseAction::Release, button == 3 ? MouseReport::ANY_BUTTON : button, col, row});
     else
         emit(MouseReport{MouseAction::Press, button, col, row});
+}
+
+void InputDecoder::wheel(EditKey key) {
+    if (wheelPartner_ == key) {
+        wheelPartner_.reset();
+        return;
+    }
+    emit(EditKeyPress{key});
+    if (wheelPairs_) {
+        wheelPartner_ = key;
+        wheelWaited_ = 0;
+    }
 }
 
 void InputDecoder::utf8(std::uint8_t byte) {
@@ -278,7 +292,8 @@ void InputDecoder::finishPaste() {
 }
 
 void InputDecoder::timeout(int elapsedMs) {
-    if (msUntilTimeout() < 0) return;
+    if (wheelPartner_ && (wheelWaited_ += elapsedMs) >= WHEEL_PAIR_MS) wheelPartner_.reset();
+    if (state_ == State::Ground) return;
     waited_ += elapsedMs;
     if (waited_ < quietLimit()) return;
     waited_ = 0;
@@ -295,8 +310,13 @@ void InputDecoder::timeout(int elapsedMs) {
 }
 
 int InputDecoder::msUntilTimeout() const {
-    if (state_ == State::Ground) return -1;
-    return waited_ < quietLimit() ? quietLimit() - waited_ : 0;
+    int ms = -1;
+    if (state_ != State::Ground) ms = std::max(quietLimit() - waited_, 0);
+    if (wheelPartner_) {
+        int partner = std::max(WHEEL_PAIR_MS - wheelWaited_, 0);
+        ms = ms < 0 ? partner : std::min(ms, partner);
+    }
+    return ms;
 }
 
 std::vector<InputEvent> InputDecoder::take() {

@@ -19,6 +19,7 @@
 // TERM says. The tests check that both read alike where both read a sequence.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -84,7 +85,13 @@ public:
     // is taken as ended (its end was lost), so later input is read again.
     static constexpr int PASTE_QUIET_MS = 1000;
 
-    explicit InputDecoder(int escMs = DEFAULT_ESC_MS);
+    // A terminal that reports each wheel notch twice (alacritty on X11 sends
+    // one report for the wheel button's press and one for its release)
+    // sends the second at once; one that came later is a notch of its own.
+    static constexpr int WHEEL_PAIR_MS = 30;
+
+    // `wheelPairs`: wheel reports come in pairs, one notch each.
+    explicit InputDecoder(int escMs = DEFAULT_ESC_MS, bool wheelPairs = false);
 
     void add(std::uint8_t byte);
     void add(std::string_view bytes);
@@ -109,9 +116,11 @@ private:
     void finishPaste();
     void sgrMouse(bool release);
     void mouse(int code, int col, int row, bool release);
+    void wheel(EditKey key);
     void ss3(std::uint8_t final);
     template <class Event>
     void emit(Event event) {
+        wheelPartner_.reset();   // the partner of a wheel report comes next or never
         events_.emplace_back(std::in_place_type<Event>, std::move(event));
     }
     void key(std::uint8_t byte) { emit(KeyBytes{std::string(1, char(byte))}); }
@@ -127,6 +136,11 @@ private:
     std::string paste_;
     std::size_t pasteEndMatched_ = 0;
     std::vector<InputEvent> events_;
+    bool wheelPairs_;
+    // The roll key of a wheel report whose partner may still come, and for
+    // how long it has waited.
+    std::optional<EditKey> wheelPartner_;
+    int wheelWaited_ = 0;
 };
 
 }  // namespace terminal

@@ -42,6 +42,13 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
         else if (*amb == "wide") s.ambiguous = Settings::Ambiguous::Wide;
         else error = "TEBRA_AMBIGUOUS must be narrow or wide";
     }
+    if (auto pairs = lookup("TEBRA_WHEEL_PAIRS"); pairs && error.empty()) {
+        if (*pairs == "0" || *pairs == "1") s.wheelPairs = *pairs == "1";
+        else error = "TEBRA_WHEEL_PAIRS must be 0 or 1";
+    } else if (!pairs) {
+        auto term = lookup("TERM");
+        s.wheelPairs = lookup("ALACRITTY_WINDOW_ID") || (term && term->starts_with("alacritty"));
+    }
     return s;
 }
 

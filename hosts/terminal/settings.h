@@ -5,6 +5,9 @@
 //   TEBRA_ESC_MS=N        how long a lone Esc waits for a sequence to follow (default 50)
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)
+//   TEBRA_WHEEL_PAIRS=0|1 whether the terminal reports each wheel notch twice
+//                         (default: 1 in alacritty, known by its TERM or
+//                         ALACRITTY_WINDOW_ID, else 0)
 #pragma once
 #include <functional>
 #include <optional>
@@ -22,6 +25,7 @@ struct Settings {
     int repeatMs = DEFAULT_REPEAT_MS;
     int escMs = 50;
     Ambiguous ambiguous = Ambiguous::Probe;
+    bool wheelPairs = false;
 };
 
 // Settings from `lookup` (getenv in the program); `error` names the first

@@ -67,7 +67,7 @@ std::string absolutepath(const std::string &path) {
 
 TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
                            std::function<std::optional<EditorRescue>()> rescue)
-    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs) {
+    : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs, settings.wheelPairs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
 
@@ -120,6 +120,7 @@ void TerminalHost::consoleBytes(std::string_view bytes) {
     std::string text;
     bool cleared = startupText_.feed(bytes, text);
     tty_.write(text);
+    if (!text.empty()) startupLineOpen_ = text.back() != '\n';
     if (cleared) {
         enterFullScreen();
         consoleBytes(bytes);   // what follows the clear belongs to the full screen
@@ -250,6 +251,10 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 void TerminalHost::giveBack() {
     ended_ = true;
     tty_.leaveFullScreen();
+    // A start-up message without a line end (the editor's DOS messages often
+    // have none) must not run into the shell's prompt.
+    if (!started_ && startupLineOpen_) tty_.write("\r\n");
+    startupLineOpen_ = false;
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
 }

@@ -84,6 +84,7 @@ private:
     ConsoleText startupText_;
     bool started_ = false;   // the editor has cleared the screen: full-screen from then on
     bool ended_ = false;
+    bool startupLineOpen_ = false;   // start-up text was written that did not end its line
     std::string heldErrors_;
     std::string recentConsole_;   // console bytes since the last idle point
     std::deque<InputEvent> queue_;

@@ -22,7 +22,16 @@ constexpr std::string_view ALTERNATE_AGAIN = "\x1b[?1047h";
 constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h";
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
-constexpr std::string_view LEAVE = "\x1b[r\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
+constexpr std::string_view LEAVE_REGION_PEN = "\x1b[r\x1b[0m";
+constexpr std::string_view LEAVE_MODES = "\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
+// GNU screen without `altscreen on` ignores the alternate screen, and the
+// picture would stay under the shell's next lines.
+constexpr std::string_view CLEAR = "\x1b[H\x1b[2J";
+
+bool screenterm() {
+    const char *term = std::getenv("TERM");
+    return term && std::strncmp(term, "screen", 6) == 0;
+}
 
 // The crash path's copy of the way back, filled while full-screen.
 struct Emergency {
@@ -52,17 +61,25 @@ void Tty::enterFullScreen(bool mouse) {
     if (fullScreen_) return;
     if (::tcgetattr(in_, &saved_) != 0) return;
     mouse_ = mouse;
-    std::string leave(mouse ? MOUSE_OFF : "");
-    leave += LEAVE;
+    std::string leave = wayback();
     emergency.in = in_;
     emergency.out = out_;
     emergency.saved = saved_;
-    static_assert(MOUSE_OFF.size() + LEAVE.size() <= sizeof emergency.bytes);
+    static_assert(MOUSE_OFF.size() + LEAVE_REGION_PEN.size() + CLEAR.size() + LEAVE_MODES.size() <=
+                  sizeof emergency.bytes);
     std::memcpy(emergency.bytes, leave.data(), leave.size());
     emergency.length = leave.size();
     emergency.armed = 1;
     fullScreen_ = true;
     setModes(ALTERNATE);
+}
+
+std::string Tty::wayback() const {
+    std::string bytes(mouse_ ? MOUSE_OFF : "");
+    bytes += LEAVE_REGION_PEN;
+    if (screenterm()) bytes += CLEAR;
+    bytes += LEAVE_MODES;
+    return bytes;
 }
 
 void Tty::setModes(std::string_view alternate) {
@@ -89,9 +106,7 @@ void Tty::reassert() {
 void Tty::leaveFullScreen() {
     if (!fullScreen_) return;
     emergency.armed = 0;
-    std::string off(mouse_ ? MOUSE_OFF : "");
-    off += LEAVE;
-    write(off);
+    write(wayback());
     ::tcsetattr(in_, TCSADRAIN, &saved_);
     fullScreen_ = false;
 }

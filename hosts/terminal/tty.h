@@ -50,6 +50,9 @@ public:
 
 private:
     void setModes(std::string_view alternate);
+    // The bytes that leave full screen: modes off, the pen and scroll region
+    // reset, and under GNU screen the picture cleared.
+    std::string wayback() const;
 
     int in_, out_, err_;
     bool fullScreen_ = false;

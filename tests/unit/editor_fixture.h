@@ -33,11 +33,9 @@ class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(const MachineConfig &config = {}) : machine(host, config)
     {
-        bindmachine(&machine);
         initstate();
         setsheetsizes();
     }
-    ~EditorTest() override { bindmachine(nullptr); }
 
     // Queues typed bytes, one idle point each.
     void typeKeys(const std::string &bytes)
@@ -84,4 +82,5 @@ protected:
 
     TestHost host;
     Machine machine;
+    MachineBinding binding{machine};
 };

@@ -221,6 +221,16 @@ TEST_F(FilesTest, TheReplaceQuestionGuardsAnExistingFile)
     }
 }
 
+TEST_F(FilesTest, AnEndWhileTheReplaceQuestionWaitsLeavesNoFileOpen)
+{
+    // The question waits for input that never comes; the end unwinds through
+    // it. The sanitizer build reports a file left open as a leak.
+    const std::string name = folder.write("pic.txt", "old\r\n");
+    typeKeys(name + "\r");
+    EXPECT_THROW(cmdsave(), InputExhausted);
+    EXPECT_EQ(folder.read("pic.txt"), "old\r\n");
+}
+
 TEST_F(FilesTest, BackupNamesComeFromTheFilesOwnName)
 {
     struct Case {

@@ -91,11 +91,33 @@ TEST(Settings, ValuesThatMeanNothingAreNamed) {
     const std::pair<const char *, const char *> bad[] = {
         {"TEBRA_MOUSE", "no"}, {"TEBRA_WAIT_MS", "fast"}, {"TEBRA_WAIT_MS", "-1"}, {"TEBRA_REPEAT_MS", "50ms"},
         {"TEBRA_REPEAT_MS", "0"}, {"TEBRA_REPEAT_MS", "10001"},
-        {"TEBRA_ESC_MS", "99999"}, {"TEBRA_AMBIGUOUS", "auto"}};
+        {"TEBRA_ESC_MS", "99999"}, {"TEBRA_AMBIGUOUS", "auto"}, {"TEBRA_WHEEL_PAIRS", "yes"}};
     for (auto [name, value] : bad) {
         std::string error;
         settingsOf({{name, value}}, error);
         EXPECT_NE(error.find(name), std::string::npos) << name << "=" << value;
+    }
+}
+
+// alacritty is known by its TERM or its window variable, which reaches the
+// editor in a local window; the setting decides over either.
+TEST(Settings, WheelPairsInAlacrittyOrWhenAsked) {
+    const struct {
+        std::map<std::string, std::string> env;
+        bool pairs;
+    } cases[] = {
+        {{{"TERM", "xterm-256color"}}, false},
+        {{{"TERM", "alacritty"}}, true},
+        {{{"TERM", "alacritty-direct"}}, true},
+        {{{"TERM", "xterm-256color"}, {"ALACRITTY_WINDOW_ID", "2097159"}}, true},
+        {{{"TERM", "alacritty"}, {"TEBRA_WHEEL_PAIRS", "0"}}, false},
+        {{{"TERM", "xterm-256color"}, {"TEBRA_WHEEL_PAIRS", "1"}}, true},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        Settings s = settingsOf(c.env, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(s.wheelPairs, c.pairs) << c.env.begin()->second << " with " << c.env.size() << " variables";
     }
 }
 

@@ -226,6 +226,46 @@ TEST(InputDecoder, APasteThatNeverEndsIsEndedByQuiet) {
     }
 }
 
+// Wheel reports in pairs, as alacritty sends them: the first of a pair
+// scrolls, its partner sent at once does not; a report after a pause, in the
+// other direction or after other input is a notch of its own. A terminal
+// sending one report a notch scrolls once for each.
+TEST(InputDecoder, WheelReportsInPairsScrollOnceANotch) {
+    const std::string down = "\x1b[<65;17;12M", up = "\x1b[<64;17;12M";
+    const EditKeyPress rollUp = edit(EDITKEY_ROLL_UP), rollDown = edit(EDITKEY_ROLL_DOWN);
+    const struct {
+        const char *name;
+        bool pairs;
+        std::vector<std::string> reads;   // with WHEEL_PAIR_MS of quiet after each but the last
+        Events events;
+    } cases[] = {
+        {"three notches, each a pair in one read", true, {down + down, down + down, down + down},
+         {rollUp, rollUp, rollUp}},
+        {"a pair split over two reads", true, {}, {rollUp}},
+        {"a pause parts two notches", true, {down, down}, {rollUp, rollUp}},
+        {"the other direction is a notch", true, {down + up + up}, {rollUp, rollDown}},
+        {"motion between two notches", true, {down + "\x1b[<35;18;12M" + down}, {rollUp, mouse(MA::Motion, ANY, 17, 11), rollUp}},
+        {"one report a notch elsewhere", false, {down + down + down}, {rollUp, rollUp, rollUp}},
+    };
+    for (const auto &c : cases) {
+        InputDecoder d(InputDecoder::DEFAULT_ESC_MS, c.pairs);
+        Events got;
+        std::vector<std::string> reads = c.reads;
+        if (reads.empty()) {   // the partner a few milliseconds behind, as separate reads
+            d.add(down);
+            EXPECT_EQ(d.msUntilTimeout(), InputDecoder::WHEEL_PAIR_MS) << "the clock waits for the partner";
+            d.timeout(InputDecoder::WHEEL_PAIR_MS / 3);
+            d.add(down);
+        }
+        for (std::size_t i = 0; i < reads.size(); i++) {
+            d.add(reads[i]);
+            if (i + 1 < reads.size()) d.timeout(InputDecoder::WHEEL_PAIR_MS);
+        }
+        for (auto &e : d.take()) got.push_back(e);
+        EXPECT_EQ(got, c.events) << c.name;
+    }
+}
+
 // ---- libtermkey reads the same keys the same way ----
 
 class Termkey {

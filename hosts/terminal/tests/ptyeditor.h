@@ -26,12 +26,12 @@ namespace terminal::termtest {
 class PtyEditor {
 public:
     // Starts the editor in a fresh folder at 80 x 25.
-    PtyEditor() {
+    explicit PtyEditor(const char *term = "xterm-256color") {
         winsize ws{25, 80, 0, 0};
         pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
             if (::chdir(folder.root().c_str()) != 0) ::_exit(127);
-            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("TERM", term, 1);
             ::setenv("LANG", "C.UTF-8", 1);
             ::setenv("TEBRA_WAIT_MS", "0", 1);
             ::setenv("TEBRA_AMBIGUOUS", "narrow", 1);

@@ -110,6 +110,24 @@ TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
     EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
 }
 
+// The editor's start-up messages need not end their lines; after an end
+// before the full screen, the shell's prompt must still start a line of its own.
+TEST_F(HostOnPty, AStartupMessageWithoutALineEndIsEndedAtTheEnd) {
+    for (const char *message : {"no line end", "line end\r\n"}) {
+        SCOPED_TRACE(message);
+        machine.reset();
+        host.reset();
+        tty.reset();
+        start();
+        machine->consoleWrite(message);
+        host->finish(1, 0);
+        const std::string out = sent();
+        const std::string after = out.substr(out.rfind("end") + 3);
+        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << out;
+        EXPECT_EQ(after.back(), '\n') << out;
+    }
+}
+
 bool sameModes(const termios &a, const termios &b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));

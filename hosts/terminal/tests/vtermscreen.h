@@ -17,13 +17,15 @@ public:
         bool underline;
     };
 
-    VtermScreen(int cols = 80, int rows = 25) : cols_(cols) {
+    // `alternateScreen` false: a terminal that ignores the alternate screen,
+    // as GNU screen does without `altscreen on`.
+    VtermScreen(int cols = 80, int rows = 25, bool alternateScreen = true) : cols_(cols) {
         vt_ = vterm_new(rows, cols);
         screen_ = vterm_obtain_screen(vt_);
         static const VTermScreenCallbacks callbacks = {
             nullptr, nullptr, nullptr, &VtermScreen::termprop, &VtermScreen::ring, nullptr, nullptr, nullptr};
         vterm_screen_set_callbacks(screen_, &callbacks, this);
-        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_enable_altscreen(screen_, alternateScreen ? 1 : 0);
         vterm_screen_reset(screen_, 1);
         vterm_set_utf8(vt_, 1);   // after the reset, which would clear it
         feed("\x1b[?7l");         // autowrap off, as the front end sets it
