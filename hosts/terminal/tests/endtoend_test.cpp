@@ -168,6 +168,32 @@ TEST_F(EndToEnd, AJapaneseNameTypedAtTheSavePromptIsItsUtf8NameOnDisk) {
     EXPECT_EQ(session->status(), 0) << "saved, so quitting asks nothing";
 }
 
+// Text typed as UTF-8 at the text prompt follows the pointer as a preview and
+// goes into the Sheet where it is shown, each character in its own cells.
+TEST_F(EndToEnd, JapaneseTextTypedAtTheTextPromptEntersTheSheetAligned) {
+    startTebra();
+    session->keys("c");
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->bytes("漢字ﾃｽﾄab");
+    ASSERT_TRUE(session->shows("文字入力＝＞漢字ﾃｽﾄab"));
+    session->keys("Enter");
+    ASSERT_TRUE(session->shows("位置を指定して下さい"));
+    session->bytes("\x1b[<35;41;9M");   // the pointer to cell (40, 8)
+    ASSERT_TRUE(termtest::eventually([&] { return cellOf(session->row(8), "漢字ﾃｽﾄab") == 40; }))
+        << session->row(8);
+    click(40, 8);
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->keys("Escape");
+    ASSERT_TRUE(session->shows("ドット"));
+    EXPECT_EQ(cellOf(session->row(8), "漢字ﾃｽﾄab"), 40) << session->row(8);
+    ::kill(session->pid(), SIGTERM);
+    ASSERT_TRUE(session->ended());
+    std::string saved = session->file("tebra.save");
+    const std::string line7 = std::string(40, ' ') + "\x8A\xBF\x8E\x9A\xC3\xBD\xC4" "ab" + std::string(29, ' ') + "\r\n";
+    ASSERT_EQ(saved.size(), 8u * 80u);
+    EXPECT_EQ(saved.substr(7 * 80), line7);
+}
+
 TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
     startTebra();
     click(10, 10);
@@ -309,6 +335,28 @@ TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
     std::string out = termtest::shell(std::string(TEBRA_BIN) + " < /dev/null 2>&1; echo status=$?");
     EXPECT_NE(out.find("not a terminal"), std::string::npos) << out;
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
+}
+
+// The command line's own answers need no terminal: they work into a pipe.
+TEST(EndToEndStart, HelpVersionAndOptionErrorsWorkWithoutATerminal) {
+    const std::string bin = TEBRA_BIN;
+    const struct {
+        std::string command;
+        std::string shown;
+        std::string status;
+    } cases[] = {
+        {bin + " --help < /dev/null | cat; echo status=${PIPESTATUS[0]}", "tebra [/OPTION...] -- FILE", "status=0"},
+        {bin + " --version < /dev/null | cat; echo status=${PIPESTATUS[0]}", "TEBRA 1.00", "status=0"},
+        {bin + " --colours < /dev/null 2>&1 >/dev/null; echo status=$?", "(usage): tebra [FILE]", "status=1"},
+        {bin + " /w81 < /dev/null | cat; echo status=${PIPESTATUS[0]}", "画面幅は2行以上80以内にして下さい", "status=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string out = termtest::shell("bash -c " + termtest::shellquoted(c.command) + " 2>&1");
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        EXPECT_NE(out.find(c.status), std::string::npos) << out;
+        EXPECT_EQ(out.find("not a terminal"), std::string::npos) << out;
+    }
 }
 
 // Reads what the program on `master` sends until `want` has come or `ms`

@@ -107,8 +107,8 @@ TEST_F(Faults, WindowSizeBurstsInEveryModeEndInAWholeScreen) {
     }
 }
 
-// Stops and continues, with drawing between them and back to back: after
-// each continue the whole screen is there again, and the editor runs on.
+// Stops and continues, with drawing between them and in quick succession:
+// after each continue the whole screen is there again, and the editor runs on.
 TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
     startEditor();
     std::vector<std::pair<int, int>> marks;
@@ -124,11 +124,15 @@ TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
         EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; }))
             << "cycle " << cycle << ": wanted\n" << before << "shown\n" << editor->rows();
     }
+    // Quick cycles in the order a shell and a user make them: a job is
+    // continued once it has stopped, and stopped again once it shows itself.
     for (int i = 0; i < 20; i++) {
         ::kill(editor->pid(), SIGTSTP);
+        ASSERT_TRUE(editor->eventually([&] { return editor->state() == 'T'; })) << "no stop in quick cycle " << i;
+        editor->freshScreen();
         ::kill(editor->pid(), SIGCONT);
+        ASSERT_TRUE(editor->shows(63, 23, "Undo")) << "no repaint in quick cycle " << i;
     }
-    ::kill(editor->pid(), SIGCONT);
     marks.emplace_back(40, 15);
     mark(40, 15);
     EXPECT_NE(editor->state(), 'T');
