@@ -180,6 +180,32 @@ TEST_F(EndToEnd, AJapaneseNameTypedAtTheSavePromptIsItsUtf8NameOnDisk) {
     EXPECT_EQ(session->status(), 0) << "saved, so quitting asks nothing";
 }
 
+// Text typed as UTF-8 at the text prompt follows the pointer as a preview and
+// goes into the Sheet where it is shown, each character in its own cells.
+TEST_F(EndToEnd, JapaneseTextTypedAtTheTextPromptEntersTheSheetAligned) {
+    startTebra();
+    session->keys("c");
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->bytes("漢字ﾃｽﾄab");
+    ASSERT_TRUE(session->shows("文字入力＝＞漢字ﾃｽﾄab"));
+    session->keys("Enter");
+    ASSERT_TRUE(session->shows("位置を指定して下さい"));
+    session->bytes("\x1b[<35;41;9M");   // the pointer to cell (40, 8)
+    ASSERT_TRUE(termtest::eventually([&] { return cellOf(session->row(8), "漢字ﾃｽﾄab") == 40; }))
+        << session->row(8);
+    click(40, 8);
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->keys("Escape");
+    ASSERT_TRUE(session->shows("ドット"));
+    EXPECT_EQ(cellOf(session->row(8), "漢字ﾃｽﾄab"), 40) << session->row(8);
+    ::kill(session->pid(), SIGTERM);
+    ASSERT_TRUE(session->ended());
+    std::string saved = session->file("tebra.save");
+    const std::string line7 = std::string(40, ' ') + "\x8A\xBF\x8E\x9A\xC3\xBD\xC4" "ab" + std::string(29, ' ') + "\r\n";
+    ASSERT_EQ(saved.size(), 8u * 80u);
+    EXPECT_EQ(saved.substr(7 * 80), line7);
+}
+
 TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
     startTebra();
     click(10, 10);
