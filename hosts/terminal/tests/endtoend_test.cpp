@@ -117,6 +117,18 @@ TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
     EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
 }
 
+// An absolute path with a Japanese name opens from the shell; the title row
+// shows it.
+TEST_F(EndToEnd, AnAbsolutePathOnTheCommandLineOpensTheFile) {
+    // Short enough for the title's 30 columns.
+    const std::string art = "/tmp/t" + std::to_string(::getpid()) + "ファイル.txt";
+    std::ofstream(art, std::ios::binary) << "hello\r\n";
+    startTebra(termtest::shellquoted(art));
+    EXPECT_TRUE(termtest::eventually([&] { return session->row(1).rfind("hello", 0) == 0; })) << session->row(1);
+    EXPECT_NE(session->row(0).find("| " + art), std::string::npos) << session->row(0);
+    std::filesystem::remove(art);
+}
+
 TEST_F(EndToEnd, PageDownScrollsTheSheetForward) {
     startTebra();
     click(10, 10);
