@@ -277,7 +277,8 @@ def peer_phases(peer):
         return [("dot mode", b"", b""),
                 ("the menu", b"\x1b", b"\x1b"),
                 ("a question", b"\x1bQ", b"N\x1b"),
-                ("line mode's end point", b"S" + sgr_click(30, 10), sgr_click(30, 10, 2) + b"S")]
+                ("line mode's end point", b"S" + sgr_click(30, 10), sgr_click(30, 10, 2) + b"S"),
+                ("a Block waiting to be placed", b"D", b"\x1b")]
     return [("waiting for a key", b"", b"")]
 
 

@@ -153,6 +153,15 @@ void mousebutton(char button, int press, std::int16_t &status, std::int16_t &cou
     y = static_cast<std::int16_t>(regs.dx);
 }
 
+void dropclicks()
+{
+    if (!mouseinuse())
+        return;
+    std::int16_t status, count, x, y;
+    mousebutton('L', 1, status, count, x, y);
+    mousebutton('R', 1, status, count, x, y);
+}
+
 void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row)
 {
     MouseRegs presses = mousecall(MOUSE_PRESSES, buttonnumber(button));

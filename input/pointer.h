@@ -26,6 +26,9 @@ enum ButtonState : std::int16_t {
     BUTTONS_BOTH = 3,
 };
 
+// With a mouse in use, the presses of both buttons counted so far are read and
+// forgotten: clicks made before a reader starts are not for it.
+void dropclicks();
 // One press query of the button, then the current position as a cell. A button
 // letter other than L, l, R, r gives the keys back and ends with status 1.
 void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row);

@@ -127,11 +127,8 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
     if (dos_keywaiting())
         dos_flushkeys();
     dispcursor(CURSOR_POINTER);
+    dropclicks();
     std::int16_t status, count, x, y;
-    if (mouseinuse()) {
-        mousebutton('L', 1, status, count, x, y);
-        mousebutton('R', 1, status, count, x, y);
-    }
 
     for (;;) {
         std::uint8_t event = 0;

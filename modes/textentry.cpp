@@ -61,7 +61,10 @@ std::int16_t readtext(std::uint8_t text[TEXT_BUFFER_BYTES])
     std::memset(text, 0, TEXT_BUFFER_BYTES);
     std::int16_t n = lineedit(reinterpret_cast<char *>(text), FIELD_COL, promptrow(),
                               static_cast<std::int16_t>(ed.sheetWidth - FIELD_MARGIN), ed.textHistory);
-    clrrow(promptrow());
+    // The prompt stood on the last Sheet row: while the text is placed that row
+    // shows the Sheet again, not a blank that looks like lost drawing.
+    redrawrows(promptrow(), promptrow());
+    dispruler();
     dispcursor(CURSOR_POINTER);
     return n;
 }

@@ -58,6 +58,9 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
     putblock(data, shape, ed.attrPreview, x, y, PUT_SCREEN);
     std::int16_t cx = x, cy = y;
     dispcursor(CURSOR_OFF);
+    // A click given to the text prompt, which takes none, must not place the
+    // Block before the user has seen where it goes.
+    dropclicks();
 
     // (x, y): where the preview is shown. Resting on the title row or below
     // the drawing area scrolls one line per pass; each pass ends at an idle

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "input/pointer.h"
 #include "platform/pc98.h"
+#include "platform/textscreen.h"
 #include "screen/cells.h"
 #include "screen/graphics.h"
 
@@ -16,6 +17,7 @@ constexpr const char *BUILD_DATE = "Oct  2 1993";
 constexpr int BANNER_PAUSE = 6;
 constexpr int MESSAGE_ROW = 24;
 constexpr int RULER_MAX_WIDTH = 78;
+constexpr int TITLE_NAME_COLUMN = 43;
 
 struct FrameRect {
     std::int16_t x1, y1, x2, y2;
@@ -49,12 +51,28 @@ void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
 
+// The bytes of `name` that fit from column `column` to the end of the row,
+// whole characters only: the console would carry the rest, or a pair whose
+// lead fell in the last column, over to the row below.
+int bytesthatfit(const char *name, int column)
+{
+    const int room = TextScreen::COLS - column;
+    int fits = 0;
+    ByteClass cls = BYTE_SINGLE;
+    for (int n = 0; n < room && name[n] != '\0'; n++) {
+        cls = kanjitype(static_cast<std::uint8_t>(name[n]), cls);
+        if (cls != BYTE_LEAD)
+            fits = n + 1;
+    }
+    return fits;
+}
+
 // In the title's colour: a name longer than 30 bytes runs on over the
-// scroll-back button.
+// scroll-back button, up to the end of the title row.
 void printtitlename()
 {
-    consolegoto(43, 0);
-    conprintf("%-30s", ed.fileName);
+    consolegoto(TITLE_NAME_COLUMN, 0);
+    conprintf("%-30.*s", bytesthatfit(ed.fileName, TITLE_NAME_COLUMN), ed.fileName);
     textcolour(ed.colourText);
 }
 

@@ -37,14 +37,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tebra: %s\n", error.c_str());
         return 1;
     }
-    if (std::string why = terminal::Tty::unusable(STDIN_FILENO, STDOUT_FILENO); !why.empty()) {
-        std::fprintf(stderr, "tebra: %s\n", why.c_str());
-        return 1;
-    }
-
     terminal::Tty tty(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, terminal::localecodeset(environment));
     const EditorProgram program = tebraprogram();
     terminal::TerminalHost host(tty, settings, program.rescue);
+    // Refused only when the full screen is needed, so that --help, --version
+    // and the option messages work into a pipe too.
+    host.refuseFullScreen(terminal::Tty::unusable(STDIN_FILENO, STDOUT_FILENO));
     MachineConfig config;
     config.mouse = settings.mouse ? MouseKind::Present : MouseKind::Absent;
     Machine machine(host, config);
@@ -64,6 +62,9 @@ int main(int argc, char **argv) {
         status = 1;
     } catch (const terminal::LeaveEnd &) {
         return host.leave();
+    } catch (const terminal::NoTerminalEnd &e) {
+        std::fprintf(stderr, "tebra: %s\n", e.why.c_str());
+        return 1;
     }
     host.finish(status, signal);
     return status;

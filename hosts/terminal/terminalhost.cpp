@@ -105,6 +105,7 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 }
 
 void TerminalHost::wait(Machine &machine, int units) {
+    if (!refusal_.empty()) return;   // no terminal to show the pause on
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
     while (Clock::now() < deadline) pump(&machine, msuntil(deadline));
@@ -135,6 +136,7 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 void TerminalHost::bell() { tty_.write("\a"); }
 
 void TerminalHost::enterFullScreen() {
+    if (!refusal_.empty()) throw NoTerminalEnd{refusal_};
     started_ = true;
     tty_.enterFullScreen(settings_.mouse);
     if (settings_.ambiguous == Settings::Ambiguous::Probe) probeAmbiguousWidth();

@@ -33,10 +33,21 @@ struct HangupEnd {
 // is too small to show the editor.
 struct LeaveEnd {};
 
+// Thrown when the editor first needs the full screen and the terminal cannot
+// give it (see TerminalHost::refuseFullScreen).
+struct NoTerminalEnd {
+    std::string why;
+};
+
 class TerminalHost : public Host {
 public:
     // `rescue` gives the program's unsaved drawing for the emergency copy.
     TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue);
+
+    // The standard streams cannot serve the full screen (`why`): what the
+    // editor writes before it (the command line's messages, --help) still
+    // goes out as text, then the run ends with NoTerminalEnd.
+    void refuseFullScreen(std::string why) { refusal_ = std::move(why); }
 
     void idle(Machine &machine, bool paced) override;
     void wait(Machine &machine, int units) override;
@@ -84,6 +95,7 @@ private:
     ConsoleText startupText_;
     bool started_ = false;   // the editor has cleared the screen: full-screen from then on
     bool ended_ = false;
+    std::string refusal_;
     bool startupLineOpen_ = false;   // start-up text was written that did not end its line
     std::string heldErrors_;
     std::string recentConsole_;   // console bytes since the last idle point

@@ -326,6 +326,39 @@ TEST_F(FrameTest, DisprulerDrawsNothingWhenTheSheetFillsTheColumns)
 
 // --- the mode name ---
 
+// A name of the longest a prompt takes runs on over the scroll-back button but
+// stops at the title row's end, a double-byte character whole or not at all:
+// what runs past it would land on the drawing's first row.
+TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow)
+{
+    const auto kana = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; i++)
+            s += "\x82\xA0";   // a hiragana
+        return s;
+    };
+    const struct {
+        const char *what;
+        std::string name;
+        int lastColumn;      // of the part compared
+        std::string shown;   // from column 43
+    } cases[] = {
+        {"single-byte", std::string(56, 'n'), 79, std::string(37, 'n')},
+        {"double-byte, the 19th would start in the last column", kana(28), 78, kana(18)},
+        {"a pair that ends in the last column", "x" + kana(27), 79, "x" + kana(18)},
+    };
+    for (const auto &c : cases) {
+        screensetup();
+        std::memset(ed.fileName, 0, sizeof ed.fileName);
+        std::memcpy(ed.fileName, c.name.data(), c.name.size());
+        disptitlename();
+        EXPECT_EQ(sjisRow(0, 43, c.lastColumn), c.shown) << c.what;
+        EXPECT_EQ(rowText(1, 0, 77), std::string(78, ' ')) << c.what;
+        disptitle();
+        EXPECT_EQ(rowText(1, 0, 77), std::string(78, ' ')) << c.what << ", full title";
+    }
+}
+
 TEST_F(FrameTest, DispmodeWritesTheNameAndBlanksTheMessageRow)
 {
     for (int x = 0; x < 80; x++)

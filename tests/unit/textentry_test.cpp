@@ -126,6 +126,19 @@ TEST_F(TextEntryTest, AtTheRightMarginTheNextCharacterStaysWhereThePointerWas)
     EXPECT_EQ(sheetline(5).substr(75, 1), "b");
 }
 
+TEST_F(TextEntryTest, AClickWhileTypingPlacesNothing)
+{
+    typeKeys("ab");
+    pointer.click(30, 5);
+    typeKeys("\r");
+    expectpreview("12,22 x2", "the preview waits at the prompt");
+    typeKeys("\x1b\x1b");
+    textentry(TEXT_HORIZONTAL);
+    EXPECT_EQ(ed.modified, 0);
+    EXPECT_EQ(sheetline(4), padded(""));
+    EXPECT_TRUE(host.input.empty());
+}
+
 TEST_F(TextEntryTest, AnEmptyLineOrEscLeavesForDotModeAndAnUnknownKindPlacesNothing)
 {
     typeKeys("\r");

@@ -117,6 +117,18 @@ TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
     EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
 }
 
+// An absolute path with a Japanese name opens from the shell; the title row
+// shows it.
+TEST_F(EndToEnd, AnAbsolutePathOnTheCommandLineOpensTheFile) {
+    // Short enough for the title's 30 columns.
+    const std::string art = "/tmp/t" + std::to_string(::getpid()) + "ファイル.txt";
+    std::ofstream(art, std::ios::binary) << "hello\r\n";
+    startTebra(termtest::shellquoted(art));
+    EXPECT_TRUE(termtest::eventually([&] { return session->row(1).rfind("hello", 0) == 0; })) << session->row(1);
+    EXPECT_NE(session->row(0).find("| " + art), std::string::npos) << session->row(0);
+    std::filesystem::remove(art);
+}
+
 TEST_F(EndToEnd, PageDownScrollsTheSheetForward) {
     startTebra();
     click(10, 10);
@@ -166,6 +178,32 @@ TEST_F(EndToEnd, AJapaneseNameTypedAtTheSavePromptIsItsUtf8NameOnDisk) {
     session->keys("Q");
     ASSERT_TRUE(session->ended());
     EXPECT_EQ(session->status(), 0) << "saved, so quitting asks nothing";
+}
+
+// Text typed as UTF-8 at the text prompt follows the pointer as a preview and
+// goes into the Sheet where it is shown, each character in its own cells.
+TEST_F(EndToEnd, JapaneseTextTypedAtTheTextPromptEntersTheSheetAligned) {
+    startTebra();
+    session->keys("c");
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->bytes("漢字ﾃｽﾄab");
+    ASSERT_TRUE(session->shows("文字入力＝＞漢字ﾃｽﾄab"));
+    session->keys("Enter");
+    ASSERT_TRUE(session->shows("位置を指定して下さい"));
+    session->bytes("\x1b[<35;41;9M");   // the pointer to cell (40, 8)
+    ASSERT_TRUE(termtest::eventually([&] { return cellOf(session->row(8), "漢字ﾃｽﾄab") == 40; }))
+        << session->row(8);
+    click(40, 8);
+    ASSERT_TRUE(session->shows("文字入力＝＞"));
+    session->keys("Escape");
+    ASSERT_TRUE(session->shows("ドット"));
+    EXPECT_EQ(cellOf(session->row(8), "漢字ﾃｽﾄab"), 40) << session->row(8);
+    ::kill(session->pid(), SIGTERM);
+    ASSERT_TRUE(session->ended());
+    std::string saved = session->file("tebra.save");
+    const std::string line7 = std::string(40, ' ') + "\x8A\xBF\x8E\x9A\xC3\xBD\xC4" "ab" + std::string(29, ' ') + "\r\n";
+    ASSERT_EQ(saved.size(), 8u * 80u);
+    EXPECT_EQ(saved.substr(7 * 80), line7);
 }
 
 TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
@@ -311,6 +349,28 @@ TEST(EndToEndStart, StandardInputThatIsNoTerminalIsRefused) {
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
 }
 
+// The command line's own answers need no terminal: they work into a pipe.
+TEST(EndToEndStart, HelpVersionAndOptionErrorsWorkWithoutATerminal) {
+    const std::string bin = TEBRA_BIN;
+    const struct {
+        std::string command;
+        std::string shown;
+        std::string status;
+    } cases[] = {
+        {bin + " --help < /dev/null | cat; echo status=${PIPESTATUS[0]}", "tebra [/OPTION...] -- FILE", "status=0"},
+        {bin + " --version < /dev/null | cat; echo status=${PIPESTATUS[0]}", "TEBRA 1.00", "status=0"},
+        {bin + " --colours < /dev/null 2>&1 >/dev/null; echo status=$?", "(usage): tebra [FILE]", "status=1"},
+        {bin + " /w81 < /dev/null | cat; echo status=${PIPESTATUS[0]}", "画面幅は2行以上80以内にして下さい", "status=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string out = termtest::shell("bash -c " + termtest::shellquoted(c.command) + " 2>&1");
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        EXPECT_NE(out.find(c.status), std::string::npos) << out;
+        EXPECT_EQ(out.find("not a terminal"), std::string::npos) << out;
+    }
+}
+
 // Reads what the program on `master` sends until `want` has come or `ms`
 // have passed; true when it came.
 bool readUntil(int master, const std::string &want, std::string &got, int ms) {
@@ -339,6 +399,16 @@ int endedWithin(pid_t child, int ms) {
     return -1;
 }
 
+// Whether `child` stopped within `ms`.
+bool stoppedWithin(pid_t child, int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG | WUNTRACED) == child && WIFSTOPPED(status)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // A terminal that never answers the start-up width probe keeps the editor
 // waiting for a moment; a stop and a continue that come meanwhile are acted
 // on there, so a later SIGTERM ends it rather than finding it stopped.
@@ -354,13 +424,15 @@ TEST(EndToEndStart, AStopAndContinueDuringTheWidthProbeLeaveItRunning) {
         ::_exit(127);
     }
     std::string got;
-    ASSERT_TRUE(readUntil(master, "\x1b[6n", got, 5000)) << "the probe was sent";
+    ASSERT_TRUE(readUntil(master, "\x1b[6n", got, termtest::DEADLINE_MS)) << "the probe was sent";
     ::kill(child, SIGTSTP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A continue sent before the editor has stopped would leave it stopped
+    // for good, as with any program.
+    EXPECT_TRUE(stoppedWithin(child, termtest::DEADLINE_MS)) << "the stop was acted on";
     ::kill(child, SIGCONT);
-    ASSERT_TRUE(readUntil(master, "Undo", got, 5000)) << "the first screen after the probe gave up";
+    ASSERT_TRUE(readUntil(master, "Undo", got, termtest::DEADLINE_MS)) << "the first screen after the probe gave up";
     ::kill(child, SIGTERM);
-    int status = endedWithin(child, 3000);
+    int status = endedWithin(child, termtest::DEADLINE_MS);
     if (status < 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);

@@ -226,6 +226,22 @@ TEST(InputDecoder, APasteThatNeverEndsIsEndedByQuiet) {
     }
 }
 
+// Whole reads as terminals sent them for a hover, a click and more hover:
+// every report comes out, in order.
+TEST(InputDecoder, ReadsRecordedFromTerminals) {
+    const Case cases[] = {
+        {"mlterm: hover, press and release in one read",
+         "\x1b[<35;29;16M\x1b[<0;29;16M\x1b[<0;29;16m\x1b[<35;31;16M",
+         {mouse(MA::Motion, ANY, 28, 15), mouse(MA::Press, 0, 28, 15), mouse(MA::Release, 0, 28, 15),
+          mouse(MA::Motion, ANY, 30, 15)}},
+        {"rxvt-unicode: hover before a click, and after it as a left-button motion",
+         "\x1b[<31;32;16M\x1b[<0;32;16M\x1b[<0;32;16m\x1b[<32;40;16M",
+         {mouse(MA::Motion, ANY, 31, 15), mouse(MA::Press, 0, 31, 15), mouse(MA::Release, 0, 31, 15),
+          mouse(MA::Drag, 0, 39, 15)}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(decode(c.bytes), c.events) << c.name;
+}
+
 // Wheel reports in pairs, as alacritty sends them: the first of a pair
 // scrolls, its partner sent at once does not; a report after a pause, in the
 // other direction or after other input is a notch of its own. A terminal
