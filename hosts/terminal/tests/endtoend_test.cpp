@@ -399,6 +399,16 @@ int endedWithin(pid_t child, int ms) {
     return -1;
 }
 
+// Whether `child` stopped within `ms`.
+bool stoppedWithin(pid_t child, int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG | WUNTRACED) == child && WIFSTOPPED(status)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // A terminal that never answers the start-up width probe keeps the editor
 // waiting for a moment; a stop and a continue that come meanwhile are acted
 // on there, so a later SIGTERM ends it rather than finding it stopped.
@@ -414,13 +424,15 @@ TEST(EndToEndStart, AStopAndContinueDuringTheWidthProbeLeaveItRunning) {
         ::_exit(127);
     }
     std::string got;
-    ASSERT_TRUE(readUntil(master, "\x1b[6n", got, 5000)) << "the probe was sent";
+    ASSERT_TRUE(readUntil(master, "\x1b[6n", got, termtest::DEADLINE_MS)) << "the probe was sent";
     ::kill(child, SIGTSTP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A continue sent before the editor has stopped would leave it stopped
+    // for good, as with any program.
+    EXPECT_TRUE(stoppedWithin(child, termtest::DEADLINE_MS)) << "the stop was acted on";
     ::kill(child, SIGCONT);
-    ASSERT_TRUE(readUntil(master, "Undo", got, 5000)) << "the first screen after the probe gave up";
+    ASSERT_TRUE(readUntil(master, "Undo", got, termtest::DEADLINE_MS)) << "the first screen after the probe gave up";
     ::kill(child, SIGTERM);
-    int status = endedWithin(child, 3000);
+    int status = endedWithin(child, termtest::DEADLINE_MS);
     if (status < 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);

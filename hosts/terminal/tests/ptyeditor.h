@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "hosts/terminal/tests/deadline.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "tests/tempfolder.h"
 
@@ -86,7 +87,7 @@ public:
         pump();
         screen = std::make_unique<VtermScreen>();
     }
-    bool eventually(const std::function<bool()> &done, int ms = 5000) {
+    bool eventually(const std::function<bool()> &done, int ms = DEADLINE_MS) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             pump();
@@ -95,7 +96,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    bool shows(int col, int row, const std::string &text, int ms = 5000) {
+    bool shows(int col, int row, const std::string &text, int ms = DEADLINE_MS) {
         return eventually([&] { return screen->row(row, col, int(text.size())) == text; }, ms);
     }
     // Waits until nothing more arrives for `quietMs`.
@@ -116,7 +117,7 @@ public:
     }
 
     // Whether the process ended within `ms`; its wait status in `status`.
-    bool ended(int ms = 5000) {
+    bool ended(int ms = DEADLINE_MS) {
         if (ended_) return true;
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         do {

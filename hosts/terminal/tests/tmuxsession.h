@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/terminal/tests/deadline.h"
+
 namespace terminal::termtest {
 
 inline std::string shellquoted(const std::string &s) {
@@ -35,7 +37,7 @@ inline std::string shell(const std::string &command) {
 }
 
 // Polls `done` until it holds or `ms` have passed.
-inline bool eventually(const std::function<bool()> &done, int ms = 5000) {
+inline bool eventually(const std::function<bool()> &done, int ms = DEADLINE_MS) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -90,7 +92,7 @@ public:
         return rows;
     }
     std::string row(int r) { return screen()[std::size_t(r)]; }
-    bool shows(const std::string &text, int ms = 5000) {
+    bool shows(const std::string &text, int ms = DEADLINE_MS) {
         return eventually([&] {
             for (const std::string &r : screen())
                 if (r.find(text) != std::string::npos) return true;
@@ -108,7 +110,7 @@ public:
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
-    bool ended(int ms = 5000) { return eventually([&] { return !file("status").empty(); }, ms); }
+    bool ended(int ms = DEADLINE_MS) { return eventually([&] { return !file("status").empty(); }, ms); }
     int status() { return std::stoi(file("status")); }
     int pid() {
         std::ifstream in(dir_ / "pid");
