@@ -1,6 +1,7 @@
 #include "platform/dosfiles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int CTRL_Z = 0x1A;
+// How long a FIFO or device may stay silent before its text counts as ended.
+constexpr int QUIET_MS = 1000;
 // As many links in a row as the kernel follows before it gives ELOOP.
 constexpr int MAX_LINK_HOPS = 40;
 // A file written in place is held in memory meanwhile; a Sheet file is a few
@@ -128,6 +131,7 @@ struct DosFile {
     std::FILE *stream = nullptr;
     bool atCtrlZ = false;
     bool textEndsEarly = false;
+    bool waitsForData = false;   // a FIFO or device, read without blocking
 
     // Write: the descriptor written, the temporary file's path (empty when
     // writing in place) and the file it replaces.
@@ -251,16 +255,38 @@ DosFile *openforreading(const char *sjisName) {
     const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) return closefailed(fd);
+    if (::fstat(fd, &st) != 0) return closefailed(fd);
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return closefailed(fd);
     }
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && ::fcntl(fd, F_SETFL, 0) != 0) return closefailed(fd);
     std::FILE *stream = ::fdopen(fd, "rb");
     if (!stream) return closefailed(fd);
+    // Unbuffered, so that a byte that comes late is never lost in a buffer
+    // left after a read that found none.
+    if (!regular) std::setvbuf(stream, nullptr, _IONBF, 0);
     auto *file = new DosFile;
     file->stream = stream;
+    file->waitsForData = !regular;
     return file;
+}
+
+// The next byte, or EOF. A FIFO or device that has nothing to give waits at
+// most QUIET_MS, or until a signal comes, and then ends as a file cut short:
+// the editor must not hang on a writer that never writes nor closes.
+int nextbyte(DosFile &file) {
+    for (;;) {
+        const int c = std::fgetc(file.stream);
+        if (c != EOF || !file.waitsForData || !std::ferror(file.stream) || errno != EAGAIN) return c;
+        std::clearerr(file.stream);
+        struct pollfd ready = {::fileno(file.stream), POLLIN, 0};
+        if (::poll(&ready, 1, QUIET_MS) <= 0) {
+            file.textEndsEarly = true;
+            return EOF;
+        }
+    }
 }
 
 }  // namespace
@@ -273,9 +299,9 @@ char *dos_gets(char *buf, int n, DosFile *file) {
     if (n <= 0 || !file->stream) return nullptr;
     int count = 0;
     while (count < n - 1 && !file->atCtrlZ) {
-        int c = std::fgetc(file->stream);
+        int c = nextbyte(*file);
         if (c == EOF) {
-            file->textEndsEarly = std::ferror(file->stream) != 0;
+            file->textEndsEarly = file->textEndsEarly || std::ferror(file->stream) != 0;
             break;
         }
         if (c == CTRL_Z) {
@@ -284,7 +310,7 @@ char *dos_gets(char *buf, int n, DosFile *file) {
             break;
         }
         if (c == '\r') {
-            const int next = std::fgetc(file->stream);
+            const int next = nextbyte(*file);
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
