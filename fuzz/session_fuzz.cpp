@@ -9,8 +9,8 @@
 // - no line ends in a double-byte character cut in two;
 // - the view offset keeps its range;
 // - the Sheet rows of the screen show what a redraw from the Sheet shows,
-//   except cells in other colours (previews, highlights) and rows under the
-//   menu's frame.
+//   except cells in other colours (previews, highlights), the blanks a
+//   preview leaves beside itself, and rows under the menu's frame.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -101,6 +101,11 @@ void checkscreen() {
         for (int x = 0; x < ed.sheetWidth; x++) {
             int o = TextScreen::offset(x, y);
             if ((attrs[o] & ~ATTR_REVERSE) != ed.attrText) continue;
+            // A preview that covers half of a double-byte character blanks the
+            // other half on the screen only, in the text colour: part of the preview.
+            bool besidePreview = (x > 0 && attrs[o - 2] == ed.attrPreview) ||
+                                 (x + 1 < TextScreen::COLS && attrs[o + 2] == ed.attrPreview);
+            if (besidePreview && codes[o] == 0x20) continue;
             SESSION_CHECK(codes[o] == ed.textVramCodes[o] && codes[o + 1] == ed.textVramCodes[o + 1],
                           "row %d column %d shows %02X %02X, the Sheet %02X %02X", y, x, codes[o], codes[o + 1],
                           ed.textVramCodes[o], ed.textVramCodes[o + 1]);

@@ -1,6 +1,7 @@
 #include "platform/dosfiles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int CTRL_Z = 0x1A;
+// How long a FIFO or device may stay silent before its text counts as ended.
+constexpr int QUIET_MS = 1000;
 // As many links in a row as the kernel follows before it gives ELOOP.
 constexpr int MAX_LINK_HOPS = 40;
 // A file written in place is held in memory meanwhile; a Sheet file is a few
@@ -128,6 +131,7 @@ struct DosFile {
     std::FILE *stream = nullptr;
     bool atCtrlZ = false;
     bool textEndsEarly = false;
+    bool waitsForData = false;   // a FIFO or device, read without blocking
     // A UTF-8 file: its whole text converted at the open, and how far
     // dos_gets has taken it. A Shift-JIS file: the bytes taken so far.
     std::optional<std::string> converted;
@@ -274,32 +278,52 @@ DosFile *openforreading(const char *sjisName) {
     const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) return closefailed(fd);
+    if (::fstat(fd, &st) != 0) return closefailed(fd);
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return closefailed(fd);
     }
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && ::fcntl(fd, F_SETFL, 0) != 0) return closefailed(fd);
     std::FILE *stream = ::fdopen(fd, "rb");
     if (!stream) return closefailed(fd);
+    // Unbuffered, so that a byte that comes late is never lost in a buffer
+    // left after a read that found none.
+    if (!regular) std::setvbuf(stream, nullptr, _IONBF, 0);
     auto *file = new DosFile;
     file->stream = stream;
+    file->waitsForData = !regular;
     return file;
+}
+
+// The next byte, or EOF. A FIFO or device that has nothing to give waits at
+// most QUIET_MS, or until a signal comes, and then ends as a file cut short:
+// the editor must not hang on a writer that never writes nor closes.
+int streambyte(DosFile &file) {
+    for (;;) {
+        const int c = std::fgetc(file.stream);
+        if (c != EOF || !file.waitsForData || !std::ferror(file.stream) || errno != EAGAIN) return c;
+        std::clearerr(file.stream);
+        struct pollfd ready = {::fileno(file.stream), POLLIN, 0};
+        if (::poll(&ready, 1, QUIET_MS) <= 0) {
+            file.textEndsEarly = true;
+            return EOF;
+        }
+    }
 }
 
 // The whole of a UTF-8 file as Shift-JIS, and whether its line ends are LF.
 bool convertonopen(DosFile *file) {
     std::string bytes;
-    char chunk[8192];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file->stream);
-        bytes.append(chunk, n);
+    for (int c; (c = streambyte(*file)) != EOF;) {
+        bytes += static_cast<char>(c);
         if (static_cast<off_t>(bytes.size()) > MAX_KEPT_ASIDE) {
             errno = EFBIG;
             return false;
         }
-        if (n < sizeof chunk) break;
     }
-    if (std::ferror(file->stream)) return false;
+    // A read error keeps what came before it, as the file cut short.
+    if (std::ferror(file->stream)) file->textEndsEarly = true;
     std::size_t lineEnds = 0, crlf = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\n') continue;
@@ -326,7 +350,7 @@ DosFile *openforreading(const char *sjisName, DosText text) {
 
 int nextbyte(DosFile *file) {
     if (!file->converted) {
-        const int c = std::fgetc(file->stream);
+        const int c = streambyte(*file);
         if (c != EOF) file->seen += static_cast<char>(c);
         return c;
     }
@@ -395,7 +419,7 @@ char *dos_gets(char *buf, int n, DosFile *file) {
     while (count < n - 1 && !file->atCtrlZ) {
         int c = nextbyte(file);
         if (c == EOF) {
-            file->textEndsEarly = readfailed(file);
+            file->textEndsEarly = file->textEndsEarly || readfailed(file);
             break;
         }
         if (c == CTRL_Z) {

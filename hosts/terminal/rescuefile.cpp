@@ -14,11 +14,8 @@ namespace {
 
 constexpr int MAX_TRIES = 1000;
 
-}  // namespace
-
-RescueWritten writerescue(std::string_view hostName, std::string_view contents) {
-    std::string base = hostName.empty() ? std::string("tebra") : std::string(hostName);
-    base += ".save";
+// `base`, or the first of base.1, base.2, ... that does not exist yet.
+RescueWritten writeseries(const std::string &base, std::string_view contents) {
     for (int n = 0; n < MAX_TRIES; n++) {
         std::string path = n == 0 ? base : base + "." + std::to_string(n);
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -36,6 +33,20 @@ RescueWritten writerescue(std::string_view hostName, std::string_view contents) 
         return {path, ""};
     }
     return {"", base + ".*: every name is taken"};
+}
+
+}  // namespace
+
+RescueWritten writerescue(std::string_view hostName, std::string_view contents) {
+    const std::string here = "tebra.save";
+    if (hostName.empty()) return writeseries(here, contents);
+    RescueWritten beside = writeseries(std::string(hostName) + ".save", contents);
+    if (!beside.path.empty()) return beside;
+    // The drawing's name may lead nowhere (a load that failed still names it,
+    // its folder may be gone or take no file): the current folder takes it.
+    RescueWritten fallback = writeseries(here, contents);
+    if (fallback.path.empty()) fallback.error = beside.error + "; " + fallback.error;
+    return fallback;
 }
 
 }  // namespace terminal

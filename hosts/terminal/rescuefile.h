@@ -1,8 +1,9 @@
 // The emergency copy of a drawing with unsaved changes, written when the
 // front end must end abruptly: beside its file as NAME.save, or NAME.save.1,
 // NAME.save.2, ... when those exist (tebra.save in the current folder for a
-// drawing with no name). The file is always new, mode 0600, and never reached
-// through a link planted under that name.
+// drawing with no name, or when nothing can be written beside its file). The
+// file is always new, mode 0600, and never reached through a link planted
+// under that name.
 #pragma once
 #include <string>
 #include <string_view>

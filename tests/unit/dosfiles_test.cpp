@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +204,35 @@ TEST_F(DosFiles, AReadErrorEndsTheTextEarly) {
     ASSERT_NE(file, nullptr);
     char buf[256];
     EXPECT_EQ(dos_gets(buf, sizeof buf, file), nullptr);
+    EXPECT_TRUE(dos_textendsearly(file));
+    dos_close(file);
+}
+
+// A FIFO whose writer stays but sends nothing more (or a device that never
+// answers) must not hold the editor, which could then act on no signal: what
+// came is read, and the file counts as cut short.
+TEST_F(DosFiles, ASilentWriterEndsTheReadAfterAQuietSecond) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);   // a writer that never closes
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "AB\r\nC", 5), 5);
+    DosFile *file = dos_open(sjisname("fifo").c_str(), DosOpen::Read);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> lines;
+    std::atomic<bool> ended = false;
+    std::thread reader([&] {
+        char buf[256];
+        while (dos_gets(buf, sizeof buf, file))
+            lines.push_back(buf);
+        ended = true;
+    });
+    for (int waited = 0; waited < 50 && !ended; waited++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(ended) << "the read still waits for the writer";
+    ::close(writer);   // lets a read that waits return, so the test ends either way
+    reader.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"AB\n", "C"}));
     EXPECT_TRUE(dos_textendsearly(file));
     dos_close(file);
 }

@@ -97,6 +97,8 @@ TEST_F(EndToEnd, FirstScreenAsCapturedWithTheStatusRowAligned) {
     std::ifstream golden(std::string(TEBRA_TERMINAL_TEST_DATA) + "/first-screen.txt");
     for (std::string line; std::getline(golden, line);) want.push_back(line);
     want.resize(25);
+    // "Undo" may show while tmux has yet to take in the rest of the frame.
+    EXPECT_TRUE(termtest::eventually([&] { return session->screen() == want; }));
     EXPECT_EQ(session->screen(), want);
     std::string status = session->row(23);
     EXPECT_EQ(cellOf(status, "ドット"), 2);
@@ -272,11 +274,15 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(shows(5, 5, '*'));
     ::kill(session->pid(), SIGTSTP);
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "0"; }));
+    // The terminal is given back before the editor stops itself; a continue
+    // coming between the two would leave it stopped, as with any program.
+    EXPECT_TRUE(termtest::eventually([&] { return session->state() == 'T'; })) << "no stop";
     ::kill(session->pid(), SIGCONT);
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
     EXPECT_TRUE(session->shows("Undo"));
-    EXPECT_EQ(cellChar(5, 5), '*');
-    EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the terminal's cursor is hidden again";
+    EXPECT_TRUE(shows(5, 5, '*'));
+    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }))
+        << "the terminal's cursor is hidden again";
     session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
     ::kill(session->pid(), SIGINT);

@@ -164,9 +164,29 @@ TEST_F(RescueFile, NoNameMeansTebraSaveAndFailuresAreReported) {
     fs::current_path(cwd);
     EXPECT_EQ(w.path, "tebra.save");
     EXPECT_TRUE(fs::exists(dir / "tebra.save"));
+    // A current folder that is gone takes no file either.
+    fs::create_directory(dir / "gone");
+    fs::current_path(dir / "gone");
+    fs::remove(dir / "gone");
     RescueWritten failed = writerescue((dir / "missing" / "pic.txt").string(), "x");
+    fs::current_path(cwd);
     EXPECT_EQ(failed.path, "");
-    EXPECT_NE(failed.error.find("missing"), std::string::npos);
+    EXPECT_NE(failed.error.find("missing"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("tebra.save"), std::string::npos) << failed.error;
+}
+
+// A name whose folder is gone (or never was: a load that failed still names
+// the drawing) must not cost the drawing: it goes to the current folder.
+TEST_F(RescueFile, ANameThatLeadsNowhereFallsBackToTheCurrentFolder) {
+    std::string cwd = fs::current_path();
+    fs::current_path(dir);
+    RescueWritten w = writerescue((dir / "missing" / "pic.txt").string(), "drawing");
+    RescueWritten again = writerescue("missing/pic.txt", "more");
+    fs::current_path(cwd);
+    EXPECT_EQ(w.path, "tebra.save") << w.error;
+    EXPECT_EQ(read(dir / "tebra.save"), "drawing");
+    EXPECT_EQ(again.path, "tebra.save.1") << again.error;
+    EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 }  // namespace

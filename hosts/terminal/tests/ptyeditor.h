@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "hosts/terminal/tests/deadline.h"
+#include "hosts/terminal/tests/procstat.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "tests/tempfolder.h"
 
@@ -136,34 +137,14 @@ public:
     // The CPU time the whole run took, once it has ended.
     long cpuMs() const { return cpuMs_; }
     // The process state letter from /proc (R, S, T, ...).
-    char state() const { return procstat().state; }
+    char state() const { return procstat(pid_).state; }
     // User and system CPU time so far, in clock ticks.
-    long cpuTicks() const { return procstat().ticks; }
+    long cpuTicks() const { return procstat(pid_).ticks; }
 
     TempFolder folder;
     std::unique_ptr<VtermScreen> screen = std::make_unique<VtermScreen>();
 
 private:
-    struct ProcStat {
-        char state = '?';
-        long ticks = 0;
-    };
-    ProcStat procstat() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ProcStat stat;
-        std::size_t close = text.rfind(')');
-        if (close == std::string::npos) return stat;
-        std::istringstream fields(text.substr(close + 2));
-        std::string skip;
-        long utime = 0, stime = 0;
-        fields >> stat.state;
-        for (int i = 0; i < 10; i++) fields >> skip;   // ppid .. cmajflt
-        fields >> utime >> stime;
-        stat.ticks = utime + stime;
-        return stat;
-    }
-
     pid_t pid_ = -1;
     int master_ = -1;
     int status_ = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hosts/terminal/tests/deadline.h"
+#include "hosts/terminal/tests/procstat.h"
 
 namespace terminal::termtest {
 
@@ -112,6 +113,8 @@ public:
     }
     bool ended(int ms = DEADLINE_MS) { return eventually([&] { return !file("status").empty(); }, ms); }
     int status() { return std::stoi(file("status")); }
+    // The editor's process state letter (T when stopped).
+    char state() { return procstat(pid()).state; }
     int pid() {
         std::ifstream in(dir_ / "pid");
         int p = 0;
