@@ -101,6 +101,8 @@ void initstate()
     ed.topLineOffset = -1;
     ed.modified = 0;
     ed.sheetCutShort = 0;
+    ed.utf8Files = 0;
+    ed.fileLinesEndLf = 0;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {

@@ -12,7 +12,7 @@
 // editor's help (a signal, an error end, a crash).
 struct EditorRescue {
     std::string fileName;   // Shift-JIS, may be empty
-    std::string contents;   // the bytes of the file
+    std::string contents;   // the bytes of the file, as saving would write them
 };
 
 struct EditorProgram {

@@ -203,7 +203,8 @@ bool readconfig(const char *name)
     return sound;
 }
 
-// --help and --version end the program here; an unknown word is an error.
+// --help and --version end the program here, --utf8 is the option /utf8;
+// an unknown word is an error.
 // False after an unknown word.
 bool longoptions(int argc, char **argv, const std::vector<ArgumentKind> &kinds)
 {
@@ -214,13 +215,17 @@ bool longoptions(int argc, char **argv, const std::vector<ArgumentKind> &kinds)
             conprintf("%s%s", MSG_USAGE, MSG_HELP);
             abortprogram(0);
         }
+        if (std::strcmp(argv[i], "--utf8") == 0) {
+            setoption("utf8");
+            continue;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             conprintf(MSG_VERSION, static_cast<double>(ed.version));
             abortprogram(0);
         }
     }
     for (int i = 1; i < argc; i++) {
-        if (kinds[i] == ARG_LONG) {
+        if (kinds[i] == ARG_LONG && std::strcmp(argv[i], "--utf8") != 0) {
             errprintf(MSG_OPT_UNKNOWN, argv[i]);
             errprintf("%s", MSG_USAGE);
             return false;
@@ -276,6 +281,12 @@ int setoption(const char *text)
     }
     case 'f':
         return 0;
+    case 'u':
+        // A configuration line brings its line end and maybe spaces.
+        if (!startswith(text, "utf8") || (text[4] != '\0' && std::strchr(" \t\r\n", text[4]) == nullptr))
+            return badcommand();
+        ed.utf8Files = 1;
+        return 0;
     case 'w': {
         const int n = readnumber(text + 1);
         if (n < MIN_WIDTH || n > MAX_WIDTH) {
@@ -304,7 +315,7 @@ int readoptions(int argc, char **argv)
     // The options are every other argument but the "--".
     std::vector<int> options;
     for (int i = 1; i < argc; i++)
-        if (i != named && kinds[i] != ARG_END_OF_OPTIONS)
+        if (i != named && kinds[i] != ARG_END_OF_OPTIONS && kinds[i] != ARG_LONG)
             options.push_back(i);
 
     char config[FILENAME_BYTES];

@@ -48,6 +48,11 @@ struct EditorState {
     // 1 when the file last read into the Sheet (fileName) held more than the
     // Sheet kept, so that replacing that file is asked with a warning.
     std::int16_t sheetCutShort;
+    // 1 with --utf8: files hold UTF-8, converted as they are read and written.
+    std::int16_t utf8Files;
+    // 1 when the UTF-8 file last read ended its lines in LF alone, which its
+    // saving keeps.
+    std::int16_t fileLinesEndLf;
     std::int16_t statusRow;
     std::uint8_t palette[PALETTE_PAGES][PALETTE_CELLS][2];
     std::int16_t palettePage;

@@ -3,6 +3,7 @@
 #include "core/main.h"
 #include "core/state.h"
 #include "platform/charset.h"
+#include "menu/files.h"
 #include "sheet/sheetfile.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ std::optional<EditorRescue> rescuedrawing()
 {
     if (ed.sheet == nullptr || ed.modified != 1)
         return std::nullopt;
-    return EditorRescue{ed.fileName, sheetfileform()};
+    return EditorRescue{ed.fileName, dos_fileform(sheetfileform(), savetextform())};
 }
 
 EditorProgram tebraprogram() { return EditorProgram{tebramain, inspectstate, inspectsheet, rescuedrawing}; }

@@ -1,6 +1,7 @@
 #include "menu/files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/messages.h"
@@ -42,6 +43,14 @@ void redmessage(int row, const char *message, int pause)
     waitloop(pause);
 }
 
+// The message-row report of `count` characters given as 〓 by a conversion.
+void unconvertedmessage(const char *format, std::size_t count, int pause)
+{
+    char message[TextScreen::COLS + 1];
+    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, 99999)));
+    redmessage(TextScreen::ROWS, message, pause);
+}
+
 void showprompt(const char *label)
 {
     dispcursor(CURSOR_OFF);
@@ -72,13 +81,15 @@ void takefilename(const char *name)
 
 // Every used line, each followed by a line end; false when any write or the
 // close failed, in which case the machine kept the old file as it was.
-bool writesheet(DosFile *file)
+// `unconverted`: the characters a UTF-8 file could not hold.
+bool writesheet(DosFile *file, std::size_t &unconverted)
 {
     bool written = true;
     for (int line = 0; line < ed.sheetUsedLines && written; line++) {
         written = dos_write(sheetfileline(line), ed.sheetWidth, file) == static_cast<std::size_t>(ed.sheetWidth) &&
                   dos_write("\n", 1, file) == 1;
     }
+    unconverted = dos_unconverted(file);
     return dos_close(file) == 0 && written;
 }
 
@@ -111,17 +122,22 @@ void cmdsave()
         if (answer == REPLACE_BACKUP_FAILED) {
             redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
         } else if (answer != REPLACE_CANCEL) {
-            DosFile *file = dos_open(name, DosOpen::Write);
-            if (!file || !writesheet(file)) {
+            DosFile *file = dos_open(name, DosOpen::Write, savetextform());
+            std::size_t unconverted = 0;
+            if (!file || !writesheet(file, unconverted)) {
                 if (answer == REPLACE_BACKED_UP)
                     restorebackup(name);
                 redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
             } else if (ed.sheetUsedLines > 0) {
                 // An empty Sheet leaves an empty file, with no word and no
                 // change of name or state.
-                consolegoto(0, TextScreen::ROWS);
-                conprintf("%s", MSG_SAVE_DONE);
-                waitloop(MESSAGE_PAUSE);
+                if (unconverted > 0) {
+                    unconvertedmessage(MSG_SAVE_UNCONVERTED, unconverted, TOO_BIG_PAUSE);
+                } else {
+                    consolegoto(0, TextScreen::ROWS);
+                    conprintf("%s", MSG_SAVE_DONE);
+                    waitloop(MESSAGE_PAUSE);
+                }
                 takefilename(name);
                 ed.modified = 0;
                 ed.sheetCutShort = 0;
@@ -187,6 +203,13 @@ ReplaceAnswer askreplace(const char *name)
     return answer;
 }
 
+DosText savetextform()
+{
+    if (ed.utf8Files != 1)
+        return DosText::ShiftJis;
+    return ed.fileLinesEndLf == 1 ? DosText::Utf8Lf : DosText::Utf8;
+}
+
 void cmdload()
 {
     if (ed.modified == 1 && askdiscard(DISCARD_BEFORE_LOAD) == ANSWER_NO)
@@ -206,7 +229,8 @@ void cmdload()
 
 void fileread(const char *name)
 {
-    DosFile *file = dos_open(name, DosOpen::Read);
+    ed.fileLinesEndLf = 0;
+    DosFile *file = dos_open(name, DosOpen::Read, ed.utf8Files == 1 ? DosText::Utf8 : DosText::ShiftJis);
     if (!file) {
         redmessage(20, MSG_LOAD_FAILED, MESSAGE_PAUSE);
         return;
@@ -235,6 +259,9 @@ void fileread(const char *name)
         lines++;
     }
     whole = whole && !dos_textendsearly(file);
+    const std::size_t unconverted = dos_unconverted(file);
+    const bool looksutf8 = dos_looksutf8(file);
+    ed.fileLinesEndLf = dos_textform(file) == DosText::Utf8Lf;
     dos_close(file);
     std::memset(ed.sheet + lines * ed.sheetWidth, 0x20, SHEET_BYTES - lines * ed.sheetWidth);
     ed.sheetUsedLines = static_cast<std::int16_t>(lines);
@@ -250,4 +277,8 @@ void fileread(const char *name)
         redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
     else if (!whole)
         redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
+    else if (unconverted > 0)
+        unconvertedmessage(MSG_LOAD_UNCONVERTED, unconverted, TOO_BIG_PAUSE);
+    else if (looksutf8)
+        redmessage(TextScreen::ROWS, MSG_LOAD_LOOKS_UTF8, TOO_BIG_PAUSE);
 }

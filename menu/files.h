@@ -2,6 +2,7 @@
 // Load (R) and Save (S) commands, the replace question and the reader the
 // start-up shares.
 #pragma once
+#include "platform/dosfiles.h"
 
 // The answers of askreplace.
 enum ReplaceAnswer : int {
@@ -18,3 +19,6 @@ void cmdload();
 // file name, the history, the view nor the screen beyond its messages.
 void fileread(const char *name);
 ReplaceAnswer askreplace(const char *name);
+// How the drawing's file is written: Shift-JIS, or with --utf8 UTF-8 with the
+// line ends of the file last read.
+DosText savetextform();

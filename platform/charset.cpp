@@ -233,6 +233,60 @@ std::optional<std::string> utf8tosjis(std::string_view utf8) {
     return out;
 }
 
+TextConversion utf8texttosjis(std::string_view utf8) {
+    TextConversion out;
+    while (!utf8.empty()) {
+        const auto one = utf8chartosjis(utf8);
+        if (one.sjis) {
+            out.text += *one.sjis;
+        } else {
+            out.text += "\x81\xAC";
+            ++out.unconverted;
+        }
+        utf8.remove_prefix(one.consumed);
+    }
+    return out;
+}
+
+TextConversion sjistexttoutf8(std::string_view sjis) {
+    TextConversion out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto b = static_cast<std::uint8_t>(sjis[i]);
+        std::optional<std::string> character;
+        if (b < 0x80) {
+            character = std::string(1, static_cast<char>(b));
+        } else if (startspair(b) && i + 1 < sjis.size()) {
+            // As the editor scans a line, so that each stand-in takes the
+            // columns its code took.
+            character = decodepair(b, static_cast<std::uint8_t>(sjis[++i]));
+        } else {
+            character = decodecp932(sjis.substr(i, 1));
+        }
+        if (!character) ++out.unconverted;
+        out.text += character ? *character : std::string(GETA);
+        ++i;
+    }
+    return out;
+}
+
+bool looksutf8notsjis(std::string_view text) {
+    bool multibyte = false;
+    for (std::string_view rest = text; !rest.empty();) {
+        const auto one = utf8::decodefirst(rest);
+        if (!one) return false;
+        multibyte = multibyte || one->length > 1;
+        rest.remove_prefix(one->length);
+    }
+    if (!multibyte) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        if (!startspair(b)) continue;
+        if (i + 1 == text.size() || !decodepair(b, static_cast<std::uint8_t>(text[i + 1]))) return true;
+        ++i;
+    }
+    return false;
+}
+
 std::string filenametohost(std::string_view sjis) {
     std::string out;
     for (std::size_t i = 0; i < sjis.size();) {

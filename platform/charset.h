@@ -44,6 +44,21 @@ struct CharConversion {
 };
 CharConversion utf8chartosjis(std::string_view utf8);
 
+// The text of a file kept as UTF-8 on the host, line ends and control bytes
+// untouched. A character with no Shift-JIS form (or a byte of no UTF-8
+// character) becomes 〓 (81h ACh); a Shift-JIS code with no character becomes
+// U+3013 (〓). `unconverted` counts those stand-ins.
+struct TextConversion {
+    std::string text;
+    std::size_t unconverted = 0;
+};
+TextConversion utf8texttosjis(std::string_view utf8);
+TextConversion sjistexttoutf8(std::string_view sjis);
+// True for text that is well-formed UTF-8 with at least one multi-byte
+// character and, read as Shift-JIS the way the editor scans a line, holds a
+// pair with no character: a UTF-8 file loaded as Shift-JIS by mistake.
+bool looksutf8notsjis(std::string_view text);
+
 // File names: Shift-JIS inside the editor, UTF-8 on the host (bytes that do
 // not convert pass through as they are).
 std::string filenametohost(std::string_view sjis);

@@ -132,6 +132,15 @@ struct DosFile {
     bool atCtrlZ = false;
     bool textEndsEarly = false;
     bool waitsForData = false;   // a FIFO or device, read without blocking
+    // A UTF-8 file: its whole text converted at the open, and how far
+    // dos_gets has taken it. A Shift-JIS file: the bytes taken so far.
+    std::optional<std::string> converted;
+    std::size_t taken = 0;
+    std::string seen;
+
+    DosText text = DosText::ShiftJis;
+    std::size_t unconverted = 0;
+    std::string pendingLine;   // Write as UTF-8: the line not yet ended
 
     // Write: the descriptor written, the temporary file's path (empty when
     // writing in place) and the file it replaces.
@@ -225,7 +234,21 @@ void syncfolder(const std::string &path) {
     ::close(fd);
 }
 
+// A UTF-8 file takes its Shift-JIS a whole line at a time.
+charset::TextConversion utf8line(std::string_view sjis, bool ended, DosText text) {
+    auto line = charset::sjistexttoutf8(sjis);
+    if (ended) line.text += text == DosText::Utf8Lf ? "\n" : "\r\n";
+    return line;
+}
+
+bool writeutf8(DosFile *file, std::string_view sjis, bool ended) {
+    const auto line = utf8line(sjis, ended, file->text);
+    file->unconverted += line.unconverted;
+    return writeall(file->fd, line.text.data(), line.text.size());
+}
+
 int closewritten(DosFile *file) {
+    if (file->error == 0 && !file->pendingLine.empty() && !writeutf8(file, file->pendingLine, false)) fail(file);
     if (file->error == 0 && file->regular && ::fsync(file->fd) != 0) fail(file);
     if (file->error != 0 && file->keptAside) restore(file);
     if (::close(file->fd) != 0) fail(file);
@@ -276,7 +299,7 @@ DosFile *openforreading(const char *sjisName) {
 // The next byte, or EOF. A FIFO or device that has nothing to give waits at
 // most QUIET_MS, or until a signal comes, and then ends as a file cut short:
 // the editor must not hang on a writer that never writes nor closes.
-int nextbyte(DosFile &file) {
+int streambyte(DosFile &file) {
     for (;;) {
         const int c = std::fgetc(file.stream);
         if (c != EOF || !file.waitsForData || !std::ferror(file.stream) || errno != EAGAIN) return c;
@@ -289,32 +312,127 @@ int nextbyte(DosFile &file) {
     }
 }
 
+// The whole of a UTF-8 file as Shift-JIS, and whether its line ends are LF.
+bool convertonopen(DosFile *file) {
+    std::string bytes;
+    for (int c; (c = streambyte(*file)) != EOF;) {
+        bytes += static_cast<char>(c);
+        if (static_cast<off_t>(bytes.size()) > MAX_KEPT_ASIDE) {
+            errno = EFBIG;
+            return false;
+        }
+    }
+    // A read error keeps what came before it, as the file cut short.
+    if (std::ferror(file->stream)) file->textEndsEarly = true;
+    std::size_t lineEnds = 0, crlf = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        ++lineEnds;
+        if (i > 0 && bytes[i - 1] == '\r') ++crlf;
+    }
+    if (lineEnds > 0 && crlf == 0) file->text = DosText::Utf8Lf;
+    auto sjis = charset::utf8texttosjis(bytes);
+    file->converted = std::move(sjis.text);
+    file->unconverted = sjis.unconverted;
+    return true;
+}
+
+DosFile *openforreading(const char *sjisName, DosText text) {
+    DosFile *file = openforreading(sjisName);
+    if (!file || text == DosText::ShiftJis) return file;
+    file->text = DosText::Utf8;
+    if (convertonopen(file)) return file;
+    const int err = errno;
+    dos_close(file);
+    errno = err;
+    return nullptr;
+}
+
+int nextbyte(DosFile *file) {
+    if (!file->converted) {
+        const int c = streambyte(*file);
+        if (c != EOF) file->seen += static_cast<char>(c);
+        return c;
+    }
+    if (file->taken == file->converted->size()) return EOF;
+    return static_cast<unsigned char>((*file->converted)[file->taken++]);
+}
+
+void putback(int c, DosFile *file) {
+    if (file->converted) {
+        --file->taken;
+    } else {
+        file->seen.pop_back();
+        std::ungetc(c, file->stream);
+    }
+}
+
+bool readfailed(DosFile *file) { return !file->converted && std::ferror(file->stream) != 0; }
+
+std::size_t writeconverted(const char *data, std::size_t len, DosFile *file) {
+    for (std::size_t i = 0; i < len; ++i) {
+        if (data[i] != '\n') {
+            file->pendingLine += data[i];
+            continue;
+        }
+        if (!writeutf8(file, file->pendingLine, true)) {
+            fail(file);
+            return i;
+        }
+        file->pendingLine.clear();
+    }
+    return len;
+}
+
 }  // namespace
 
-DosFile *dos_open(const char *sjisName, DosOpen how) {
-    return how == DosOpen::Write ? openforwriting(sjisName) : openforreading(sjisName);
+DosFile *dos_open(const char *sjisName, DosOpen how, DosText text) {
+    if (how == DosOpen::Read) return openforreading(sjisName, text);
+    DosFile *file = openforwriting(sjisName);
+    if (file) file->text = text;
+    return file;
 }
+
+std::string dos_fileform(std::string_view sjisFile, DosText text) {
+    if (text == DosText::ShiftJis) return std::string(sjisFile);
+    std::string out;
+    while (!sjisFile.empty()) {
+        const std::size_t lf = sjisFile.find('\n');
+        std::string_view line = sjisFile.substr(0, lf);
+        const bool ended = lf != std::string_view::npos;
+        if (ended && line.ends_with('\r')) line.remove_suffix(1);
+        out += utf8line(line, ended, text).text;
+        sjisFile.remove_prefix(ended ? lf + 1 : sjisFile.size());
+    }
+    return out;
+}
+
+DosText dos_textform(const DosFile *file) { return file->text; }
+
+std::size_t dos_unconverted(const DosFile *file) { return file->unconverted; }
+
+bool dos_looksutf8(const DosFile *file) { return !file->converted && charset::looksutf8notsjis(file->seen); }
 
 char *dos_gets(char *buf, int n, DosFile *file) {
     if (n <= 0 || !file->stream) return nullptr;
     int count = 0;
     while (count < n - 1 && !file->atCtrlZ) {
-        int c = nextbyte(*file);
+        int c = nextbyte(file);
         if (c == EOF) {
-            file->textEndsEarly = file->textEndsEarly || std::ferror(file->stream) != 0;
+            file->textEndsEarly = file->textEndsEarly || readfailed(file);
             break;
         }
         if (c == CTRL_Z) {
             file->atCtrlZ = true;
-            file->textEndsEarly = std::fgetc(file->stream) != EOF;
+            file->textEndsEarly = nextbyte(file) != EOF;
             break;
         }
         if (c == '\r') {
-            const int next = nextbyte(*file);
+            const int next = nextbyte(file);
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, file->stream);
+                putback(next, file);
             }
         }
         buf[count++] = static_cast<char>(c);
@@ -330,6 +448,7 @@ bool dos_textendsearly(const DosFile *file) { return file->textEndsEarly; }
 
 std::size_t dos_write(const char *data, std::size_t len, DosFile *file) {
     if (file->fd < 0 || file->error != 0) return 0;
+    if (file->text != DosText::ShiftJis) return writeconverted(data, len, file);
     std::size_t taken = 0;
     while (taken < len) {
         std::size_t lineEnd = taken;

@@ -22,15 +22,35 @@
 // the link stays a link.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 struct DosFile;
 
 enum class DosOpen { Read, Write };   // Write creates, or replaces on dos_close
 
+// How the text stands on the host's disk; dos_gets and dos_write always deal
+// in Shift-JIS. Utf8 converts whole lines at the file boundary (see
+// charset::utf8texttosjis) and writes CR LF line ends; Utf8Lf writes LF.
+enum class DosText { ShiftJis, Utf8, Utf8Lf };
+
 // nullptr when the file cannot be opened (errno says why), a folder included;
 // for Write also when its folder is missing or no folder, or nothing can be
-// written there. A FIFO with no writer reads as empty, never waits.
-DosFile *dos_open(const char *sjisName, DosOpen how);
+// written there. A FIFO with no writer reads as empty, never waits. A UTF-8
+// file is read whole at the open (failing with EFBIG beyond 64 MiB).
+DosFile *dos_open(const char *sjisName, DosOpen how, DosText text = DosText::ShiftJis);
+// A file opened for reading as UTF-8: Utf8Lf when it has line ends and every
+// one is a bare LF, so that saving it keeps them; otherwise how it was opened.
+DosText dos_textform(const DosFile *file);
+// The characters that had no form on the other side and were given as 〓:
+// read from a UTF-8 file at the open, or written so far.
+std::size_t dos_unconverted(const DosFile *file);
+// The bytes of a Shift-JIS file (CR LF line ends) as a file written with
+// `text` holds them, for a host that writes such a file itself.
+std::string dos_fileform(std::string_view sjisFile, DosText text);
+// A Shift-JIS file read to its end that looks like UTF-8 read by mistake
+// (charset::looksutf8notsjis).
+bool dos_looksutf8(const DosFile *file);
 // fgets in text mode: at most n - 1 bytes, up to and including a line end,
 // NUL-terminated; nullptr at the end of the file.
 char *dos_gets(char *buf, int n, DosFile *file);

@@ -60,6 +60,8 @@ MESSAGES = [
      "  /cmN    メニューの色 / menu colour N      4 青 blue, 5 紫 magenta, 6 水色 cyan, 7 白 white)\n"
      "  /cuN    プレビューの色 / preview colour N\n"
      "  /wN     シートの幅 N (2..80, 既定 78) / Sheet width N (2..80, default 78)\n"
+     "  --utf8, /utf8  ファイルは UTF-8 (読込・保存・緊急保存とも)\n"
+     "          files are UTF-8 (loading, saving and the emergency file)\n"
      "  --      以降はすべてファイル名 / every argument after it is a file name\n"
      "  --help, --version\n"
      "\n"
@@ -86,7 +88,10 @@ MESSAGES = [
      "ファイル形式 (file format): シート1行がファイル1行、幅ちょうどのバイト数と CR LF。\n"
      "  文字は Shift-JIS のまま。どのテキストファイルも読めます。\n"
      "  One file line per Sheet line, exactly the Sheet width in bytes, then CR LF; characters\n"
-     "  as Shift-JIS. Any text file can be read.\n"),
+     "  as Shift-JIS. Any text file can be read.\n"
+     "  --utf8: 文字は UTF-8、LF だけの行末のファイルは LF のまま保存。Shift-JIS にない文字は 〓。\n"
+     "  --utf8: characters as UTF-8; a file read with LF line ends is saved with LF. A character\n"
+     "  with no Shift-JIS form becomes 〓 and the message row says how many.\n"),
     # line mode and regions
     ("MSG_PICK_START", "始点を指定して下さい"),
     ("MSG_PICK_END", "終点を指定して下さい"),
@@ -118,6 +123,9 @@ MESSAGES = [
     ("MSG_LOAD_FAILED", "ファイルがロードできません！"),
     ("MSG_LOAD_TOO_BIG", "入力したファイルが大きすぎます"),
     ("MSG_LOAD_CUT_SHORT", "ファイルの一部しか読み込めませんでした"),
+    ("MSG_LOAD_UNCONVERTED", "Shift-JISにない文字が%d個あり、〓にしました"),
+    ("MSG_SAVE_UNCONVERTED", "保存しました。UTF-8にない文字%d個は〓にしました"),
+    ("MSG_LOAD_LOOKS_UTF8", "UTF-8のファイルのようです。--utf8 で読み込んで下さい"),
 ]
 
 # Byte lengths the screen layout depends on.

@@ -390,3 +390,92 @@ TEST_F(FilesTest, ANameWithNoFormOnDiskIsRefusedNotMangled)
 }
 
 }  // namespace
+
+// UTF-8 files: each line as text of `sjisWidth` Shift-JIS bytes padded to the width.
+static std::string utf8line(const std::string &text, int sjisWidth) { return text + std::string(78 - sjisWidth, ' '); }
+
+TEST_F(FilesTest, WithUtf8FilesAFileLoadsAndSavesBackByteForByteKeepingItsLineEnds)
+{
+    ed.utf8Files = 1;
+    // 漢字, half-width ｱ, a backslash and a tilde, and a NEC row-13 symbol ①.
+    const std::string text = "ab\xE6\xBC\xA2\xE5\xAD\x97\xEF\xBD\xB1\\~\xE2\x91\xA0";
+    const std::string sjis = "ab" + KANJI + "\xB1\\~\x87\x40";
+    for (const char *end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(std::string(end) == "\n" ? "LF" : "CR LF");
+        const std::string contents = utf8line(text, 11) + end + utf8line("", 0) + end + utf8line("  end", 5) + end;
+        const std::string in = folder.write("in.txt", contents);
+        host.console.clear();
+        load(in + "\r");
+        EXPECT_EQ(ed.sheetUsedLines, 3);
+        EXPECT_EQ(line(0), padded(sjis));
+        EXPECT_EQ(line(2), padded("  end"));
+        EXPECT_EQ(ed.sheetCutShort, 0);
+        EXPECT_FALSE(said(MSG_LOAD_LOOKS_UTF8));
+        const std::string out = std::string("out") + (std::string(end) == "\n" ? "-lf" : "-crlf") + ".txt";
+        save("\x1a" + folder.path(out) + "\r");
+        EXPECT_EQ(folder.read(out), contents);
+        EXPECT_TRUE(said(MSG_SAVE_DONE));
+    }
+}
+
+TEST_F(FilesTest, WithUtf8FilesANewDrawingIsSavedWithCrLf)
+{
+    ed.utf8Files = 1;
+    draw(0, "x" + KANJI);
+    save(folder.path("new.txt") + "\r");
+    EXPECT_EQ(folder.read("new.txt"), utf8line("x\xE6\xBC\xA2\xE5\xAD\x97", 5) + CRLF);
+}
+
+TEST_F(FilesTest, WithUtf8FilesACharacterWithNoShiftJisFormIsGetaAndCounted)
+{
+    ed.utf8Files = 1;
+    // An emoji, a Korean syllable and one byte of no UTF-8 character.
+    const std::string in = folder.write("odd.txt", "a\xF0\x9F\x98\x80" "b\xEA\xB0\x80\xFF" "c\r\n");
+    load(in + "\r");
+    EXPECT_EQ(line(0), padded("a\x81\xAC" "b\x81\xAC\x81\xAC" "c"));
+    char expected[100];
+    std::snprintf(expected, sizeof expected, MSG_LOAD_UNCONVERTED, 3);
+    EXPECT_TRUE(said(expected)) << host.console;
+    EXPECT_EQ(ed.sheetCutShort, 0);
+}
+
+TEST_F(FilesTest, WithUtf8FilesACodeWithNoCharacterIsSavedAsGetaAndCounted)
+{
+    ed.utf8Files = 1;
+    // An empty NEC row, and a lead byte of no character, which takes the
+    // space after it as the editor shows the line.
+    draw(0, "\x85\x40z\xFD");
+    save(folder.path("odd.txt") + "\r");
+    EXPECT_EQ(folder.read("odd.txt"), utf8line("\xE3\x80\x93z\xE3\x80\x93", 5) + CRLF);
+    char expected[100];
+    std::snprintf(expected, sizeof expected, MSG_SAVE_UNCONVERTED, 2);
+    EXPECT_TRUE(said(expected)) << host.console;
+    EXPECT_EQ(ed.modified, 0);
+}
+
+TEST_F(FilesTest, AUtf8FileLoadedAsShiftJisNamesTheOption)
+{
+    struct Case {
+        const char *what;
+        std::string contents;
+        bool hinted;
+    };
+    const Case cases[] = {
+        {"Japanese in UTF-8", "\xE6\xBC\xA2\xE5\xAD\x97\r\n", true},
+        {"UTF-8 that reads as valid pairs", "\xE3\x81\x82\xE3\x81\x84\r\n", false},
+        {"Shift-JIS", KANJI + "\xB1\r\n", false},
+        {"ASCII only", "abc\r\n", false},
+        {"not UTF-8 at all", "\xFF\xFE\r\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host.console.clear();
+        fileread(folder.write("f.txt", c.contents).c_str());
+        EXPECT_EQ(said(MSG_LOAD_LOOKS_UTF8), c.hinted);
+    }
+    ed.utf8Files = 1;
+    host.console.clear();
+    fileread(folder.write("f.txt", cases[0].contents).c_str());
+    EXPECT_FALSE(said(MSG_LOAD_LOOKS_UTF8));
+    EXPECT_EQ(line(0), padded(KANJI));
+}

@@ -213,6 +213,16 @@ TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine)
         {"a configuration name too long with .cfg is refused", {"/f" + std::string(76, 'c')},
          {{"tebra.cfg", "/w40\n"}}, withnumber(MSG_OPT_NAME_TOO_LONG, 79), 1,
          [] { EXPECT_EQ(ed.sheetWidth, 40); }},
+        {"--utf8 chooses UTF-8 files", {"a.txt", "--utf8"}, {}, "", 0,
+         [] {
+             EXPECT_EQ(ed.utf8Files, 1);
+             EXPECT_STREQ(ed.fileName, "a.txt");
+         }},
+        {"/UTF8 on the command line", {"/UTF8"}, {}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 1); }},
+        {"/utf8 as a configuration line", {}, {{"tebra.cfg", "/UTF8\n"}}, "", 0,
+         [] { EXPECT_EQ(ed.utf8Files, 1); }},
+        {"/utf is no option", {"/utf"}, {}, M1, 1, [] { EXPECT_EQ(ed.utf8Files, 0); }},
+        {"Shift-JIS files without the option", {"/w40"}, {}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 0); }},
     };
     for (const OptionCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +287,7 @@ TEST_F(OptionsTest, HelpVersionAndUnknownWords)
     EXPECT_EQ(read({"/x", "--help", "a.txt"}), 100);
     EXPECT_EQ(host.console, asConsole((std::string(MSG_USAGE) + MSG_HELP).c_str()));
     EXPECT_TRUE(keysgivenback(machine));
-    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/"})
+    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8"})
         EXPECT_NE(std::string(MSG_HELP).find(words), std::string::npos) << words;
 
     host.console.clear();

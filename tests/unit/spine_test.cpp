@@ -240,4 +240,21 @@ TEST_F(SpineTest, RescueOffersTheFileFormOnlyWithUnsavedChanges)
     EXPECT_FALSE(program.rescue().has_value());
 }
 
+TEST_F(SpineTest, WithUtf8FilesRescueOffersTheUtf8FileWithItsLineEnds)
+{
+    const EditorProgram program = tebraprogram();
+    std::memcpy(ed.sheet, "\x8A\xBF\x8E\x9A" "a", 5);   // 漢字a
+    ed.sheet[78 + 77] = 'Z';
+    ed.sheetUsedLines = 2;
+    ed.modified = 1;
+    ed.utf8Files = 1;
+    const std::string first = "\xE6\xBC\xA2\xE5\xAD\x97" "a" + std::string(73, ' ');
+    const std::string second = std::string(77, ' ') + "Z";
+    EXPECT_EQ(program.rescue()->contents, first + "\r\n" + second + "\r\n");
+    ed.fileLinesEndLf = 1;
+    EXPECT_EQ(program.rescue()->contents, first + "\n" + second + "\n");
+    ed.utf8Files = 0;
+    EXPECT_EQ(program.rescue()->contents, sheetfileform()) << "Shift-JIS files keep CR LF";
+}
+
 }  // namespace

@@ -44,10 +44,11 @@ protected:
         session->start(TEBRA_BIN, args, env);
         ASSERT_TRUE(session->shows("Undo")) << "no first screen";
     }
-    void click(int col, int row) {
+    static std::string clickBytes(int col, int row) {
         std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
-        session->bytes("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+        return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
     }
+    void click(int col, int row) { session->bytes(clickBytes(col, row)); }
     // Waits for the editor to show `c` at the cell.
     bool shows(int col, int row, char c) {
         return termtest::eventually([&] { return cellChar(col, row) == c; });
@@ -294,7 +295,12 @@ TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {
     startTebra();
     session->resize(60, 20);
     EXPECT_TRUE(session->shows("80 x 25"));
+    long readBefore = session->bytesRead();
     click(2, 2);   // blind: ignored
+    // Read only after the window has grown again, the click would count.
+    EXPECT_TRUE(termtest::eventually([&] {
+        return session->bytesRead() >= readBefore + long(clickBytes(2, 2).size());
+    })) << "the click was not read";
     session->resize(80, 25);
     EXPECT_TRUE(session->shows("Undo"));
     EXPECT_EQ(cellChar(2, 2), ' ');

@@ -1,5 +1,5 @@
 // What /proc tells of a process the tests started: its state letter (R, S,
-// T for stopped, ...) and the CPU time it used.
+// T for stopped, ...), the CPU time it used and the bytes it read.
 #pragma once
 #include <sys/types.h>
 
@@ -29,6 +29,16 @@ inline ProcStat procstat(pid_t pid) {
     fields >> utime >> stime;
     stat.ticks = utime + stime;
     return stat;
+}
+
+// All the bytes `pid` has read so far, from files, pipes and its terminal
+// alike; -1 once it is gone.
+inline long bytesread(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    for (long n; in >> key >> n;)
+        if (key == "rchar:") return n;
+    return -1;
 }
 
 }  // namespace terminal::termtest

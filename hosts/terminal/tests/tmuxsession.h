@@ -115,6 +115,7 @@ public:
     int status() { return std::stoi(file("status")); }
     // The editor's process state letter (T when stopped).
     char state() { return procstat(pid()).state; }
+    long bytesRead() { return bytesread(pid()); }
     int pid() {
         std::ifstream in(dir_ / "pid");
         int p = 0;
