@@ -17,6 +17,7 @@
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetfile.h"
+#include "sheet/undo.h"
 
 namespace {
 
@@ -269,6 +270,9 @@ void fileread(const char *name)
     ed.sheetUsedLines = static_cast<std::int16_t>(lines);
     ed.sheetHighOffset = static_cast<std::int16_t>(lines > 0 ? lines * ed.sheetWidth - 1 : 0);
     ed.modified = 0;
+    // The snapshots hold lines of the drawing that was there before: undone
+    // into the loaded one they would mix the two.
+    undoclear();
     ed.sheetCutShort = toobig || !whole;
     // The messages wait, which an end of the program may cut short: the file
     // is closed and the Sheet whole by then.

@@ -77,4 +77,8 @@ void copyrect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
         if (cut)
             putsheetstr(BLANK_ROW.bytes, ed.clipCols, ed.attrText, x1, y, PUT_BOTH);
     }
+    // A cut changes the drawing like any other edit: quitting or loading
+    // after it must ask first, and a signal must rescue it.
+    if (cut)
+        ed.modified = 1;
 }

@@ -61,5 +61,9 @@ void undo()
         copylines(ed.undoRows2, ed.undoFirstLine2, ed.undoLastLine2, Copy::IntoSheet);
     if (ed.undoFirstLine != -1)
         copylines(ed.undoRows, ed.undoFirstLine, ed.undoLastLine, Copy::IntoSheet);
+    // Restored lines may differ from what was last saved, so the drawing
+    // counts as changed: quitting asks, and a signal rescues it.
+    if (ed.undoFirstLine != -1 || ed.undoFirstLine2 != -1)
+        ed.modified = 1;
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
 }

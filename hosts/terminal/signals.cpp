@@ -127,6 +127,11 @@ SignalsSeen take() {
 }
 
 void stopself() {
+    // A continue that came after the stop was taken has already answered it:
+    // stopping now would wait for another continue that nobody sends. Looked
+    // at last thing before the stop, so only a continue in the few
+    // instructions between can still be missed.
+    auto continuedAlready = [] { return resumeAt.load() > suspendTaken; };
     // A process group with no parent in another group of the session (run
     // straight under a terminal multiplexer, say) would see the kernel drop
     // SIGTSTP, as nobody is there to continue it; whoever sent the signal
@@ -134,11 +139,11 @@ void stopself() {
     pid_t parent = ::getppid();
     bool orphaned = ::getpgid(parent) == ::getpgrp() || ::getsid(parent) != ::getsid(0);
     if (orphaned) {
-        ::kill(::getpid(), SIGSTOP);
+        if (!continuedAlready()) ::kill(::getpid(), SIGSTOP);
         return;
     }
     handle(SIGTSTP, SIG_DFL, 0);
-    ::raise(SIGTSTP);
+    if (!continuedAlready()) ::raise(SIGTSTP);
     handle(SIGTSTP, record, SA_RESTART);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "hosts/shot/shotcommand.h"
 #include "tests/goldenpicture.h"
@@ -40,6 +41,26 @@ TEST(ShotCommand, TheLoadedSheetAsTheEditorShowsIt) {
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesgolden(crop(*picture, 0, 0, 640, 96), TEBRA_TEST_DATA, "shot-command.png"));
     EXPECT_EQ(folder.read("art.txt"), ART) << "the file is only read";
+}
+
+// The options are the editor's own: /w40 puts the line-number ruler, which
+// stands right of the Sheet, at column 40 instead of 78.
+TEST(ShotCommand, TheEditorsOptionsApply) {
+    TempFolder folder;
+    folder.write("art.txt", ART);
+    auto rulerAt = [](const RgbPicture &picture, int col) {
+        const std::uint8_t *pixel = &picture.rgb[((8 * 16) * picture.width + col * 8 + 4) * 3];
+        return pixel[1] > 0;   // the ruler's band is drawn in the menu colour, green
+    };
+    for (auto [args, col, elsewhere] : {std::tuple{"", 78, 40}, std::tuple{"/w40 ", 40, 78}}) {
+        SCOPED_TRACE(args);
+        ShotRun run = shoot(folder, std::string(args) + "art.txt art.png");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::optional<RgbPicture> picture = readpng(folder.path("art.png"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(rulerAt(*picture, col));
+        EXPECT_FALSE(rulerAt(*picture, elsewhere));
+    }
 }
 
 TEST(ShotCommand, WhatCannotBeDoneIsReported) {

@@ -10,6 +10,7 @@
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetfile.h"
+#include "sheet/undo.h"
 
 #include <sys/stat.h>
 
@@ -91,6 +92,21 @@ TEST_F(FilesTest, AFileOfFullLinesLoadsAndSavesBackByteForByte)
     EXPECT_FALSE(said(MSG_LOAD_CUT_SHORT));
     save("\x1a" + folder.path("out.txt") + "\r");
     EXPECT_EQ(folder.read("out.txt"), contents);
+}
+
+// The snapshots belong to the drawing that was there before the load: an undo
+// after it must not write those lines into the loaded file.
+TEST_F(FilesTest, ALoadEmptiesTheUndoSnapshots)
+{
+    draw(1, "before");
+    undosave(1, 1, UNDO_FIRST);
+    draw(1, "edited");
+    ed.modified = 0;
+    const std::string in = folder.write("in.txt", padded("loaded 0") + CRLF + padded("loaded 1") + CRLF);
+    load(in + "\r");
+    undo();
+    EXPECT_EQ(line(1), padded("loaded 1"));
+    EXPECT_EQ(ed.modified, 0);
 }
 
 TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine)

@@ -86,12 +86,17 @@ TEST_F(RegionTest, CopyTurnsHalvesAtEitherEdgeIntoSpacesAndCutBlanksWholeCharact
     }
 }
 
-TEST_F(RegionTest, ACutLeavesTheExtentAndTheModifiedFlagAlone)
+// A cut is an edit: quitting after it must ask. It leaves the extent alone;
+// a copy into the clipboard changes nothing of the Sheet.
+TEST_F(RegionTest, ACutMarksTheSheetChangedAndLeavesTheExtent)
 {
     setline(5, "abcdef");
+    copyrect(1, 6, 3, 6, false);
+    EXPECT_EQ(sheetline(5), padded("abcdef"));
+    EXPECT_EQ(ed.modified, 0);
     copyrect(1, 6, 3, 6, true);
     EXPECT_EQ(sheetline(5), padded("a   ef"));
-    EXPECT_EQ(ed.modified, 0);
+    EXPECT_EQ(ed.modified, 1);
     EXPECT_EQ(ed.sheetUsedLines, 0);
     EXPECT_EQ(ed.sheetHighOffset, 0);
 }

@@ -119,11 +119,15 @@ TEST_F(UndoTest, BothSnapshotsEmptyOnlyRedraws)
     EXPECT_EQ(rowText(4, 0, 5), "v2:3  ");
 }
 
-TEST_F(UndoTest, UndoLeavesTheExtentAndTheModifiedFlag)
+// Restored lines may differ from the saved file, so an undo after a save
+// counts as a change; with nothing to restore the flag stays as it was.
+TEST_F(UndoTest, UndoLeavesTheExtentAndMarksTheSheetChanged)
 {
     ed.sheetHighOffset = 12 * 78;
     ed.sheetUsedLines = 13;
-    ed.modified = 1;
+    ed.modified = 0;
+    undo();
+    EXPECT_EQ(ed.modified, 0);
     undosave(10, 12, UNDO_FIRST);
     undo();
     EXPECT_EQ(ed.sheetHighOffset, 12 * 78);

@@ -216,6 +216,34 @@ int inChild(const std::function<int()> &body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A continue that arrives after the loop took the stop, before the stop is
+// made, has answered it: the process must not stop and wait for another.
+TEST(Signals, AContinueBetweenTakingAStopAndMakingItCancelsIt) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signals::install(nullptr);
+        ::raise(SIGTSTP);   // recorded by the handler, no stop yet
+        if (!signals::take().suspend) ::_exit(2);
+        ::raise(SIGCONT);   // the continue overtakes the stop
+        signals::stopself();
+        ::_exit(signals::take().resume ? 0 : 3);
+    }
+    int status = 0;
+    pid_t got = 0;
+    for (int waited = 0; waited < 500 && got == 0; waited++) {
+        got = ::waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (got == 0) ::usleep(10 * 1000);
+    }
+    ASSERT_EQ(got, child) << "the child neither stopped nor ended within 5 s";
+    if (WIFSTOPPED(status)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_FALSE(WIFSTOPPED(status)) << "the child stopped after its continue";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // The signal that ended `run`, 0 when it returned.
 int endingSignal(const std::function<void()> &run) {
     try {
