@@ -103,6 +103,8 @@ void initstate()
     ed.sheetCutShort = 0;
     ed.utf8Files = 0;
     ed.fileLinesEndLf = 0;
+    ed.loadUnconverted = 0;
+    ed.loadLooksUtf8 = 0;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {
@@ -158,6 +160,8 @@ int tebramain(int argc, char **argv)
     takecurrentchar();
     setzones();
     screensetup();
+    // The start-up load spoke before there was a screen to read it on.
+    showloadnotes();
     modeloop();
     shutdown();
 }

@@ -98,15 +98,20 @@ std::vector<ArgumentKind> classify(int argc, char **argv)
     return kinds;
 }
 
-// The argument that names the file to load: the first one when it is a name,
-// else the one right after "--"; 0 for none.
+// The argument that names the file to load: the first one (a --word aside)
+// when it is a name, else the one right after "--"; 0 for none.
 int filenameargument(const std::vector<ArgumentKind> &kinds)
 {
+    // A --word takes no place: "tebra --utf8 art.txt" names art.txt.
+    bool first = true;
     for (std::size_t i = 1; i < kinds.size(); i++) {
-        if (kinds[i] == ARG_NAME && i == 1)
-            return 1;
+        if (kinds[i] == ARG_LONG)
+            continue;
+        if (kinds[i] == ARG_NAME && first)
+            return static_cast<int>(i);
         if (kinds[i] == ARG_END_OF_OPTIONS)
             return i + 1 < kinds.size() ? static_cast<int>(i + 1) : 0;
+        first = false;
     }
     return 0;
 }

@@ -53,6 +53,10 @@ struct EditorState {
     // 1 when the UTF-8 file last read ended its lines in LF alone, which its
     // saving keeps.
     std::int16_t fileLinesEndLf;
+    // What the last load noted of the text's encoding: the characters given
+    // as 〓, and 1 when a file read as Shift-JIS looked like UTF-8.
+    std::int32_t loadUnconverted;
+    std::int16_t loadLooksUtf8;
     std::int16_t statusRow;
     std::uint8_t palette[PALETTE_PAGES][PALETTE_CELLS][2];
     std::int16_t palettePage;

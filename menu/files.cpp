@@ -1,6 +1,7 @@
 #include "menu/files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -230,6 +231,8 @@ void cmdload()
 void fileread(const char *name)
 {
     ed.fileLinesEndLf = 0;
+    ed.loadUnconverted = 0;
+    ed.loadLooksUtf8 = 0;
     DosFile *file = dos_open(name, DosOpen::Read, ed.utf8Files == 1 ? DosText::Utf8 : DosText::ShiftJis);
     if (!file) {
         redmessage(20, MSG_LOAD_FAILED, MESSAGE_PAUSE);
@@ -259,8 +262,8 @@ void fileread(const char *name)
         lines++;
     }
     whole = whole && !dos_textendsearly(file);
-    const std::size_t unconverted = dos_unconverted(file);
-    const bool looksutf8 = dos_looksutf8(file);
+    ed.loadUnconverted = static_cast<std::int32_t>(std::min<std::size_t>(dos_unconverted(file), INT32_MAX));
+    ed.loadLooksUtf8 = dos_looksutf8(file);
     ed.fileLinesEndLf = dos_textform(file) == DosText::Utf8Lf;
     dos_close(file);
     std::memset(ed.sheet + lines * ed.sheetWidth, 0x20, SHEET_BYTES - lines * ed.sheetWidth);
@@ -277,8 +280,14 @@ void fileread(const char *name)
         redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
     else if (!whole)
         redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
-    else if (unconverted > 0)
-        unconvertedmessage(MSG_LOAD_UNCONVERTED, unconverted, TOO_BIG_PAUSE);
-    else if (looksutf8)
+    else
+        showloadnotes();
+}
+
+void showloadnotes()
+{
+    if (ed.loadUnconverted > 0)
+        unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(ed.loadUnconverted), TOO_BIG_PAUSE);
+    else if (ed.loadLooksUtf8 == 1)
         redmessage(TextScreen::ROWS, MSG_LOAD_LOOKS_UTF8, TOO_BIG_PAUSE);
 }

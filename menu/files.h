@@ -19,6 +19,9 @@ void cmdload();
 // file name, the history, the view nor the screen beyond its messages.
 void fileread(const char *name);
 ReplaceAnswer askreplace(const char *name);
+// The message-row notes of the last load about its text's encoding: how many
+// characters became 〓, or that a Shift-JIS file looked like UTF-8.
+void showloadnotes();
 // How the drawing's file is written: Shift-JIS, or with --utf8 UTF-8 with the
 // line ends of the file last read.
 DosText savetextform();

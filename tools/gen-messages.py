@@ -46,7 +46,7 @@ MESSAGES = [
     ("MSG_OPT_UNKNOWN", "tebra: 知らないオプションです (unknown option): %s\n"),
     ("MSG_VERSION", "TEBRA %.2f\n"),
     ("MSG_USAGE",
-     "使い方 (usage): tebra [FILE] [/OPTION...]\n"
+     "使い方 (usage): tebra [FILE] [/OPTION...] [--utf8]\n"
      "                tebra [/OPTION...] -- FILE\n"
      "                tebra --help | --version\n"),
     ("MSG_HELP",
@@ -65,12 +65,12 @@ MESSAGES = [
      "  --      以降はすべてファイル名 / every argument after it is a file name\n"
      "  --help, --version\n"
      "\n"
-     "ファイル名 (file names): 最初の引数 (\"/\" で始まらないもの)、または -- の次の引数。\n"
+     "ファイル名 (file names): 最初の引数 (\"/\" で始まらないもの; --utf8 は数えない)、または -- の次の引数。\n"
      "  \"/\" で始まる引数は、2文字目以降に \"/\" があり、最後の \"/\" までのフォルダがあれば\n"
      "  ファイル名です (/home/me/art.txt)。先頭の ~/ はホームフォルダです。\n"
-     "  The first argument when it does not begin with \"/\", or the argument after --. An\n"
-     "  argument beginning with \"/\" is a file name when it has another \"/\" and the folder up\n"
-     "  to its last \"/\" exists (/home/me/art.txt); a leading ~/ is the home folder.\n"
+     "  The first argument (--utf8 aside) when it does not begin with \"/\", or the argument\n"
+     "  after --. An argument beginning with \"/\" is a file name when it has another \"/\" and\n"
+     "  the folder up to its last \"/\" exists (/home/me/art.txt); a leading ~/ is the home folder.\n"
      "\n"
      "設定ファイル (configuration file): 1行に1つのオプション (/ck3 または /ck 3)。\n"
      "  空白・タブ・; で始まる行は注釈。/dot の次の行から // の行までがパレットで、\n"

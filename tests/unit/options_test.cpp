@@ -218,6 +218,11 @@ TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine)
              EXPECT_EQ(ed.utf8Files, 1);
              EXPECT_STREQ(ed.fileName, "a.txt");
          }},
+        {"--utf8 before the file name", {"--utf8", "a.txt"}, {}, "", 0,
+         [] {
+             EXPECT_EQ(ed.utf8Files, 1);
+             EXPECT_STREQ(ed.fileName, "a.txt");
+         }},
         {"/UTF8 on the command line", {"/UTF8"}, {}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 1); }},
         {"/utf8 as a configuration line", {}, {{"tebra.cfg", "/UTF8\n"}}, "", 0,
          [] { EXPECT_EQ(ed.utf8Files, 1); }},
@@ -348,6 +353,35 @@ TEST_F(OptionsTest, TheNamedFileStartsTheEditor)
     EXPECT_STREQ(ed.fileHistory[0], "a.txt");
     EXPECT_EQ(ed.modified, 0);
     EXPECT_NE(sjisRow(0).find("a.txt"), std::string::npos) << "the title shows the name";
+}
+
+// The load at start-up speaks before the screen is set up, so its notes on
+// the encoding come again once the first screen is there.
+TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a UTF-8 file read as Shift-JIS", {"a.txt"}, MSG_LOAD_LOOKS_UTF8},
+        {"a character with no Shift-JIS form", {"--utf8", "a.txt"}, withnumber(MSG_LOAD_UNCONVERTED, 1)},
+    };
+    folder.write("a.txt", "\xE6\xBC\xA2\xE5\xAD\x97\xF0\x9F\x98\x80\r\n");   // 漢字 and an emoji
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host.console.clear();
+        EXPECT_EQ(start(c.args), -1);
+        const std::string note = asConsole(c.note.c_str());
+        const std::size_t first = host.console.find(note);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(host.console.find(note, first + 1), std::string::npos) << "once more on the screen";
+    }
+    host.console.clear();
+    folder.write("a.txt", "hello\r\n");
+    EXPECT_EQ(start({"a.txt"}), -1);
+    EXPECT_EQ(host.console.find(asConsole(MSG_LOAD_LOOKS_UTF8)), std::string::npos);
 }
 
 }  // namespace

@@ -218,6 +218,20 @@ TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
     EXPECT_TRUE(session->shows("tebra.save")) << "said on standard error";
 }
 
+// With --utf8 the drawing is read from UTF-8 and its emergency copy is UTF-8
+// with the LF line ends of the file it came from.
+TEST_F(EndToEnd, WithUtf8FilesTheEmergencyFileIsUtf8) {
+    const std::string kanji = "\xE6\xBC\xA2\xE5\xAD\x97";   // 漢字
+    std::ofstream(session->dir() / "art.txt", std::ios::binary) << kanji << "\n";
+    startTebra("--utf8 art.txt");
+    ASSERT_TRUE(termtest::eventually([&] { return session->row(1).rfind(kanji, 0) == 0; })) << session->row(1);
+    click(10, 3);
+    ASSERT_TRUE(shows(10, 3, '*'));
+    endBy(SIGTERM);
+    EXPECT_EQ(session->file("art.txt.save"), kanji + std::string(74, ' ') + "\n" + std::string(78, ' ') + "\n" +
+                                                 std::string(10, ' ') + "*" + std::string(67, ' ') + "\n");
+}
+
 TEST_F(EndToEnd, SighupTakesTheNextFreeName) {
     std::ofstream(session->dir() / "tebra.save") << "an older copy";
     startTebra();
