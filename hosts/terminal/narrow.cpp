@@ -73,4 +73,15 @@ std::string_view narrowglyph(std::string_view glyph) {
     return glyph;
 }
 
+bool alwayswide(std::string_view glyph) {
+    auto decoded = utf8::decodefirst(glyph);
+    if (!decoded || decoded->length != glyph.size()) return false;
+    char32_t c = decoded->codepoint;
+    // The combining marks among them take no column of their own.
+    if ((c >= 0x302A && c <= 0x302F) || c == 0x3099 || c == 0x309A) return false;
+    return (c >= 0x3000 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
 }  // namespace terminal

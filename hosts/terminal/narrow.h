@@ -11,4 +11,9 @@ namespace terminal {
 // its width is the same in every terminal.
 std::string_view narrowglyph(std::string_view glyph);
 
+// Whether a one-character UTF-8 glyph is one that every terminal's width
+// table draws two columns wide (ideographs, kana, full-width forms), as
+// opposed to those whose width terminals disagree on.
+bool alwayswide(std::string_view glyph);
+
 }  // namespace terminal

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "hosts/terminal/narrow.h"
+
 namespace terminal {
 
 namespace {
@@ -243,6 +245,11 @@ void Renderer::paintRow(const TermPicture &want, int row) {
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
     moveTo(col, row);
     pen(cell);
+    if (cell.kind == CellKind::WideLeft && wideKnown_ && alwayswide(cell.text())) {
+        out_ += cell.text();
+        col_ = col + 2 < COLS ? col + 2 : -1;
+        return;
+    }
     if (cell.kind == CellKind::WideLeft) {
         out_ += "  ";
         col_ = col + 2 < COLS ? col + 2 : -1;

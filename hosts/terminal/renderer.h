@@ -4,7 +4,9 @@
 // cell carries an explicit background, so the screen reads the same on a light
 // terminal theme. A double-byte character is drawn by blanking both its cells
 // and putting the glyph at the left one; whatever comes next is positioned
-// absolutely, since terminals disagree on how wide many of these glyphs are.
+// by column, since terminals disagree on how wide many of these glyphs are,
+// unless the glyph is one whose width every terminal agrees on and this one
+// was seen to draw it wide.
 // When a band of rows moved up or down (the Sheet view scrolled, say) the
 // terminal's scroll region moves them instead of a repaint.
 #pragma once
@@ -32,6 +34,11 @@ public:
         showingTooSmall_ = false;
         cursorKnown_ = false;
     }
+
+    // The terminal was seen to draw a full-width glyph two columns wide: the
+    // glyphs every width table agrees on are then sent alone, the cursor
+    // known to be past them.
+    void setWideKnown(bool known) { wideKnown_ = known; }
 
     // The bytes that bring the terminal from what it shows to `want`.
     std::string frame(const TermPicture &want, TerminalSize size);
@@ -65,6 +72,7 @@ private:
     int fg_ = -1, bg_ = -1, underline_ = -1;
     bool cursorVisible_ = true;
     bool cursorKnown_ = false;
+    bool wideKnown_ = false;
 };
 
 }  // namespace terminal

@@ -21,8 +21,9 @@ namespace {
 constexpr int PROBE_MS = 300;
 constexpr std::size_t RECENT_LIMIT = 4096;
 // ○: ambiguous in width. After it the cursor is in column 2 where the
-// terminal draws such glyphs narrow, in column 3 where wide.
-constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n";
+// terminal draws such glyphs narrow, in column 3 where wide. Then ＝, full
+// width: two columns further where the terminal draws such glyphs wide.
+constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n";
 
 int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
@@ -144,12 +145,13 @@ void TerminalHost::enterFullScreen() {
 }
 
 void TerminalHost::probeAmbiguousWidth() {
-    probeCol_ = 0;
+    probeCol_ = wideProbeCol_ = 0;
     tty_.write(PROBE);
     const auto start = Clock::now();
-    while (probeCol_ == 0 && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
+    while (wideProbeCol_ == 0 && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
     composer_.setAmbiguous(probeCol_ == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
-    probeCol_ = -1;
+    renderer_.setWideKnown(probeCol_ > 0 && wideProbeCol_ == probeCol_ + 2);
+    probeCol_ = wideProbeCol_ = -1;
 }
 
 void TerminalHost::render(Machine &machine) {
@@ -186,6 +188,7 @@ void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *report = std::get_if<CursorReport>(&e)) {
             if (probeCol_ == 0) probeCol_ = report->col;
+            else if (wideProbeCol_ == 0) wideProbeCol_ = report->col;
         } else if (std::holds_alternative<Unconvertible>(e)) {
             bell();
         } else if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Motion && !queue_.empty() &&

@@ -101,7 +101,7 @@ private:
     std::string recentConsole_;   // console bytes since the last idle point
     std::deque<InputEvent> queue_;
     Clock::time_point quietSince_ = Clock::now();
-    int probeCol_ = 0;
+    int probeCol_ = 0, wideProbeCol_ = 0;
 };
 
 }  // namespace terminal

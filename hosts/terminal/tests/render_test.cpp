@@ -448,6 +448,37 @@ TEST_F(RenderTest, ChangedRowsThatDidNotMoveArePaintedInPlace) {
     expectShowsText();
 }
 
+// On a terminal seen to draw full-width glyphs wide, a kanji or a
+// full-width form costs its own bytes and no more; a glyph whose width
+// terminals disagree on (Greek here), or any glyph where the width is not
+// known, has its two cells blanked and the next cell placed by column.
+TEST_F(RenderTest, DoubleByteGlyphsOfKnownWidthAreSentAlone) {
+    const struct {
+        bool known;
+        std::uint8_t lead, trail;
+        const char *bytes;   // of the glyph put right of one just drawn
+    } cases[] = {
+        {true, 0x88, 0x9F, "\xe4\xba\x9c"},          // 亜
+        {true, 0x81, 0x81, "\xef\xbc\x9d"},          // ＝
+        {true, 0x83, 0xBF, "\x1b[43G  \b\b\xce\xb1"},  // α
+        {false, 0x88, 0x9F, "\x1b[43G  \b\b\xe4\xba\x9c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.known << " " << std::hex << int(c.lead) << int(c.trail));
+        text.powerOn();
+        renderer.invalidate();
+        renderer.setWideKnown(c.known);
+        draw();
+        putPair(40, 12, c.lead, c.trail);
+        draw();
+        putPair(42, 12, c.lead, c.trail);
+        EXPECT_EQ(draw(), c.bytes);
+        put(44, 12, 'x');
+        draw();
+        expectShowsText();
+    }
+}
+
 TEST_F(RenderTest, AmbiguousWideTerminalGetsNarrowStandIns) {
     composer.setAmbiguous(AmbiguousWidth::Wide);
     put(0, 0, 0x95);   // ─

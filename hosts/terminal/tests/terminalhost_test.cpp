@@ -591,5 +591,36 @@ TEST_F(HostOnPty, TheWidthProbeAnswerPicksNarrowStandIns) {
     EXPECT_EQ(vt.cell(0, 0).text, "-");
 }
 
+// Where the probe's full-width glyph took two columns a kanji is sent alone;
+// where it did not, or no answer came, the kanji's two cells are blanked
+// first and the cursor placed again after it.
+TEST_F(HostOnPty, TheWidthProbeAnswerTellsWhetherKanjiAreSentAlone) {
+    const struct {
+        const char *answers;
+        bool alone;
+    } cases[] = {
+        {"\x1b[1;2R\x1b[1;4R", true},
+        {"\x1b[1;2R\x1b[1;3R", false},
+        {"\x1b[1;3R\x1b[1;5R", true},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.answers)));
+        TearDown();
+        SetUp();
+        settings.ambiguous = Settings::Ambiguous::Probe;
+        start();
+        type(c.answers);
+        machine->consoleWrite("\x1b[2J\x88\x9f");   // 亜
+        host->wait(*machine, 0);
+        std::string bytes = sent();
+        const char *drawn = c.alone ? "\x1b[H\xe4\xba\x9c\x1b[?25h" : "\x1b[H  \r\xe4\xba\x9c\x1b[3G\x1b[?25h";
+        EXPECT_NE(bytes.find(drawn), std::string::npos) << ::testing::PrintToString(bytes);
+        VtermScreen vt;
+        vt.feed(bytes);
+        EXPECT_EQ(vt.cell(0, 0).text, "\xe4\xba\x9c");
+    }
+}
+
 }  // namespace
 }  // namespace terminal
