@@ -120,6 +120,53 @@ TEST_F(DosFiles, WritesLfAsCrLf) {
     EXPECT_EQ(readall("out.txt", 256), (std::vector<std::string>{"a\n", "b\n", "\n", "c\rd\n"}));
 }
 
+// UTF-8 text: read converted line by line, written back the same, and the
+// bytes a host would write itself agree with what dos_write wrote.
+TEST_F(DosFiles, Utf8TextIsConvertedAtTheFileBoundary) {
+    struct Case {
+        const char *what;
+        std::string onDisk;
+        std::vector<std::string> lines;   // dos_gets' Shift-JIS pieces
+        DosText form;
+        std::size_t unconverted;
+    };
+    const Case cases[] = {
+        {"CR LF lines", "\xE6\xBC\xA2 a\r\nb\r\n", {"\x8A\xBF a\n", "b\n"}, DosText::Utf8, 0},
+        {"LF lines", "\xE6\xBC\xA2\nb\n", {"\x8A\xBF\n", "b\n"}, DosText::Utf8Lf, 0},
+        {"mixed line ends are CR LF", "a\nb\r\n", {"a\n", "b\n"}, DosText::Utf8, 0},
+        {"no line end at all", "\xEF\xBD\xB1", {"\xB1"}, DosText::Utf8, 0},
+        {"no Shift-JIS form", "\xF0\x9F\x98\x80\xC3\r\n", {"\x81\xAC\x81\xAC\n"}, DosText::Utf8, 2},
+        {"1Ah still ends the text", "a\r\n\x1A" "b", {"a\n"}, DosText::Utf8, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store("in.txt", c.onDisk);
+        DosFile *file = dos_open(sjisname("in.txt").c_str(), DosOpen::Read, DosText::Utf8);
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> lines;
+        char buf[256];
+        while (dos_gets(buf, sizeof buf, file)) lines.emplace_back(buf);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(dos_textform(file), c.form);
+        EXPECT_EQ(dos_unconverted(file), c.unconverted);
+        EXPECT_FALSE(dos_looksutf8(file));
+        dos_close(file);
+    }
+    // Writing: a last line without LF is written at the close.
+    const std::string sjis = "\x8A\xBF\x85\x40\n\xB1";   // 漢, a code of no character, ｱ
+    for (DosText form : {DosText::Utf8, DosText::Utf8Lf}) {
+        DosFile *file = dos_open(sjisname("out.txt").c_str(), DosOpen::Write, form);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(dos_write(sjis.data(), sjis.size(), file), sjis.size());
+        EXPECT_EQ(dos_unconverted(file), 1u);
+        EXPECT_EQ(dos_close(file), 0);
+        const std::string end = form == DosText::Utf8Lf ? "\n" : "\r\n";
+        EXPECT_EQ(contents("out.txt"), "\xE6\xBC\xA2\xE3\x80\x93" + end + "\xEF\xBD\xB1");
+        EXPECT_EQ(dos_fileform("\x8A\xBF\x85\x40\r\n\xB1", form), contents("out.txt"));
+    }
+    EXPECT_EQ(dos_fileform("a\r\n", DosText::ShiftJis), "a\r\n");
+}
+
 TEST_F(DosFiles, WriteTruncatesAnOldFile) {
     store("out.txt", "old contents\r\n");
     DosFile *file = dos_open(sjisname("out.txt").c_str(), DosOpen::Write);
