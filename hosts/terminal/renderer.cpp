@@ -17,6 +17,26 @@ using Row = std::array<TermCell, COLS>;
 
 void append(std::string &out, int n) { out += std::to_string(n); }
 
+// A control sequence with a count, the count left out where it is 1.
+std::string csi(int n, char final) {
+    std::string out = "\x1b[";
+    if (n != 1) append(out, n);
+    return out + final;
+}
+
+// The absolute move, with the parameters left out where they are 1.
+std::string cup(int col, int row) {
+    std::string out = "\x1b[";
+    if (row > 0 || col > 0) append(out, row + 1);
+    if (col > 0) {
+        out += ';';
+        append(out, col + 1);
+    }
+    return out + 'H';
+}
+
+bool bylength(const std::string &a, const std::string &b) { return a.size() < b.size(); }
+
 // About what painting `want` over `shown` sends: a move and the cells of each
 // run of changed cells.
 int paintbytes(const Row &want, const Row &shown) {
@@ -38,6 +58,22 @@ std::string fitted(const std::string &text, const std::string &shorter, int cols
     return out;
 }
 
+// The blank cell most common in rows top..bottom of `want`: the one to erase
+// with, so that those cells need not be sent.
+TermCell commonestblank(const TermPicture &want, int top, int bottom) {
+    std::array<int, 64> blanks{};
+    for (int r = top; r <= bottom; r++)
+        for (const TermCell &cell : want.cells[std::size_t(r)])
+            if (cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " ")
+                blanks[std::size_t(cell.fg * 8 + cell.bg)]++;
+    int commonest = int(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    TermCell blank;
+    blank.setText(" ");
+    blank.fg = std::uint8_t(commonest / 8);
+    blank.bg = std::uint8_t(commonest % 8);
+    return blank;
+}
+
 }  // namespace
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
@@ -51,7 +87,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     if (!valid_) fullClear(want, size);
-    else if (auto shift = shiftedBand(want)) scroll(*shift);
+    else if (auto shift = shiftedBand(want)) scroll(want, *shift, size);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
         // A cursor dancing over the cells while they are drawn would flicker.
@@ -69,16 +105,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
 // window shows beside and below the screen is erased again in the terminal's
 // own colours: it is not the editor's to colour.
 void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
-    std::array<int, 64> blanks{};
-    for (const Row &row : want.cells)
-        for (const TermCell &cell : row)
-            if (cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " ")
-                blanks[std::size_t(cell.fg * 8 + cell.bg)]++;
-    int commonest = int(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-    TermCell blank;
-    blank.setText(" ");
-    blank.fg = std::uint8_t(commonest / 8);
-    blank.bg = std::uint8_t(commonest % 8);
+    TermCell blank = commonestblank(want, 0, ROWS - 1);
     out_ += "\x1b[0m";
     penReset();
     pen(blank);
@@ -148,13 +175,21 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
-// its top one, which every terminal with scroll regions knows. The region
-// spans the whole width of a window wider than the screen, and most
-// terminals fill the lines that come in with the pen's background: with the
-// pen reset they get the terminal's own, as everything right of the screen
-// has since the first clear.
-void Renderer::scroll(const Shift &shift) {
-    if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
+// its top one, which every terminal with scroll regions knows. Terminals fill
+// the lines that come in with the pen's background; the region spans the
+// whole width of the window, so in a window as wide as the screen the pen is
+// the commonest blank of those lines (which then need not be sent), and in a
+// wider one it is reset, leaving right of the screen the terminal's own
+// colours, as everything there has since the first clear.
+void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size) {
+    int distance = std::abs(shift.lines);
+    int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
+    TermCell fill;
+    fill.kind = CellKind::Unknown;
+    if (size.cols == COLS) {
+        fill = commonestblank(want, cameIn, cameIn + distance - 1);
+        pen(fill);
+    } else if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
         out_ += "\x1b[0m";
         penReset();
     }
@@ -165,7 +200,6 @@ void Renderer::scroll(const Shift &shift) {
     out_ += 'r';
     col_ = row_ = -1;
     auto first = shown_.cells.begin() + shift.top, end = shown_.cells.begin() + shift.bottom + 1;
-    int distance = std::abs(shift.lines);
     if (shift.lines > 0) {
         moveTo(0, shift.bottom);
         out_.append(std::size_t(distance), '\n');
@@ -177,10 +211,7 @@ void Renderer::scroll(const Shift &shift) {
     }
     out_ += "\x1b[r";
     col_ = row_ = -1;
-    // The lines that came in are blank in the terminal's own background.
-    int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
-    for (int r = cameIn; r < cameIn + distance; r++)
-        for (TermCell &cell : shown_.cells[r]) cell.kind = CellKind::Unknown;
+    for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
 }
 
 void Renderer::paintRow(const TermPicture &want, int row) {
@@ -224,19 +255,49 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
     col_ = col + 1 < COLS ? col + 1 : -1;   // autowrap is off: the last column keeps the cursor
 }
 
+// The shortest of the ways there: an absolute move, or from where the cursor
+// is, line feeds or a move up or down, then a carriage return, an absolute
+// column, a move right or left, backspaces, or on the same row the cells in
+// between sent again when they need no change of pen. Autowrap is off and
+// the line feeds stay above the bottom row, so none of these scrolls.
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
-    if (row == row_ && col_ > col && col_ - col <= 2) {
-        out_.append(std::size_t(col_ - col), '\b');
-    } else {
-        out_ += "\x1b[";
-        append(out_, row + 1);
-        out_ += ';';
-        append(out_, col + 1);
-        out_ += 'H';
+    std::string best = cup(col, row);
+    auto consider = [&best](std::string motion) {
+        if (motion.size() < best.size()) best = std::move(motion);
+    };
+    if (row_ >= 0) {
+        std::string vertical;
+        if (row > row_) vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
+        else if (row < row_) vertical = csi(row_ - row, 'A');
+        consider(vertical + '\r' + (col > 0 ? csi(col, 'C') : ""));
+        consider(vertical + csi(col + 1, 'G'));
+        if (col_ >= 0 && col == col_) consider(vertical);
+        if (col_ >= 0 && col > col_) consider(vertical + csi(col - col_, 'C'));
+        if (col_ >= 0 && col < col_) {
+            consider(vertical + std::string(std::size_t(col_ - col), '\b'));
+            consider(vertical + csi(col_ - col, 'D'));
+        }
+        if (row == row_ && col_ >= 0 && col > col_) {
+            if (auto again = resent(col_, col, row)) consider(*again);
+        }
     }
+    out_ += best;
     col_ = col;
     row_ = row;
+}
+
+// The glyphs of cells from..to-1 of `row` as the terminal shows them, when
+// each is one narrow glyph in the pen as it stands.
+std::optional<std::string> Renderer::resent(int from, int to, int row) const {
+    std::string glyphs;
+    for (int c = from; c < to; c++) {
+        const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+        if (cell.kind != CellKind::Narrow || cell.fg != fg_ || cell.bg != bg_ || int(cell.underline) != underline_)
+            return std::nullopt;
+        glyphs += cell.text();
+    }
+    return glyphs;
 }
 
 void Renderer::pen(const TermCell &cell) {

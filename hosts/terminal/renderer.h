@@ -44,10 +44,11 @@ private:
         int top, bottom, lines;
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
-    void scroll(const Shift &shift);
+    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size);
     void paintRow(const TermPicture &want, int row);
     void paintCell(const TermCell &cell, int col, int row);
     void moveTo(int col, int row);
+    std::optional<std::string> resent(int from, int to, int row) const;
     void pen(const TermCell &cell);
     void penReset();
     void cursor(const TermPicture &want);

@@ -23,14 +23,14 @@ using termtest::VtermScreen;
 constexpr std::uint8_t WHITE = 0xE1, RED = 0x41, BLUE_REVERSE = 0x25;
 
 // What the renderer sends is valid UTF-8 whose only control characters are
-// its own: ESC starting its sequences, backspace and (when scrolling) line
-// feed. No C1 control, raw or encoded, and no DEL.
+// its own: ESC starting its sequences, and the cursor's backspace, carriage
+// return and line feed. No C1 control, raw or encoded, and no DEL.
 void expectOnlyOwnControls(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         auto decoded = utf8::decodefirst(bytes.substr(i));
         ASSERT_TRUE(decoded) << "no well-formed UTF-8 character at " << i;
         char32_t c = decoded->codepoint;
-        ASSERT_FALSE((c < 0x20 && c != 0x1B && c != '\b' && c != '\n') || (c >= 0x7F && c < 0xA0))
+        ASSERT_FALSE((c < 0x20 && c != 0x1B && c != '\b' && c != '\r' && c != '\n') || (c >= 0x7F && c < 0xA0))
             << "control character " << std::hex << std::uint32_t(c) << " sent at " << std::dec << i;
         i += decoded->length;
     }
@@ -289,6 +289,41 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_LE(draw().size(), 30u);
     expectShowsText();
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
+}
+
+// The cursor reaches the next cell to paint by the shortest way from where
+// the last one left it: nothing when it is there, the cells in between sent
+// again, backspaces, line feeds, a carriage return, a relative move or
+// column, and an absolute one only when nothing is shorter.
+TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
+    const struct {
+        int col, row;
+        const char *bytes;
+    } cases[] = {
+        {41, 5, "b"},                  // just right of the 'a': already there
+        {43, 5, "  b"},                // two blanks in the same pen sent again
+        {50, 5, "\x1b[9Cb"},           // further right
+        {39, 5, "\b\bb"},               // a little left
+        {35, 5, "\x1b[6Db"},           // further left
+        {2, 5, "\x1b[3Gb"},            // near the row's start: an absolute column
+        {0, 6, "\n\rb"},               // the start of the next row
+        {41, 7, "\n\nb"},              // the same column two rows down
+        {41, 2, "\x1b[3Ab"},           // three rows up
+        {60, 20, "\x1b[21;61Hb"},      // far away
+        {0, 0, "\x1b[Hb"},             // home
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.col << ", " << c.row);
+        text.powerOn();
+        renderer.invalidate();
+        draw();
+        put(40, 5, 'a');
+        draw();
+        put(c.col, c.row, 'b');
+        EXPECT_EQ(draw(), c.bytes);
+        EXPECT_EQ(vt.cell(c.col, c.row).text, "b");
+        expectShowsText();
+    }
 }
 
 // A first frame clears in the colours most of its blank cells have and
@@ -563,7 +598,8 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
 
 // The editor's own scroll of a full Sheet, one line at a time each way: the
 // scroll region moves the Sheet rows and the frame sends little more than the
-// line that comes in and the ruler (about 140 bytes; a repaint is thousands).
+// line that comes in and the ruler (a repaint is thousands). The line comes in
+// blank in the Sheet's colours, so only its text is sent.
 TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     for (int line = 0; line < ed.sheetLines; line++) {
         std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
@@ -578,12 +614,15 @@ TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
         std::string bytes = draw();
         SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
         EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
-        EXPECT_LE(bytes.size(), 150u);
+        int cameIn = key == KEY_SCROLL_DOWN ? 22 : 1;
+        std::size_t newText = vt.row(cameIn, 0, 78).find_last_not_of(' ') + 1;
+        EXPECT_LE(bytes.size(), newText + 60) << "the new line's text, the ruler and little else: " << ::testing::PrintToString(bytes);
         for (int row = 1; row <= 22; row++) {
             int line = ed.topLineOffset + row;
             std::string text = "line " + std::to_string(line) + " ";
             EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
         }
+        EXPECT_EQ(vt.cell(70, cameIn).bg, 0) << "the new line's blanks came in the Sheet's black";
     }
 }
 
