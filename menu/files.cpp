@@ -30,6 +30,9 @@ constexpr int OFFERED_NAME_BYTES = std::min(NAME_BUFFER_BYTES - 1, TextScreen::C
 constexpr int MESSAGE_PAUSE = 20;
 constexpr int TOO_BIG_PAUSE = 30;
 constexpr int RED = 1;
+// A count of characters given as 〓 is shown up to this, so that its message
+// keeps to the row.
+constexpr std::size_t MAX_COUNT_SHOWN = 99999;
 
 std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
 
@@ -48,7 +51,7 @@ void redmessage(int row, const char *message, int pause)
 void unconvertedmessage(const char *format, std::size_t count, int pause)
 {
     char message[TextScreen::COLS + 1];
-    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, 99999)));
+    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
     redmessage(TextScreen::ROWS, message, pause);
 }
 
@@ -262,7 +265,7 @@ void fileread(const char *name)
         lines++;
     }
     whole = whole && !dos_textendsearly(file);
-    ed.loadUnconverted = static_cast<std::int32_t>(std::min<std::size_t>(dos_unconverted(file), INT32_MAX));
+    ed.loadUnconverted = static_cast<std::int32_t>(std::min(dos_unconverted(file), MAX_COUNT_SHOWN));
     ed.loadLooksUtf8 = dos_looksutf8(file);
     ed.fileLinesEndLf = dos_textform(file) == DosText::Utf8Lf;
     dos_close(file);

@@ -20,6 +20,9 @@ namespace {
 constexpr int CTRL_Z = 0x1A;
 // How long a FIFO or device may stay silent before its text counts as ended.
 constexpr int QUIET_MS = 1000;
+// dos_looksutf8 judges a Shift-JIS file by its first bytes, far more than a
+// Sheet holds.
+constexpr std::size_t MAX_SEEN = 1 << 20;
 // As many links in a row as the kernel follows before it gives ELOOP.
 constexpr int MAX_LINK_HOPS = 40;
 // A file written in place is held in memory meanwhile; a Sheet file is a few
@@ -137,6 +140,7 @@ struct DosFile {
     std::optional<std::string> converted;
     std::size_t taken = 0;
     std::string seen;
+    bool lastSeen = false;   // the byte last taken went into `seen`
 
     DosText text = DosText::ShiftJis;
     std::size_t unconverted = 0;
@@ -351,7 +355,8 @@ DosFile *openforreading(const char *sjisName, DosText text) {
 int nextbyte(DosFile *file) {
     if (!file->converted) {
         const int c = streambyte(*file);
-        if (c != EOF) file->seen += static_cast<char>(c);
+        file->lastSeen = c != EOF && file->seen.size() < MAX_SEEN;
+        if (file->lastSeen) file->seen += static_cast<char>(c);
         return c;
     }
     if (file->taken == file->converted->size()) return EOF;
@@ -362,7 +367,7 @@ void putback(int c, DosFile *file) {
     if (file->converted) {
         --file->taken;
     } else {
-        file->seen.pop_back();
+        if (file->lastSeen) file->seen.pop_back();
         std::ungetc(c, file->stream);
     }
 }

@@ -289,8 +289,8 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(shows(5, 5, '*'));
     ::kill(session->pid(), SIGTSTP);
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "0"; }));
-    // The terminal is given back before the editor stops itself; a continue
-    // coming between the two would leave it stopped, as with any program.
+    // The terminal is given back before the editor stops itself: the
+    // continue is sent once the stop is seen, so it is this stop it ends.
     EXPECT_TRUE(termtest::eventually([&] { return session->state() == 'T'; })) << "no stop";
     ::kill(session->pid(), SIGCONT);
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
@@ -299,10 +299,11 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }))
         << "the terminal's cursor is hidden again";
     session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
-    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }, 300));
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
+    // Input is taken in order: with the click drawn, the hover has been too.
+    EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the cursor came back after hovering";
 }
 
 TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {

@@ -23,6 +23,8 @@ namespace {
 using termtest::shell;
 using termtest::shellquoted;
 
+constexpr int STARTUP_MS = 60000;
+
 // Starts `argv` with `display` as DISPLAY and its output dropped; its pid.
 pid_t spawn(const std::vector<std::string> &argv, const std::string &display, int keepFd = -1) {
     pid_t pid = ::fork();
@@ -77,9 +79,12 @@ protected:
         xterm = spawn({"xterm", "-b", "0", "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs", "11", "-e", "tmux",
                        "-S", socket, "-f", "/dev/null", "new-session", editor, ";", "set", "-g", "status", "off"},
                       display);
-        ASSERT_TRUE(termtest::eventually([&] { return !x("xdotool search --class xterm").empty(); }, 10000));
+        // A loaded machine, or fontconfig's first look at the fonts, can keep
+        // the window away for many seconds.
+        ASSERT_TRUE(termtest::eventually([&] { return !x("xdotool search --class xterm").empty(); }, STARTUP_MS))
+            << "no xterm window";
         window = x("xdotool search --class xterm").substr(0, x("xdotool search --class xterm").find('\n'));
-        ASSERT_TRUE(termtest::eventually([&] { return screen().find("Undo") != std::string::npos; }, 10000))
+        ASSERT_TRUE(termtest::eventually([&] { return screen().find("Undo") != std::string::npos; }, STARTUP_MS))
             << "no first screen:\n" << screen();
         std::string geometry = x("xdotool getwindowgeometry --shell " + window);
         auto value = [&](const std::string &name) {
