@@ -154,13 +154,14 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     return cell;
 }
 
-void GfxCells::update(const GraphicsPlane &gfx) {
-    if (valid_ && generation_ == gfx.generation()) return;
+bool GfxCells::update(const GraphicsPlane &gfx) {
+    if (valid_ && generation_ == gfx.generation()) return false;
     for (int row = 0; row < TextScreen::ROWS; row++)
         for (int col = 0; col < TextScreen::COLS; col++)
             cells_[row * TextScreen::COLS + col] = gfxcell(gfx, col, row);
     valid_ = true;
     generation_ = gfx.generation();
+    return true;
 }
 
 }  // namespace terminal

@@ -25,7 +25,8 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row);
 // All cells of the shown page, worked out again only when the plane changed.
 class GfxCells {
 public:
-    void update(const GraphicsPlane &gfx);
+    // Whether any cell was worked out again.
+    bool update(const GraphicsPlane &gfx);
     const GfxCell &at(int col, int row) const { return cells_[row * TextScreen::COLS + col]; }
 
 private:

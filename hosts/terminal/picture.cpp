@@ -28,16 +28,30 @@ namespace {
 constexpr std::uint8_t BLACK = 0, WHITE = 7;
 }  // namespace
 
+// The pointer's highlight is not undone in place (it swaps colours), so the
+// row it went on is composed afresh every time.
 const TermPicture &Composer::compose(const ScreenView &view) {
-    gfx_.update(view.gfx);
-    for (int row = 0; row < TermPicture::ROWS; row++) composeRow(view, row);
+    bool everything = gfx_.update(view.gfx) || !composed_;
+    for (int row = 0; row < TermPicture::ROWS; row++)
+        if (everything || row == highlightRow_ || rowchanged(view.text, row)) composeRow(view, row);
+    std::copy(std::begin(view.text.codes), std::end(view.text.codes), codes_.begin());
+    std::copy(std::begin(view.text.attrs), std::end(view.text.attrs), attrs_.begin());
+    composed_ = true;
     picture_.cursorShown = view.cursorShown;
     picture_.cursorCol = std::clamp(view.cursorCol, 0, TermPicture::COLS - 1);
     picture_.cursorRow = std::clamp(view.cursorRow, 0, TermPicture::ROWS - 1);
-    if (view.pointerShown)
-        highlight(std::clamp(pixelcol(view.pointerX), 0, TermPicture::COLS - 1),
-                  std::clamp(pixelrow(view.pointerY), 0, TermPicture::ROWS - 1));
+    highlightRow_ = -1;
+    if (view.pointerShown) {
+        highlightRow_ = std::clamp(pixelrow(view.pointerY), 0, TermPicture::ROWS - 1);
+        highlight(std::clamp(pixelcol(view.pointerX), 0, TermPicture::COLS - 1), highlightRow_);
+    }
     return picture_;
+}
+
+bool Composer::rowchanged(const TextScreen &text, int row) const {
+    const auto start = std::size_t(TextScreen::offset(0, row)), bytes = std::size_t(TextScreen::COLS * 2);
+    return std::memcmp(text.codes + start, codes_.data() + start, bytes) != 0 ||
+           std::memcmp(text.attrs + start, attrs_.data() + start, bytes) != 0;
 }
 
 void Composer::composeRow(const ScreenView &view, int row) {

@@ -61,12 +61,18 @@ ScreenView viewof(const Machine &machine);
 class Composer {
 public:
     explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
-    void setAmbiguous(AmbiguousWidth ambiguous) { ambiguous_ = ambiguous; }
+    void setAmbiguous(AmbiguousWidth ambiguous) {
+        ambiguous_ = ambiguous;
+        composed_ = false;
+    }
     AmbiguousWidth ambiguous() const { return ambiguous_; }
 
+    // Only the rows whose text, graphics or pointer changed since the last
+    // picture are worked out again.
     const TermPicture &compose(const ScreenView &view);
 
 private:
+    bool rowchanged(const TextScreen &text, int row) const;
     void composeRow(const ScreenView &view, int row);
     void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
     void highlight(int col, int row);
@@ -76,6 +82,11 @@ private:
     GfxCells gfx_;
     std::unordered_map<std::uint16_t, std::string> kanjiGlyphs_;
     TermPicture picture_;
+    // What picture_ was composed from: the text planes, and the row the
+    // pointer's highlight went on (-1: none).
+    bool composed_ = false;
+    std::array<std::uint8_t, TextScreen::PLANE_BYTES> codes_{}, attrs_{};
+    int highlightRow_ = -1;
 };
 
 }  // namespace terminal

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <regex>
 
 #include "core/editor.h"
@@ -476,6 +477,44 @@ TEST_F(RenderTest, DoubleByteGlyphsOfKnownWidthAreSentAlone) {
         put(44, 12, 'x');
         draw();
         expectShowsText();
+    }
+}
+
+// The composer works out again only the rows whose inputs changed: after each
+// change, one kept from frame to frame gives the picture a new one gives.
+TEST_F(RenderTest, AKeptComposerFollowsEveryChangeAsANewOneDoes) {
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } steps[] = {
+        {"text", [this] { putString(5, 3, "abc"); }},
+        {"a double-byte character", [this] { putPair(10, 4, 0x88, 0x9F); }},
+        {"colour only", [this] { text.attrs[TextScreen::offset(5, 3)] = RED; }},
+        {"graphics", [this] {
+             gfx.setColour(2);
+             gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
+         }},
+        {"pointer shown", [this] {
+             pointerShown = true;
+             pointerX = 5 * 8 + 4;
+             pointerY = 3 * 16 + 8;
+         }},
+        {"pointer along its row", [this] { pointerX = 6 * 8 + 4; }},
+        {"pointer to another row", [this] { pointerY = 4 * 16 + 8; }},
+        {"pointer on a kanji", [this] { pointerX = 11 * 8 + 4; }},
+        {"ambiguous glyphs wide", [this] {
+             put(0, 0, 0x95);
+             composer.setAmbiguous(AmbiguousWidth::Wide);
+         }},
+        {"pointer hidden", [this] { pointerShown = false; }},
+    };
+    draw();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ScreenView view{text, gfx, cursorShown, cursorCol, cursorRow, pointerShown, pointerX, pointerY};
+        Composer fresh(composer.ambiguous());
+        EXPECT_TRUE(composer.compose(view).cells == fresh.compose(view).cells);
     }
 }
 
