@@ -23,49 +23,44 @@ namespace {
 
 // The strings keys 15h..1Ch send while the editor runs: one code byte each.
 constexpr std::uint8_t CURSOR_KEY_CODES[EDITKEY_COUNT] = {
-    0x12,   // ROLL UP: scroll the view forward
-    0x18,   // ROLL DOWN: scroll the view back
-    0x16,   // INS: insert on or off
-    0x07,   // DEL: delete at the cursor
-    0x1E,   // cursor up
-    0x1D,   // cursor left
-    0x1C,   // cursor right
-    0x1F,   // cursor down
+    0x12,  // ROLL UP: scroll the view forward
+    0x18,  // ROLL DOWN: scroll the view back
+    0x16,  // INS: insert on or off
+    0x07,  // DEL: delete at the cursor
+    0x1E,  // cursor up
+    0x1D,  // cursor left
+    0x1C,  // cursor right
+    0x1F,  // cursor down
 };
 
 const char *const BUILT_IN_PALETTE[] = {
-    MSG_PALETTE_PAGE0, MSG_PALETTE_PAGE1, MSG_PALETTE_PAGE2, MSG_PALETTE_PAGE3,
+    MSG_PALETTE_PAGE0,
+    MSG_PALETTE_PAGE1,
+    MSG_PALETTE_PAGE2,
+    MSG_PALETTE_PAGE3,
 };
 
 // The mode that runs for a mode code, and the code it returns. Codes with no
 // mode end the loop.
-EditorMode runmode(EditorMode code)
-{
+EditorMode runmode(EditorMode code) {
     switch (code) {
-    case MODE_DOT:
-        return dotmode();
-    case MODE_LINE:
-        return linemode();
-    case MODE_TEXT:
-        return textentry(static_cast<std::uint8_t>(ed.textSubMode));
-    default:
-        return MODE_QUIT;
+    case MODE_DOT: return dotmode();
+    case MODE_LINE: return linemode();
+    case MODE_TEXT: return textentry(static_cast<std::uint8_t>(ed.textSubMode));
+    default: return MODE_QUIT;
     }
 }
 
 // The file named on the command line, read once the Sheet's sizes are final.
-void loadnamedfile()
-{
-    if (ed.fileName[0] == '\0')
-        return;
+void loadnamedfile() {
+    if (ed.fileName[0] == '\0') return;
     fileread(ed.fileName);
     pushhistory(ed.fileName, ed.fileHistory);
 }
 
 }  // namespace
 
-void initstate()
-{
+void initstate() {
     ed = EditorState{};
     ed.version = 1.00f;
     ed.gfxFrameColour = 2;
@@ -73,8 +68,7 @@ void initstate()
     ed.sheetWidth = 78;
 
     std::memset(ed.palette, 0x20, sizeof ed.palette);
-    for (int page = 0; page < 4; page++)
-        parsepalette(BUILT_IN_PALETTE[page], page);
+    for (int page = 0; page < 4; page++) parsepalette(BUILT_IN_PALETTE[page], page);
     ed.palettePage = 0;
     ed.paletteCell = 0;
 
@@ -115,8 +109,7 @@ void initstate()
     pointerstartcell(ed.cursorCol, ed.cursorRow);
 }
 
-void screensetup()
-{
+void screensetup() {
     dispbanner();
     mouseinit();
     graphicssetup();
@@ -130,15 +123,12 @@ void screensetup()
     dispcursor(CURSOR_POINTER);
 }
 
-void modeloop()
-{
+void modeloop() {
     EditorMode code = MODE_DOT;
-    while (code != MODE_QUIT)
-        code = runmode(code);
+    while (code != MODE_QUIT) code = runmode(code);
 }
 
-void shutdown()
-{
+void shutdown() {
     restorekeys();
     ed.sheet = nullptr;
     clearscreens(CLEAR_BOTH);
@@ -148,15 +138,13 @@ void shutdown()
     dos_exit(0);
 }
 
-int tebramain(int argc, char **argv)
-{
+int tebramain(int argc, char **argv) {
     initstate();
     savekeys();
     const int optionStatus = readoptions(argc, argv);
     setsheetsizes();
     loadnamedfile();
-    if (optionStatus != 0)
-        abortprogram(1);
+    if (optionStatus != 0) abortprogram(1);
     takecurrentchar();
     setzones();
     screensetup();

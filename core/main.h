@@ -11,8 +11,8 @@
 // The drawing in its file form, for a host that has to end without the
 // editor's help (a signal, an error end, a crash).
 struct EditorRescue {
-    std::string fileName;   // Shift-JIS, may be empty
-    std::string contents;   // the bytes of the file, as saving would write them
+    std::string fileName;  // Shift-JIS, may be empty
+    std::string contents;  // the bytes of the file, as saving would write them
 };
 
 struct EditorProgram {

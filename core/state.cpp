@@ -15,8 +15,7 @@ char historyStorage[2][HISTORY_ENTRIES][HISTORY_BYTES];
 
 }  // namespace
 
-void attachbuffers()
-{
+void attachbuffers() {
     ed.sheet = sheetStorage;
     std::memset(ed.sheet, 0x20, SHEET_BYTES);
     for (int i = 0; i < UNDO_ROWS; i++) {
@@ -30,8 +29,7 @@ void attachbuffers()
     }
 }
 
-void setsheetsizes()
-{
+void setsheetsizes() {
     ed.sheetLines = SHEET_BYTES / ed.sheetWidth;
     ed.clipBuffer = clipStorage;
 }

@@ -31,14 +31,14 @@ enum CursorRequest : std::int16_t {
 
 // What the pointer start-up found: mouseStatus.
 enum MouseStatus : std::int16_t {
-    MOUSE_STATUS_NONE = 0,       // no driver: the keyboard moves the pointer
+    MOUSE_STATUS_NONE = 0,  // no driver: the keyboard moves the pointer
     MOUSE_STATUS_IN_USE = 1,
-    MOUSE_STATUS_UNUSABLE = 9,   // a driver that reports no buttons
+    MOUSE_STATUS_UNUSABLE = 9,  // a driver that reports no buttons
 };
 
 struct EditorState {
     float version;
-    std::uint8_t *sheet;                 // SHEET_BYTES
+    std::uint8_t *sheet;  // SHEET_BYTES
     std::int16_t sheetWidth;
     std::int16_t sheetLines;
     std::int16_t sheetUsedLines;
@@ -81,7 +81,7 @@ struct EditorState {
     char *fileHistory[HISTORY_ENTRIES];
     char *textHistory[HISTORY_ENTRIES];
     std::int16_t textSubMode;
-    std::uint8_t *clipBuffer;            // 25 x sheetWidth
+    std::uint8_t *clipBuffer;  // 25 x sheetWidth
     std::int16_t clipRows;
     std::int16_t clipCols;
     std::uint8_t *undoRows[UNDO_ROWS];
@@ -93,7 +93,7 @@ struct EditorState {
     std::int16_t keysRedefined;
 
     // The pointer and mouse state, kept here with the rest.
-    std::int16_t mouseStatus;            // a MouseStatus
+    std::int16_t mouseStatus;  // a MouseStatus
     std::int16_t cursorState;
     std::int16_t cursorCol;
     std::int16_t cursorRow;

@@ -12,8 +12,7 @@ namespace {
 
 std::string number(int value) { return std::to_string(value); }
 
-std::string hex4(const std::uint8_t pair[2])
-{
+std::string hex4(const std::uint8_t pair[2]) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X%02X", pair[0], pair[1]);
     return text;
@@ -23,8 +22,7 @@ std::string utf8(const char *sjis) { return charset::sjistoutf8(sjis); }
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> inspectstate()
-{
+std::vector<std::pair<std::string, std::string>> inspectstate() {
     char version[16];
     std::snprintf(version, sizeof version, "%4.2f", static_cast<double>(ed.version));
     std::vector<std::pair<std::string, std::string>> fields = {
@@ -67,28 +65,24 @@ std::vector<std::pair<std::string, std::string>> inspectstate()
     for (int i = 0; i < HISTORY_ENTRIES; i++)
         fields.emplace_back("textHistory" + number(i), ed.textHistory[i] ? utf8(ed.textHistory[i]) : "");
     fields.insert(fields.end(), {
-        {"mouseStatus", number(ed.mouseStatus)},
-        {"cursorState", number(ed.cursorState)},
-        {"cursorCol", number(ed.cursorCol)},
-        {"cursorRow", number(ed.cursorRow)},
-    });
+                                    {"mouseStatus", number(ed.mouseStatus)},
+                                    {"cursorState", number(ed.cursorState)},
+                                    {"cursorCol", number(ed.cursorCol)},
+                                    {"cursorRow", number(ed.cursorRow)},
+                                });
     return fields;
 }
 
-std::vector<std::string> inspectsheet()
-{
+std::vector<std::string> inspectsheet() {
     std::vector<std::string> lines;
-    if (ed.sheet == nullptr)
-        return lines;
+    if (ed.sheet == nullptr) return lines;
     for (int line = 0; line < ed.sheetLines; line++)
         lines.emplace_back(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
     return lines;
 }
 
-std::optional<EditorRescue> rescuedrawing()
-{
-    if (ed.sheet == nullptr || ed.modified != 1)
-        return std::nullopt;
+std::optional<EditorRescue> rescuedrawing() {
+    if (ed.sheet == nullptr || ed.modified != 1) return std::nullopt;
     return EditorRescue{ed.fileName, dos_fileform(sheetfileform(), savetextform())};
 }
 

@@ -40,10 +40,9 @@ void checksjis(std::string_view bytes) {
         FUZZ_CHECK(showable(charset::kanjiutf8(lead, trail)), "pair %02X %02X shown as no glyph", lead, trail);
         std::uint16_t jis = charset::sjistojis(lead, trail);
         if (jis != 0) {
-            FUZZ_CHECK(charset::jistosjis(jis) == (lead << 8 | trail), "pair %02X %02X and JIS %04X disagree",
-                       lead, trail, jis);
-            FUZZ_CHECK(charset::jisutf8(jis) == charset::kanjiutf8(lead, trail), "JIS %04X shown differently",
-                       jis);
+            FUZZ_CHECK(charset::jistosjis(jis) == (lead << 8 | trail), "pair %02X %02X and JIS %04X disagree", lead,
+                       trail, jis);
+            FUZZ_CHECK(charset::jisutf8(jis) == charset::kanjiutf8(lead, trail), "JIS %04X shown differently", jis);
         }
     }
 }
@@ -61,8 +60,10 @@ void checkutf8(std::string_view text) {
         charset::CharConversion one = charset::utf8chartosjis(rest);
         FUZZ_CHECK(one.consumed >= 1 && one.consumed <= 4 && one.consumed <= rest.size(), "%zu bytes taken",
                    one.consumed);
-        if (one.sjis) whole += *one.sjis;
-        else held = false;
+        if (one.sjis)
+            whole += *one.sjis;
+        else
+            held = false;
         rest.remove_prefix(one.consumed);
     }
     // Character by character and all at once agree.

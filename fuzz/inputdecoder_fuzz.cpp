@@ -28,8 +28,7 @@ void checkevent(const InputEvent &event) {
     if (const auto *key = std::get_if<KeyBytes>(&event)) {
         FUZZ_CHECK(key->bytes.size() == 1 || key->bytes.size() == 2, "key of %zu bytes", key->bytes.size());
         FUZZ_CHECK(wellformedsjis(key->bytes), "key bytes are no Shift-JIS character");
-        if (key->bytes.size() == 1)
-            FUZZ_CHECK(key->bytes[0] != 0 && key->bytes[0] != 0x7F, "NUL or DEL as a key");
+        if (key->bytes.size() == 1) FUZZ_CHECK(key->bytes[0] != 0 && key->bytes[0] != 0x7F, "NUL or DEL as a key");
     } else if (const auto *paste = std::get_if<Paste>(&event)) {
         FUZZ_CHECK(!paste->sjis.empty(), "empty paste");
         FUZZ_CHECK(paste->sjis.size() <= 2 * InputDecoder::PASTE_LIMIT, "paste of %zu bytes", paste->sjis.size());
@@ -42,7 +41,8 @@ void checkevent(const InputEvent &event) {
         if (mouse->action == MouseAction::Press || mouse->action == MouseAction::Drag)
             FUZZ_CHECK(mouse->button != MouseReport::ANY_BUTTON, "a press or drag of no button");
     } else if (const auto *edit = std::get_if<EditKeyPress>(&event)) {
-        FUZZ_CHECK(edit->key >= EDITKEY_FIRST && edit->key < EDITKEY_FIRST + EDITKEY_COUNT, "editing key %d", int(edit->key));
+        FUZZ_CHECK(edit->key >= EDITKEY_FIRST && edit->key < EDITKEY_FIRST + EDITKEY_COUNT, "editing key %d",
+                   int(edit->key));
     }
 }
 

@@ -27,8 +27,8 @@ void checkparsed(const script::Parsed &parsed, std::string_view text, bool mouse
                 FUZZ_CHECK(mouse, "a mouse line accepted with no mouse (line %d)", line.number);
                 FUZZ_CHECK(event->col >= 0 && event->col < 80 && event->row >= 0 && event->row < 25,
                            "mouse at %d, %d (line %d)", event->col, event->row, line.number);
-                FUZZ_CHECK(event->button == MouseDriver::LEFT || event->button == MouseDriver::RIGHT,
-                           "button %d", event->button);
+                FUZZ_CHECK(event->button == MouseDriver::LEFT || event->button == MouseDriver::RIGHT, "button %d",
+                           event->button);
             } else if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
                 FUZZ_CHECK(sleep->ms >= 0, "sleep of %d ms", sleep->ms);
             } else if (const auto *key = std::get_if<script::KeyBytes>(&action)) {

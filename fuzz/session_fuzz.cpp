@@ -36,21 +36,22 @@ struct Extent {
 };
 Extent lastExtent;
 int eventsChecked;
-bool frameShown;       // the start-up banner has given way to the editing screen
-std::string session;   // the script being played, shown when a rule breaks
+bool frameShown;      // the start-up banner has given way to the editing screen
+std::string session;  // the script being played, shown when a rule breaks
 
-#define SESSION_CHECK(condition, ...)                                                 \
-    do {                                                                              \
-        if (!(condition)) std::fprintf(stderr, "after event %d of:\n%s\n", eventsChecked, session.c_str()); \
-        FUZZ_CHECK(condition, __VA_ARGS__);                                           \
+#define SESSION_CHECK(condition, ...)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition)) std::fprintf(stderr, "after event %d of:\n%s\n", eventsChecked, session.c_str());            \
+        FUZZ_CHECK(condition, __VA_ARGS__);                                                                            \
     } while (0)
 
 // The extent falls only when a file is loaded, which leaves it at exactly the
 // lines read and the drawing unmodified.
 void checkextent() {
     int lineBytes = ed.sheetLines * ed.sheetWidth;
-    bool loaded = ed.modified == 0 && (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
-                                                               : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
+    bool loaded =
+        ed.modified == 0 && (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
+                                                    : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
     SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high || loaded, "the extent fell from %d to %d", lastExtent.high,
                   ed.sheetHighOffset);
     SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used || loaded, "used lines fell from %d to %d", lastExtent.used,
@@ -61,10 +62,9 @@ void checkextent() {
     } else if (ed.sheetHighOffset == lineBytes) {
         SESSION_CHECK(ed.sheetUsedLines == ed.sheetLines, "a full Sheet with %d used lines", ed.sheetUsedLines);
     } else {
-        SESSION_CHECK(ed.sheetHighOffset >= 0 && ed.sheetHighOffset < lineBytes, "high offset %d",
-                      ed.sheetHighOffset);
-        SESSION_CHECK(ed.sheetUsedLines == ed.sheetHighOffset / ed.sheetWidth + 1,
-                      "%d used lines for high offset %d", ed.sheetUsedLines, ed.sheetHighOffset);
+        SESSION_CHECK(ed.sheetHighOffset >= 0 && ed.sheetHighOffset < lineBytes, "high offset %d", ed.sheetHighOffset);
+        SESSION_CHECK(ed.sheetUsedLines == ed.sheetHighOffset / ed.sheetWidth + 1, "%d used lines for high offset %d",
+                      ed.sheetUsedLines, ed.sheetHighOffset);
     }
     for (int o = 0; o < SHEET_BYTES; o++) {
         // The trail of a double-byte character at the extent lies one past it.
@@ -117,7 +117,7 @@ void checkscreen() {
 
 std::vector<std::string> checkedsheet() {
     ++eventsChecked;
-    if (ed.sheet == nullptr) return {};   // the editor has ended
+    if (ed.sheet == nullptr) return {};  // the editor has ended
     SESSION_CHECK(ed.topLineOffset >= -1 && ed.topLineOffset <= ed.sheetLines - ed.statusRow, "view at line %d",
                   ed.topLineOffset);
     checkextent();
@@ -129,10 +129,9 @@ std::vector<std::string> checkedsheet() {
 }
 
 constexpr const char *KEYS[] = {
-    "Enter", "Esc",  "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown",
-    "Ins",   "Del",  "CtrlZ",     "CtrlC", "S",   "s",  "N",    "P",    "U",     "Q",      "E",
-    "Y",     "y",    "n",         "R",   "M",     "C",  "G",    "0",    "1",     "2",
-    "3",     "4",    "5",         "6",   "7",     "8",  "9",
+    "Enter", "Esc",   "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown", "Ins", "Del",
+    "CtrlZ", "CtrlC", "S",         "s",   "N",     "P",  "U",    "Q",    "E",     "Y",      "y",        "n",   "R",
+    "M",     "C",     "G",         "0",   "1",     "2",  "3",    "4",    "5",     "6",      "7",        "8",   "9",
 };
 constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
 constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
@@ -163,11 +162,12 @@ std::string cell(FuzzedDataProvider &input) {
 std::string inputline(FuzzedDataProvider &input, bool mouse) {
     switch (input.ConsumeIntegralInRange(0, mouse ? 9 : 4)) {
     case 0: return std::string("key ") + input.PickValueInArray(KEYS);
-    case 1: return "key 0x" + [&] {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", input.ConsumeIntegral<std::uint8_t>());
-        return std::string(hex);
-    }();
+    case 1:
+        return "key 0x" + [&] {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", input.ConsumeIntegral<std::uint8_t>());
+            return std::string(hex);
+        }();
     case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
     case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
     case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);

@@ -24,8 +24,7 @@ enum : std::uint16_t {
 constexpr int MOUSE_MESSAGE_PAUSE = 30;
 constexpr std::int16_t LAST_COL = 79, LAST_ROW = 24;
 
-MouseRegs mousecall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
-{
+MouseRegs mousecall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
     MouseRegs regs;
     regs.ax = function;
     regs.bx = bx;
@@ -38,17 +37,13 @@ MouseRegs mousecall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t 
 // The driver's button number of a button letter. Only the editor itself names
 // buttons, so any other letter is a fault in the program: it ends here, the
 // user's keys given back first.
-std::uint16_t buttonnumber(char button)
-{
+std::uint16_t buttonnumber(char button) {
     switch (button) {
     case 'L':
-    case 'l':
-        return 0;
+    case 'l': return 0;
     case 'R':
-    case 'r':
-        return 1;
-    default:
-        abortprogram(1);
+    case 'r': return 1;
+    default: abortprogram(1);
     }
 }
 
@@ -59,12 +54,12 @@ void showtextcursor() { conprintf("%c[>5l", 27); }
 // steps with and without a mouse.
 enum CursorStep : std::uint8_t {
     STEP_NONE,
-    STEP_POINTER_SHOW,      // mouse pointer on; without a mouse the console cursor shown
-    STEP_POINTER_HIDE,      // mouse pointer off; without a mouse the console cursor hidden
-    STEP_TEXT_SHOW,         // console cursor shown
-    STEP_TEXT_HIDE,         // console cursor hidden
-    STEP_POINTER_TO_TEXT,   // mouse: pointer off, then console cursor shown
-    STEP_TEXT_TO_POINTER,   // mouse: console cursor hidden, then pointer on
+    STEP_POINTER_SHOW,     // mouse pointer on; without a mouse the console cursor shown
+    STEP_POINTER_HIDE,     // mouse pointer off; without a mouse the console cursor hidden
+    STEP_TEXT_SHOW,        // console cursor shown
+    STEP_TEXT_HIDE,        // console cursor hidden
+    STEP_POINTER_TO_TEXT,  // mouse: pointer off, then console cursor shown
+    STEP_TEXT_TO_POINTER,  // mouse: console cursor hidden, then pointer on
 };
 
 // Rows: the state (OFF, POINTER, TEXT); columns: the request (OFF, POINTER,
@@ -75,12 +70,10 @@ constexpr CursorStep CURSOR_STEPS[3][5] = {
     {STEP_TEXT_HIDE, STEP_TEXT_TO_POINTER, STEP_NONE, STEP_TEXT_HIDE, STEP_TEXT_SHOW},
 };
 
-void runstep(CursorStep step)
-{
+void runstep(CursorStep step) {
     bool mouse = mouseinuse();
     switch (step) {
-    case STEP_NONE:
-        break;
+    case STEP_NONE: break;
     case STEP_POINTER_SHOW:
         if (mouse)
             mouseshow(1);
@@ -93,12 +86,8 @@ void runstep(CursorStep step)
         else
             hidetextcursor();
         break;
-    case STEP_TEXT_SHOW:
-        showtextcursor();
-        break;
-    case STEP_TEXT_HIDE:
-        hidetextcursor();
-        break;
+    case STEP_TEXT_SHOW: showtextcursor(); break;
+    case STEP_TEXT_HIDE: hidetextcursor(); break;
     case STEP_POINTER_TO_TEXT:
         // Without a mouse the console cursor already is the pointer.
         if (mouse) {
@@ -117,11 +106,9 @@ void runstep(CursorStep step)
 
 }  // namespace
 
-MouseStatus mousereset()
-{
+MouseStatus mousereset() {
     MouseRegs regs = mousecall(MOUSE_RESET);
-    if (regs.ax == 0)
-        return MOUSE_STATUS_NONE;
+    if (regs.ax == 0) return MOUSE_STATUS_NONE;
     return regs.bx == 0 ? MOUSE_STATUS_UNUSABLE : MOUSE_STATUS_IN_USE;
 }
 
@@ -129,8 +116,7 @@ bool mouseinuse() { return ed.mouseStatus == MOUSE_STATUS_IN_USE; }
 
 void mouseshow(int on) { mousecall(on == 1 ? MOUSE_SHOW : MOUSE_HIDE); }
 
-void mouseread(std::int16_t &cancel, std::int16_t &accept, std::int16_t &x, std::int16_t &y)
-{
+void mouseread(std::int16_t &cancel, std::int16_t &accept, std::int16_t &x, std::int16_t &y) {
     MouseRegs position = mousecall(MOUSE_POSITION);
     x = static_cast<std::int16_t>(position.cx);
     y = static_cast<std::int16_t>(position.dx);
@@ -138,14 +124,11 @@ void mouseread(std::int16_t &cancel, std::int16_t &accept, std::int16_t &x, std:
     cancel = static_cast<std::int16_t>(mousecall(MOUSE_PRESSES, 1).bx);
 }
 
-void mousesetpos(std::int16_t x, std::int16_t y)
-{
+void mousesetpos(std::int16_t x, std::int16_t y) {
     mousecall(MOUSE_SETPOS, 0, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
-void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x,
-                 std::int16_t &y)
-{
+void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x, std::int16_t &y) {
     MouseRegs regs = mousecall(press == 1 ? MOUSE_PRESSES : MOUSE_RELEASES, buttonnumber(button));
     status = static_cast<std::int16_t>(regs.ax);
     count = static_cast<std::int16_t>(regs.bx);
@@ -153,17 +136,14 @@ void mousebutton(char button, int press, std::int16_t &status, std::int16_t &cou
     y = static_cast<std::int16_t>(regs.dx);
 }
 
-void dropclicks()
-{
-    if (!mouseinuse())
-        return;
+void dropclicks() {
+    if (!mouseinuse()) return;
     std::int16_t status, count, x, y;
     mousebutton('L', 1, status, count, x, y);
     mousebutton('R', 1, status, count, x, y);
 }
 
-void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row)
-{
+void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row) {
     MouseRegs presses = mousecall(MOUSE_PRESSES, buttonnumber(button));
     status = static_cast<std::int16_t>(presses.ax);
     count = static_cast<std::int16_t>(presses.bx);
@@ -172,8 +152,7 @@ void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int1
     row = pixelrow(static_cast<std::int16_t>(position.dx));
 }
 
-void mouseinit()
-{
+void mouseinit() {
     ed.mouseStatus = mousereset();
     if (ed.mouseStatus == MOUSE_STATUS_UNUSABLE) {
         conprintf("%s", MSG_MOUSE_UNUSABLE);
@@ -190,26 +169,21 @@ void mouseinit()
     pointerstartcell(ed.cursorCol, ed.cursorRow);
 }
 
-void pointerstartcell(std::int16_t &col, std::int16_t &row)
-{
+void pointerstartcell(std::int16_t &col, std::int16_t &row) {
     col = static_cast<std::int16_t>(ed.sheetWidth / 2);
     row = static_cast<std::int16_t>(ed.statusRow / 2);
 }
 
-void dispcursor(CursorRequest request)
-{
-    if (request < CURSOR_OFF || request > CURSOR_RESUME)
-        return;
+void dispcursor(CursorRequest request) {
+    if (request < CURSOR_OFF || request > CURSOR_RESUME) return;
     if (ed.cursorState < CURSOR_OFF || ed.cursorState > CURSOR_TEXT)
         conprintf("status error!! in dispcursor\n");
     else
         runstep(CURSOR_STEPS[ed.cursorState][request]);
-    if (request <= CURSOR_TEXT)
-        ed.cursorState = request;
+    if (request <= CURSOR_TEXT) ed.cursorState = request;
 }
 
-void getcursor(std::int16_t &col, std::int16_t &row)
-{
+void getcursor(std::int16_t &col, std::int16_t &row) {
     col = ed.cursorCol;
     row = ed.cursorRow;
     if (mouseinuse()) {
@@ -218,8 +192,7 @@ void getcursor(std::int16_t &col, std::int16_t &row)
     }
 }
 
-void movecursor(std::int16_t col, std::int16_t row)
-{
+void movecursor(std::int16_t col, std::int16_t row) {
     if (mouseinuse()) {
         mousesetpos(static_cast<std::int16_t>(cellcentrex(col)), static_cast<std::int16_t>(cellcentrey(row)));
         return;
@@ -229,8 +202,7 @@ void movecursor(std::int16_t col, std::int16_t row)
     ed.cursorRow = row;
 }
 
-int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row)
-{
+int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row) {
     cancel = 0;
     accept = 0;
     if (mouseinuse()) {

@@ -16,12 +16,11 @@ void mouseshow(int on);
 void mouseread(std::int16_t &cancel, std::int16_t &accept, std::int16_t &x, std::int16_t &y);
 void mousesetpos(std::int16_t x, std::int16_t y);
 // Press (press = 1) or release (press = 0) data of button 'L'/'l' or 'R'/'r'.
-void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x,
-                 std::int16_t &y);
+void mousebutton(char button, int press, std::int16_t &status, std::int16_t &count, std::int16_t &x, std::int16_t &y);
 // The buttons down, as mousebutton and mousehold give them in `status`.
 enum ButtonState : std::int16_t {
     BUTTONS_NONE = 0,
-    BUTTONS_LEFT = 1,    // the left one alone
+    BUTTONS_LEFT = 1,  // the left one alone
     BUTTONS_RIGHT = 2,
     BUTTONS_BOTH = 3,
 };

@@ -10,22 +10,12 @@
 // Steps (col, row) for KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN and returns
 // true; any other key changes nothing and returns false.
 inline bool cursorstep(std::uint8_t key, std::int16_t &col, std::int16_t &row, std::int16_t lastCol,
-                       std::int16_t lastRow)
-{
+                       std::int16_t lastRow) {
     switch (key) {
-    case KEY_RIGHT:
-        col = std::min<std::int16_t>(col + 1, lastCol);
-        return true;
-    case KEY_LEFT:
-        col = std::max<std::int16_t>(col - 1, 0);
-        return true;
-    case KEY_UP:
-        row = std::max<std::int16_t>(row - 1, 0);
-        return true;
-    case KEY_DOWN:
-        row = std::min<std::int16_t>(row + 1, lastRow);
-        return true;
-    default:
-        return false;
+    case KEY_RIGHT: col = std::min<std::int16_t>(col + 1, lastCol); return true;
+    case KEY_LEFT: col = std::max<std::int16_t>(col - 1, 0); return true;
+    case KEY_UP: row = std::max<std::int16_t>(row - 1, 0); return true;
+    case KEY_DOWN: row = std::min<std::int16_t>(row + 1, lastRow); return true;
+    default: return false;
     }
 }

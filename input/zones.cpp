@@ -20,8 +20,7 @@ namespace {
 constexpr std::int16_t COMMAND_LAST_COL = 80, COMMAND_LAST_ROW = 25;
 constexpr int CHOOSER_MAX_ZONES = 8;
 
-HotZone zone(std::uint8_t key, int x1, int y1, int x2, int y2)
-{
+HotZone zone(std::uint8_t key, int x1, int y1, int x2, int y2) {
     return {key, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
             static_cast<std::int16_t>(y2)};
 }
@@ -31,23 +30,20 @@ const HotZone TABLE_END = zone(KEY_NONE, 0, 0, 0, 0);
 // The zones go to 1.. of the table and the end after them; the compiler holds
 // the list to the table's size.
 template <std::size_t SIZE, std::size_t COUNT>
-void filltable(HotZone (&table)[SIZE], const HotZone (&zones)[COUNT])
-{
+void filltable(HotZone (&table)[SIZE], const HotZone (&zones)[COUNT]) {
     static_assert(SIZE == COUNT + 2, "a table holds an unused element 0, its zones and the end");
     std::copy(zones, zones + COUNT, table + 1);
     table[COUNT + 1] = TABLE_END;
 }
 
 // The status-row cells of palette digit d (1..9).
-HotZone digitzone(int d, int status)
-{
+HotZone digitzone(int d, int status) {
     return zone(static_cast<std::uint8_t>('0' + d), 15 + 3 * (d - 1), status, 16 + 3 * (d - 1), status);
 }
 
 // Menu item i (1..7) lies under its label; its key is a placeholder that the
 // menus overwrite with the label's first byte before each choice.
-HotZone itemzone(int i, int status)
-{
+HotZone itemzone(int i, int status) {
     return zone(static_cast<std::uint8_t>('0' + i), 4 + 9 * (i - 1), status - 1, 12 + 9 * (i - 1), status - 1);
 }
 
@@ -57,8 +53,7 @@ void markzone(const HotZone &z, std::uint8_t attr) { markrect(z.x1, z.y1, z.x2, 
 
 // Highlights every zone 1..n whose key is `key`, the last of them becoming the
 // selection, and un-highlights the others.
-void highlightkey(const HotZone *table, int n, std::uint8_t key, std::int16_t &sel)
-{
+void highlightkey(const HotZone *table, int n, std::uint8_t key, std::int16_t &sel) {
     for (int i = 1; i <= n; i++) {
         if (table[i].key == key) {
             markzone(table[i], ed.attrTextReverse);
@@ -71,8 +66,7 @@ void highlightkey(const HotZone *table, int n, std::uint8_t key, std::int16_t &s
 
 }  // namespace
 
-void setzones()
-{
+void setzones() {
     const int status = ed.statusRow;
     const int width = ed.sheetWidth;
 
@@ -81,9 +75,15 @@ void setzones()
         zone('T', 0, 0, 73, 0),
         zone('S', 2, status, 7, status),
         zone('C', 10, status, 13, status),
-        digitzone(1, status), digitzone(2, status), digitzone(3, status),
-        digitzone(4, status), digitzone(5, status), digitzone(6, status),
-        digitzone(7, status), digitzone(8, status), digitzone(9, status),
+        digitzone(1, status),
+        digitzone(2, status),
+        digitzone(3, status),
+        digitzone(4, status),
+        digitzone(5, status),
+        digitzone(6, status),
+        digitzone(7, status),
+        digitzone(8, status),
+        digitzone(9, status),
         zone('0', 42, status, 43, status),
         zone('N', 45, status, 48, status),
         zone('P', 50, status, 53, status),
@@ -96,8 +96,7 @@ void setzones()
 
     const HotZone menu[] = {
         itemzone(1, status), itemzone(2, status), itemzone(3, status), itemzone(4, status),
-        itemzone(5, status), itemzone(6, status), itemzone(7, status),
-        zone('Q', 67, status - 1, 75, status - 1),
+        itemzone(5, status), itemzone(6, status), itemzone(7, status), zone('Q', 67, status - 1, 75, status - 1),
     };
     filltable(menuZones, menu);
 
@@ -109,23 +108,18 @@ void setzones()
     filltable(regionZones, region);
 }
 
-std::uint8_t zonekey(std::int16_t col, std::int16_t row, const HotZone *table)
-{
+std::uint8_t zonekey(std::int16_t col, std::int16_t row, const HotZone *table) {
     for (int i = 1;; i++) {
         const HotZone &z = table[i];
-        if (z.key == KEY_NONE)
-            return KEY_NONE;
-        if (z.x1 <= col && col <= z.x2 && z.y1 <= row && row <= z.y2)
-            return z.key;
+        if (z.key == KEY_NONE) return KEY_NONE;
+        if (z.x1 <= col && col <= z.x2 && z.y1 <= row && row <= z.y2) return z.key;
     }
 }
 
-std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *table)
-{
+std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *table) {
     // Keys typed while the editor was busy, and clicks made before this call,
     // are not commands for what comes now.
-    if (dos_keywaiting())
-        dos_flushkeys();
+    if (dos_keywaiting()) dos_flushkeys();
     dispcursor(CURSOR_POINTER);
     dropclicks();
     std::int16_t status, count, x, y;
@@ -174,11 +168,9 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
     }
 }
 
-Chooser beginchooser(std::int16_t selection, const HotZone *table, ChooserClicks clicks)
-{
+Chooser beginchooser(std::int16_t selection, const HotZone *table, ChooserClicks clicks) {
     Chooser c{table, 0, selection, 0, 0, clicks};
-    while (c.count < CHOOSER_MAX_ZONES + 1 && table[c.count + 1].key != KEY_NONE)
-        c.count++;
+    while (c.count < CHOOSER_MAX_ZONES + 1 && table[c.count + 1].key != KEY_NONE) c.count++;
     // Without a mouse the highlight alone marks the choice.
     dispcursor(mouseinuse() ? CURSOR_POINTER : CURSOR_OFF);
     markzone(table[c.selection], ed.attrTextReverse);
@@ -186,8 +178,7 @@ Chooser beginchooser(std::int16_t selection, const HotZone *table, ChooserClicks
     return c;
 }
 
-void choosermouse(Chooser &c, std::int16_t &cancel, std::int16_t &accept)
-{
+void choosermouse(Chooser &c, std::int16_t &cancel, std::int16_t &accept) {
     std::int16_t x, y;
     mouseread(cancel, accept, x, y);
     std::int16_t col = pixelcol(x);
@@ -206,15 +197,10 @@ void choosermouse(Chooser &c, std::int16_t &cancel, std::int16_t &accept)
     }
 }
 
-std::uint8_t chooserkey(Chooser &c, std::uint8_t key, std::int16_t &cancel, std::int16_t &accept)
-{
+std::uint8_t chooserkey(Chooser &c, std::uint8_t key, std::int16_t &cancel, std::int16_t &accept) {
     switch (key) {
-    case KEY_ENTER:
-        accept = 1;
-        return 0;
-    case KEY_ESC:
-        cancel = 1;
-        return 0;
+    case KEY_ENTER: accept = 1; return 0;
+    case KEY_ESC: cancel = 1; return 0;
     case KEY_RIGHT:
     case KEY_LEFT:
         markzone(c.table[c.selection], ed.attrText);
@@ -225,28 +211,22 @@ std::uint8_t chooserkey(Chooser &c, std::uint8_t key, std::int16_t &cancel, std:
         markzone(c.table[c.selection], ed.attrTextReverse);
         movecursor(c.table[c.selection].x1, c.table[c.selection].y1);
         return 0;
-    default:
-        return key;
+    default: return key;
     }
 }
 
-std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks)
-{
+std::uint8_t choosezone(std::int16_t &selection, const HotZone *table, ChooserClicks clicks) {
     Chooser chooser = beginchooser(selection, table, clicks);
     std::int16_t cancel = 0, accept = 0;
     std::uint8_t other = 0;
     while (cancel == 0 && accept == 0 && other == 0) {
-        if (mouseinuse())
-            choosermouse(chooser, cancel, accept);
-        if (cancel == 0 && accept == 0 && dos_keywaiting())
-            other = chooserkey(chooser, dos_rawkey(), cancel, accept);
+        if (mouseinuse()) choosermouse(chooser, cancel, accept);
+        if (cancel == 0 && accept == 0 && dos_keywaiting()) other = chooserkey(chooser, dos_rawkey(), cancel, accept);
         pollpass();
     }
 
     selection = chooser.selection;
-    if (cancel != 0)
-        return KEY_ESC;
-    if (accept != 0)
-        return table[chooser.selection].key;
+    if (cancel != 0) return KEY_ESC;
+    if (accept != 0) return table[chooser.selection].key;
     return uppercase(other);
 }

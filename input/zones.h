@@ -7,9 +7,9 @@
 #include "input/keys.h"
 
 struct HotZone {
-    std::uint8_t key;      // '*' ends a table
+    std::uint8_t key;  // '*' ends a table
     std::int16_t x1, y1;
-    std::int16_t x2, y2;   // inclusive
+    std::int16_t x2, y2;  // inclusive
 };
 
 // The zones of each table. A table is numbered from 1 (element 0 is never

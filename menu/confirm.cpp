@@ -6,10 +6,8 @@
 #include "platform/pc98.h"
 #include "screen/frame.h"
 
-Answer askdiscard(DiscardKind kind)
-{
-    if (dos_keywaiting())
-        dos_flushkeys();
+Answer askdiscard(DiscardKind kind) {
+    if (dos_keywaiting()) dos_flushkeys();
     const std::int16_t row = ed.statusRow - 1;
     // The two zones lie under "Ｙes" and "Ｎo" of the question.
     const HotZone zones[4] = {
@@ -26,9 +24,7 @@ Answer askdiscard(DiscardKind kind)
     std::int16_t selection = 1;
     for (;;) {
         std::uint8_t key = choosezone(selection, zones, CLICKS_ON_ZONE);
-        if (key == 'Y')
-            return ANSWER_YES;
-        if (key == 'N')
-            return ANSWER_NO;
+        if (key == 'Y') return ANSWER_YES;
+        if (key == 'N') return ANSWER_NO;
     }
 }

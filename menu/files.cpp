@@ -38,8 +38,7 @@ std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
 
 // A message in red from the start of a row (from 0; TextScreen::ROWS, one
 // past the last, reaches the message row through the console).
-void redmessage(int row, const char *message, int pause)
-{
+void redmessage(int row, const char *message, int pause) {
     textcolour(RED);
     consolegoto(0, row);
     conprintf("%s", message);
@@ -48,15 +47,13 @@ void redmessage(int row, const char *message, int pause)
 }
 
 // The message-row report of `count` characters given as 〓 by a conversion.
-void unconvertedmessage(const char *format, std::size_t count, int pause)
-{
+void unconvertedmessage(const char *format, std::size_t count, int pause) {
     char message[TextScreen::COLS + 1];
     std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
     redmessage(TextScreen::ROWS, message, pause);
 }
 
-void showprompt(const char *label)
-{
+void showprompt(const char *label) {
     dispcursor(CURSOR_OFF);
     consolegoto(1, promptrow());
     conprintf("%s", label);
@@ -65,8 +62,7 @@ void showprompt(const char *label)
 
 // A file name read at the prompt into `name` (NAME_BUFFER_BYTES), offering
 // `offered`; 0 when the user gave none.
-int readname(const char *label, char *name, const char *offered)
-{
+int readname(const char *label, char *name, const char *offered) {
     showprompt(label);
     zerofill(name, NAME_BUFFER_BYTES);
     // A longer name (from the command line) is cut at a whole character to
@@ -76,8 +72,7 @@ int readname(const char *label, char *name, const char *offered)
     return lineedit(name, NAME_COLUMN, promptrow(), static_cast<std::int16_t>(ed.sheetWidth - 21), ed.fileHistory);
 }
 
-void takefilename(const char *name)
-{
+void takefilename(const char *name) {
     std::memset(ed.fileName, 0, FILENAME_BYTES);
     std::memcpy(ed.fileName, name, wholecharacters(name, FILENAME_BYTES - 1));
     disptitlename();
@@ -86,8 +81,7 @@ void takefilename(const char *name)
 // Every used line, each followed by a line end; false when any write or the
 // close failed, in which case the machine kept the old file as it was.
 // `unconverted`: the characters a UTF-8 file could not hold.
-bool writesheet(DosFile *file, std::size_t &unconverted)
-{
+bool writesheet(DosFile *file, std::size_t &unconverted) {
     bool written = true;
     for (int line = 0; line < ed.sheetUsedLines && written; line++) {
         written = dos_write(sheetfileline(line), ed.sheetWidth, file) == static_cast<std::size_t>(ed.sheetWidth) &&
@@ -98,28 +92,23 @@ bool writesheet(DosFile *file, std::size_t &unconverted)
 }
 
 // After a save with a backup failed, the old file takes its name back.
-void restorebackup(const char *name)
-{
+void restorebackup(const char *name) {
     char backup[FILENAME_BYTES];
-    if (backupname(name, backup, FILENAME_BYTES) == 0)
-        dos_rename(backup, name);
+    if (backupname(name, backup, FILENAME_BYTES) == 0) dos_rename(backup, name);
 }
 
 // The bytes dos_gets put into `buf`, read back from where its terminating NUL
 // lies: the buffer was filled with non-zero bytes first, so a NUL of the
 // file's own text comes before it.
-int piecelength(const char *buf)
-{
+int piecelength(const char *buf) {
     int end = LINE_BUFFER_BYTES - 1;
-    while (end > 0 && buf[end] != '\0')
-        end--;
+    while (end > 0 && buf[end] != '\0') end--;
     return end;
 }
 
 }  // namespace
 
-void cmdsave()
-{
+void cmdsave() {
     char name[NAME_BUFFER_BYTES];
     if (readname(MSG_SAVE_PROMPT, name, ed.fileHistory[0]) > 0) {
         const ReplaceAnswer answer = askreplace(name);
@@ -129,8 +118,7 @@ void cmdsave()
             DosFile *file = dos_open(name, DosOpen::Write, savetextform());
             std::size_t unconverted = 0;
             if (!file || !writesheet(file, unconverted)) {
-                if (answer == REPLACE_BACKED_UP)
-                    restorebackup(name);
+                if (answer == REPLACE_BACKED_UP) restorebackup(name);
                 redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
             } else if (ed.sheetUsedLines > 0) {
                 // An empty Sheet leaves an empty file, with no word and no
@@ -152,24 +140,18 @@ void cmdsave()
     redrawrows(promptrow(), promptrow());
 }
 
-ReplaceAnswer askreplace(const char *name)
-{
-    if (dos_keywaiting())
-        dos_flushkeys();
+ReplaceAnswer askreplace(const char *name) {
+    if (dos_keywaiting()) dos_flushkeys();
     const std::int16_t row = promptrow();
     // The zones lie under U置換, Bバックアップ and N中止 of the question.
     const HotZone zones[5] = {
-        {KEY_NONE, 0, 0, 0, 0},
-        {'U', 34, row, 38, row},
-        {'B', 41, row, 53, row},
-        {'N', 56, row, 60, row},
-        {KEY_NONE, 0, 0, 0, 0},
+        {KEY_NONE, 0, 0, 0, 0},  {'U', 34, row, 38, row}, {'B', 41, row, 53, row},
+        {'N', 56, row, 60, row}, {KEY_NONE, 0, 0, 0, 0},
     };
     // Only whether the file can be read counts; it is not held open while the
     // question waits, which an end of the program may cut short.
     DosFile *old = dos_open(name, DosOpen::Read);
-    if (!old)
-        return REPLACE_NEW_FILE;
+    if (!old) return REPLACE_NEW_FILE;
     dos_close(old);
     promptstart();
     conprintf("%s", MSG_ASK_REPLACE);
@@ -182,42 +164,32 @@ ReplaceAnswer askreplace(const char *name)
     for (bool asked = false; !asked;) {
         asked = true;
         switch (choosezone(selection, zones, CLICKS_ON_ZONE)) {
-        case 'U':
-            answer = REPLACE_OVERWRITE;
-            break;
+        case 'U': answer = REPLACE_OVERWRITE; break;
         case 'B': {
             // The old file must survive under its backup name, or not be replaced.
             char backup[FILENAME_BYTES];
             answer = REPLACE_BACKUP_FAILED;
             if (backupname(name, backup, FILENAME_BYTES) == 0) {
                 dos_remove(backup);
-                if (dos_rename(name, backup) == 0)
-                    answer = REPLACE_BACKED_UP;
+                if (dos_rename(name, backup) == 0) answer = REPLACE_BACKED_UP;
             }
             break;
         }
-        case 'N':
-            answer = REPLACE_CANCEL;
-            break;
-        default:
-            asked = false;
+        case 'N': answer = REPLACE_CANCEL; break;
+        default: asked = false;
         }
     }
     clrrow(24);
     return answer;
 }
 
-DosText savetextform()
-{
-    if (ed.utf8Files != 1)
-        return DosText::ShiftJis;
+DosText savetextform() {
+    if (ed.utf8Files != 1) return DosText::ShiftJis;
     return ed.fileLinesEndLf == 1 ? DosText::Utf8Lf : DosText::Utf8;
 }
 
-void cmdload()
-{
-    if (ed.modified == 1 && askdiscard(DISCARD_BEFORE_LOAD) == ANSWER_NO)
-        return;
+void cmdload() {
+    if (ed.modified == 1 && askdiscard(DISCARD_BEFORE_LOAD) == ANSWER_NO) return;
     char name[NAME_BUFFER_BYTES];
     if (readname(MSG_LOAD_PROMPT, name, "") == 0) {
         redrawrows(promptrow(), promptrow());
@@ -231,8 +203,7 @@ void cmdload()
     takefilename(name);
 }
 
-void fileread(const char *name)
-{
+void fileread(const char *name) {
     ed.fileLinesEndLf = 0;
     ed.loadUnconverted = 0;
     ed.loadLooksUtf8 = 0;
@@ -246,15 +217,13 @@ void fileread(const char *name)
     bool whole = true, toobig = false;
     for (;;) {
         std::memset(buf, 0xFF, sizeof buf);
-        if (!dos_gets(buf, LINE_BUFFER_BYTES, file))
-            break;
+        if (!dos_gets(buf, LINE_BUFFER_BYTES, file)) break;
         if (lines == ed.sheetLines) {
             toobig = true;
             break;
         }
         int length = piecelength(buf);
-        if (length > 0 && buf[length - 1] == '\n')
-            length--;
+        if (length > 0 && buf[length - 1] == '\n') length--;
         // The text stops at a NUL; the rest of its line is not kept.
         const int text = static_cast<int>(std::strlen(buf));
         if (text < length) {
@@ -287,8 +256,7 @@ void fileread(const char *name)
         showloadnotes();
 }
 
-void showloadnotes()
-{
+void showloadnotes() {
     if (ed.loadUnconverted > 0)
         unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(ed.loadUnconverted), TOO_BIG_PAUSE);
     else if (ed.loadLooksUtf8 == 1)

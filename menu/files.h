@@ -6,11 +6,11 @@
 
 // The answers of askreplace.
 enum ReplaceAnswer : int {
-    REPLACE_NEW_FILE = 0,        // no file of that name could be opened: nothing asked
-    REPLACE_OVERWRITE = 1,       // U
-    REPLACE_BACKED_UP = 2,       // B: the old file now bears its backup name
-    REPLACE_BACKUP_FAILED = 3,   // B, but no backup could be made: the file is as it was
-    REPLACE_CANCEL = 9,          // N
+    REPLACE_NEW_FILE = 0,       // no file of that name could be opened: nothing asked
+    REPLACE_OVERWRITE = 1,      // U
+    REPLACE_BACKED_UP = 2,      // B: the old file now bears its backup name
+    REPLACE_BACKUP_FAILED = 3,  // B, but no backup could be made: the file is as it was
+    REPLACE_CANCEL = 9,         // N
 };
 
 void cmdsave();

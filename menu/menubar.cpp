@@ -8,11 +8,9 @@
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 
-void menubar(const char *const labels[8])
-{
+void menubar(const char *const labels[8]) {
     dispcursor(CURSOR_SUSPEND);
-    for (int row = ed.statusRow - 2; row <= 24; row++)
-        clrrow(row);
+    for (int row = ed.statusRow - 2; row <= 24; row++) clrrow(row);
     // The black band removes the button frames of the status row.
     gfx_setcolour(0);
     gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
@@ -29,16 +27,12 @@ void menubar(const char *const labels[8])
     dispcursor(CURSOR_RESUME);
 }
 
-void menukeys(const char *const labels[8])
-{
-    for (int zone = 1; zone <= 7; zone++)
-        menuZones[zone].key = static_cast<std::uint8_t>(labels[zone - 1][0]);
+void menukeys(const char *const labels[8]) {
+    for (int zone = 1; zone <= 7; zone++) menuZones[zone].key = static_cast<std::uint8_t>(labels[zone - 1][0]);
 }
 
-void menuclose()
-{
-    for (int row = ed.statusRow - 2; row <= ed.statusRow; row++)
-        clrrow(row);
+void menuclose() {
+    for (int row = ed.statusRow - 2; row <= ed.statusRow; row++) clrrow(row);
     dispstatus();
     dispruler();
     redrawrows(ed.statusRow - 2, ed.statusRow - 1);

@@ -29,7 +29,7 @@ struct LineField {
     int pos = 0;
     int len = 0;
     bool insert = true;
-    int entry = -1;   // -1 the line being edited, 0 the newest entry .. 9 the oldest
+    int entry = -1;  // -1 the line being edited, 0 the newest entry .. 9 the oldest
     ByteClass classes[LINE_CLASSES] = {};
 
     // Only bytes of the text have a class, and only the first LINE_CLASSES.
@@ -49,16 +49,14 @@ void cursorto(const LineField &f, int p) { consolegoto(f.column + p, f.row); }
 void emptytext(LineField &f) { zerofill(f.text, std::max<int>(f.length, f.len)); }
 
 // The field blanked and the text emptied, the cursor at its start.
-void blankfield(LineField &f)
-{
+void blankfield(LineField &f) {
     emptytext(f);
     cursorto(f, 0);
     dispspace(f.length);
     f.pos = f.len = 0;
 }
 
-void showtext(LineField &f)
-{
+void showtext(LineField &f) {
     f.len = f.pos = static_cast<int>(std::strlen(f.text));
     cursorto(f, 0);
     dispstr(f.text);
@@ -66,66 +64,50 @@ void showtext(LineField &f)
 
 // A history entry into the field, cut to what the field holds: an entry may be
 // longer than the caller's buffer.
-void recall(LineField &f, const char *entry)
-{
+void recall(LineField &f, const char *entry) {
     const int fits = wholecharacters(entry, f.length - 1);
     std::memcpy(f.text, entry, fits);
     f.text[fits] = '\0';
     showtext(f);
 }
 
-void left(LineField &f)
-{
+void left(LineField &f) {
     f.pos--;
-    if (f.pos >= 0 && f.trailat(f.pos))
-        f.pos--;
-    if (f.pos < 0)
-        f.pos = 0;
+    if (f.pos >= 0 && f.trailat(f.pos)) f.pos--;
+    if (f.pos < 0) f.pos = 0;
 }
 
-void right(LineField &f)
-{
+void right(LineField &f) {
     f.pos++;
-    if (f.trailat(f.pos))
-        f.pos++;
-    if (f.pos > f.len)
-        f.pos = f.len;
-    if (f.pos > f.length - 1)
-        f.pos = f.length - 1;
+    if (f.trailat(f.pos)) f.pos++;
+    if (f.pos > f.len) f.pos = f.len;
+    if (f.pos > f.length - 1) f.pos = f.length - 1;
     // A field too narrow for any byte (a Sheet narrower than the prompt)
     // keeps the cursor at the text's start.
-    if (f.pos < 0)
-        f.pos = 0;
+    if (f.pos < 0) f.pos = 0;
 }
 
-void deleteatcursor(LineField &f)
-{
-    if (f.pos >= f.len)
-        return;
+void deleteatcursor(LineField &f) {
+    if (f.pos >= f.len) return;
     int gone = f.trailat(f.pos + 1) ? 2 : 1;
-    for (int i = 0; i < gone; i++)
-        delbyte(f.text, f.pos);
+    for (int i = 0; i < gone; i++) delbyte(f.text, f.pos);
     f.len -= gone;
     dispstr(f.text + f.pos);
     dispspace(gone);
 }
 
-void deletebefore(LineField &f)
-{
-    if (f.pos <= 0)
-        return;
+void deletebefore(LineField &f) {
+    if (f.pos <= 0) return;
     int gone = f.trailat(f.pos - 1) ? 2 : 1;
     f.pos -= gone;
-    for (int i = 0; i < gone; i++)
-        delbyte(f.text, f.pos);
+    for (int i = 0; i < gone; i++) delbyte(f.text, f.pos);
     f.len -= gone;
     cursorto(f, f.pos);
     dispstr(f.text + f.pos);
     dispspace(gone);
 }
 
-void older(LineField &f)
-{
+void older(LineField &f) {
     f.entry++;
     if (f.entry >= HISTORY_ENTRIES || f.history[f.entry][0] == '\0') {
         bell();
@@ -137,8 +119,7 @@ void older(LineField &f)
     // The cursor stays at the end of the recalled line, where typing goes on.
 }
 
-void newer(LineField &f)
-{
+void newer(LineField &f) {
     f.entry--;
     if (f.entry < -1) {
         f.entry = -1;
@@ -146,13 +127,11 @@ void newer(LineField &f)
         return;
     }
     blankfield(f);
-    if (f.entry >= 0)
-        recall(f, f.history[f.entry]);
+    if (f.entry >= 0) recall(f, f.history[f.entry]);
 }
 
 // b1 has been read; the second byte of the character is the next key byte.
-void typedouble(LineField &f, char b1)
-{
+void typedouble(LineField &f, char b1) {
     auto refuse = [] {
         bell();
         dos_rawkey();
@@ -167,16 +146,14 @@ void typedouble(LineField &f, char b1)
         f.len += 2;
         f.pos += 2;
     } else if (f.insert) {
-        if (f.len >= f.length - 2)
-            return refuse();
+        if (f.len >= f.length - 2) return refuse();
         insbyte(f.text, b1, f.pos);
         insbyte(f.text, static_cast<char>(dos_rawkey()), f.pos + 1);
         dispstr(f.text + f.pos);
         f.pos += 2;
         f.len += 2;
     } else if (f.singleat(f.pos)) {
-        if (f.len >= f.length - 1)
-            return refuse();
+        if (f.len >= f.length - 1) return refuse();
         f.text[f.pos] = b1;
         insbyte(f.text, static_cast<char>(dos_rawkey()), f.pos + 1);
         dispstr(f.text + f.pos);
@@ -191,8 +168,7 @@ void typedouble(LineField &f, char b1)
     }
 }
 
-void typesingle(LineField &f, char b)
-{
+void typesingle(LineField &f, char b) {
     if (f.pos >= f.length - 1) {
         bell();
     } else if (f.pos == f.len) {
@@ -201,8 +177,7 @@ void typesingle(LineField &f, char b)
         f.len++;
         f.pos++;
     } else if (f.insert) {
-        if (f.len >= f.length - 1)
-            return bell();
+        if (f.len >= f.length - 1) return bell();
         insbyte(f.text, b, f.pos);
         dispstr(f.text + f.pos);
         f.len++;
@@ -225,39 +200,21 @@ void typesingle(LineField &f, char b)
 }
 
 // False when the key ends the line.
-bool editkey(LineField &f, std::uint8_t key)
-{
+bool editkey(LineField &f, std::uint8_t key) {
     switch (key) {
-    case KEY_ENTER:
-        return false;
+    case KEY_ENTER: return false;
     case KEY_ESC:
         emptytext(f);
         f.len = 0;
         return false;
-    case KEY_LEFT:
-        left(f);
-        break;
-    case KEY_RIGHT:
-        right(f);
-        break;
-    case LINE_INS:
-        f.insert = !f.insert;
-        break;
-    case LINE_DEL:
-        deleteatcursor(f);
-        break;
-    case LINE_BACKSPACE:
-        deletebefore(f);
-        break;
-    case LINE_EMPTY:
-        blankfield(f);
-        break;
-    case KEY_UP:
-        older(f);
-        break;
-    case KEY_DOWN:
-        newer(f);
-        break;
+    case KEY_LEFT: left(f); break;
+    case KEY_RIGHT: right(f); break;
+    case LINE_INS: f.insert = !f.insert; break;
+    case LINE_DEL: deleteatcursor(f); break;
+    case LINE_BACKSPACE: deletebefore(f); break;
+    case LINE_EMPTY: blankfield(f); break;
+    case KEY_UP: older(f); break;
+    case KEY_DOWN: newer(f); break;
     default:
         if (kanjitype(key, BYTE_SINGLE) == BYTE_LEAD)
             typedouble(f, static_cast<char>(key));
@@ -274,8 +231,7 @@ bool editkey(LineField &f, std::uint8_t key)
 }  // namespace
 
 std::int16_t lineedit(char *text, std::int16_t column, std::int16_t row, std::int16_t length,
-                      char *const history[HISTORY_ENTRIES])
-{
+                      char *const history[HISTORY_ENTRIES]) {
     LineField f{text, column, row, length, history};
     // An offered text longer than the field stays whole: it can be entered as
     // it is, or shortened, but nothing more fits.
@@ -283,15 +239,12 @@ std::int16_t lineedit(char *text, std::int16_t column, std::int16_t row, std::in
     cursorto(f, f.pos);
     dispcursor(CURSOR_TEXT);
     f.reclass();
-    while (editkey(f, dos_rawkey())) {
-    }
-    if (f.len > 0)
-        pushhistory(text, history);
+    while (editkey(f, dos_rawkey())) {}
+    if (f.len > 0) pushhistory(text, history);
     return static_cast<std::int16_t>(f.len);
 }
 
-void pushhistory(const char *s, char *const history[HISTORY_ENTRIES])
-{
+void pushhistory(const char *s, char *const history[HISTORY_ENTRIES]) {
     for (int entry = HISTORY_ENTRIES - 1; entry > 0; entry--)
         std::memcpy(history[entry], history[entry - 1], HISTORY_BYTES);
     const int fits = wholecharacters(s, HISTORY_BYTES - 1);
@@ -299,33 +252,25 @@ void pushhistory(const char *s, char *const history[HISTORY_ENTRIES])
     std::memcpy(history[0], s, fits);
 }
 
-void insbyte(char *s, char byte, int i)
-{
+void insbyte(char *s, char byte, int i) {
     const int len = static_cast<int>(std::strlen(s));
-    if (i < 0 || i > len)
-        return;
+    if (i < 0 || i > len) return;
     std::memmove(s + i + 1, s + i, len - i + 1);
     s[i] = byte;
 }
 
-void delbyte(char *s, int i)
-{
+void delbyte(char *s, int i) {
     const int len = static_cast<int>(std::strlen(s));
-    if (i < 0 || i >= len)
-        return;
+    if (i < 0 || i >= len) return;
     std::memmove(s + i, s + i + 1, len - i);
 }
 
-void zerofill(void *buffer, int n)
-{
-    if (n > 0)
-        std::memset(buffer, 0, n);
+void zerofill(void *buffer, int n) {
+    if (n > 0) std::memset(buffer, 0, n);
 }
 
-void byteclasses(const char *text, ByteClass classes[LINE_CLASSES], int length)
-{
-    for (int i = 0; i < length && i < LINE_CLASSES; i++)
-        classes[i] = BYTE_SINGLE;
+void byteclasses(const char *text, ByteClass classes[LINE_CLASSES], int length) {
+    for (int i = 0; i < length && i < LINE_CLASSES; i++) classes[i] = BYTE_SINGLE;
     ByteClass previous = BYTE_SINGLE;
     for (int i = 0; i < LINE_CLASSES && text[i] != '\0'; i++) {
         previous = kanjitype(static_cast<std::uint8_t>(text[i]), previous);
@@ -333,14 +278,12 @@ void byteclasses(const char *text, ByteClass classes[LINE_CLASSES], int length)
     }
 }
 
-int wholecharacters(const char *s, int room)
-{
+int wholecharacters(const char *s, int room) {
     int fits = 0;
     ByteClass previous = BYTE_SINGLE;
     for (int i = 0; s[i] != '\0' && i < room; i++) {
         previous = kanjitype(static_cast<std::uint8_t>(s[i]), previous);
-        if (previous != BYTE_LEAD)
-            fits = i + 1;
+        if (previous != BYTE_LEAD) fits = i + 1;
     }
     return fits;
 }

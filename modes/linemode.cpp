@@ -19,12 +19,9 @@ namespace {
 
 // The drawing area reaches column 79; a run stays on the Sheet's columns, and a
 // double-byte character keeps its right half on them too.
-std::int16_t limitcolumn(std::int16_t x, bool doublebyte)
-{
-    if (x >= ed.sheetWidth)
-        x = ed.sheetWidth - 1;
-    if (doublebyte && x == ed.sheetWidth - 1)
-        x = ed.sheetWidth - 2;
+std::int16_t limitcolumn(std::int16_t x, bool doublebyte) {
+    if (x >= ed.sheetWidth) x = ed.sheetWidth - 1;
+    if (doublebyte && x == ed.sheetWidth - 1) x = ed.sheetWidth - 2;
     return x;
 }
 
@@ -32,8 +29,7 @@ std::int16_t limitcolumn(std::int16_t x, bool doublebyte)
 // widened to double, truncated toward zero. The float rounding shows in the
 // result (a slope of 0.7 is held as 0.69999999, which puts column 10 of the run
 // (0,1)-(20,15) on row 7, not 8), so neither step may be made more exact.
-std::int16_t evaluate(float slope, float offset, std::int16_t at)
-{
+std::int16_t evaluate(float slope, float offset, std::int16_t at) {
     double value = static_cast<double>(slope) * at + static_cast<double>(offset);
     return static_cast<std::int16_t>(value);
 }
@@ -42,8 +38,7 @@ std::int16_t evaluate(float slope, float offset, std::int16_t at)
 // Sheet removes it.
 void removeband(std::int16_t y0, std::int16_t y1) { redrawrows(std::min(y0, y1), std::max(y0, y1)); }
 
-float quotient(std::int16_t numerator, std::int16_t denominator)
-{
+float quotient(std::int16_t numerator, std::int16_t denominator) {
     return static_cast<float>(numerator) / static_cast<float>(denominator);
 }
 
@@ -51,8 +46,7 @@ struct RunPen {
     std::uint8_t first, second, attr;
     DrawTarget target;
 
-    void put(std::int16_t x, std::int16_t y) const
-    {
+    void put(std::int16_t x, std::int16_t y) const {
         if (target == DRAW_COMMIT)
             putsheetchar(first, second, attr, x, y);
         else
@@ -63,8 +57,7 @@ struct RunPen {
 }  // namespace
 
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,
-              std::uint8_t second, std::uint8_t attr, DrawTarget target)
-{
+              std::uint8_t second, std::uint8_t attr, DrawTarget target) {
     const bool doublebyte = isdoublebytecell(second);
     const RunPen pen{first, second, attr, target};
     x1 = limitcolumn(x1, doublebyte);
@@ -85,8 +78,7 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
         }
     }
 
-    if (target == DRAW_COMMIT)
-        undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
+    if (target == DRAW_COMMIT) undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
 
     if (flat) {
         if (x1 > x2) {
@@ -119,8 +111,7 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     }
 }
 
-LinePhase lineend(std::int16_t x0, std::int16_t y0)
-{
+LinePhase lineend(std::int16_t x0, std::int16_t y0) {
     LinePhase result = LINE_END;
     const std::uint8_t first = ed.currentChar[0], second = ed.currentChar[1];
     // The far end of the preview on screen.
@@ -132,8 +123,7 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0)
     getcursor(x, y);
     movecursor(x, y);
     // Keys typed before the start point was given are dropped.
-    if (dos_keywaiting())
-        dos_flushkeys();
+    if (dos_keywaiting()) dos_flushkeys();
 
     std::int16_t cancel, accept;
     while (pollcursor(cancel, accept, x, y) != 1) {
@@ -163,10 +153,8 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0)
         // new cell comes with its move, a confirm may come from outside the
         // drawing area), so the band still shown belongs to the position
         // before and would stay beside the run.
-        if (zonekey(px, py, editZones) == KEY_DRAW_AREA)
-            removeband(y0, py);
-        if (zonekey(x, y, editZones) == KEY_DRAW_AREA)
-            drawline(x0, y0, x, y, first, second, ed.attrText, DRAW_COMMIT);
+        if (zonekey(px, py, editZones) == KEY_DRAW_AREA) removeband(y0, py);
+        if (zonekey(x, y, editZones) == KEY_DRAW_AREA) drawline(x0, y0, x, y, first, second, ed.attrText, DRAW_COMMIT);
         dispmessage(MSG_PICK_START);
         result = LINE_START;
     }
@@ -178,8 +166,7 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0)
     return result;
 }
 
-EditorMode linemode()
-{
+EditorMode linemode() {
     LinePhase phase = LINE_START;
     EditorMode next = MODE_LINE;
     dispmode(MSG_MODE_LINE);
@@ -196,12 +183,8 @@ EditorMode linemode()
             movecursor(x, y);
             phase = lineend(x, y);
             break;
-        case 'S':
-            next = MODE_DOT;
-            break;
-        case 'C':
-            next = MODE_TEXT;
-            break;
+        case 'S': next = MODE_DOT; break;
+        case 'C': next = MODE_TEXT; break;
         case 'E':
             // The phase survives the menu: an unfinished end-point phase is
             // still one after it.

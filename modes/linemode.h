@@ -14,8 +14,8 @@ enum LinePhase : int {
 
 // Where drawline puts the run.
 enum DrawTarget : std::uint8_t {
-    DRAW_PREVIEW = 0,   // the screen cells only
-    DRAW_COMMIT = 1,    // the Sheet and the screen, after an undo snapshot
+    DRAW_PREVIEW = 0,  // the screen cells only
+    DRAW_COMMIT = 1,   // the Sheet and the screen, after an undo snapshot
 };
 
 EditorMode linemode();

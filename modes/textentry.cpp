@@ -24,35 +24,32 @@ constexpr int VERTICAL_ROWS = 24;
 
 const char *const EMPTY_SLOT = "*        ";
 const char *const TEXTMENU_LABELS[8] = {
-    MSG_TEXTMENU_HORIZONTAL, MSG_TEXTMENU_VERTICAL, MSG_TEXTMENU_SINGLE, MSG_TEXTMENU_BACK,
-    EMPTY_SLOT, EMPTY_SLOT, EMPTY_SLOT, EMPTY_SLOT,
+    MSG_TEXTMENU_HORIZONTAL,
+    MSG_TEXTMENU_VERTICAL,
+    MSG_TEXTMENU_SINGLE,
+    MSG_TEXTMENU_BACK,
+    EMPTY_SLOT,
+    EMPTY_SLOT,
+    EMPTY_SLOT,
+    EMPTY_SLOT,
 };
 
-const char *kindname(std::uint8_t kind)
-{
+const char *kindname(std::uint8_t kind) {
     switch (kind) {
-    case TEXT_HORIZONTAL:
-        return MSG_MODE_HORIZONTAL;
-    case TEXT_VERTICAL:
-        return MSG_MODE_VERTICAL;
-    case TEXT_SINGLE:
-        return MSG_MODE_SINGLE;
-    default:
-        return MSG_MODE_UNKNOWN;
+    case TEXT_HORIZONTAL: return MSG_MODE_HORIZONTAL;
+    case TEXT_VERTICAL: return MSG_MODE_VERTICAL;
+    case TEXT_SINGLE: return MSG_MODE_SINGLE;
+    default: return MSG_MODE_UNKNOWN;
     }
 }
 
 std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
 
 // The bytes of the character that starts at text[i]: 2 for a lead byte.
-int charbytes(const std::uint8_t *text, int i)
-{
-    return kanjitype(text[i], BYTE_SINGLE) == BYTE_LEAD ? 2 : 1;
-}
+int charbytes(const std::uint8_t *text, int i) { return kanjitype(text[i], BYTE_SINGLE) == BYTE_LEAD ? 2 : 1; }
 
 // Reads one line at the prompt; its length, 0 for Esc or an empty line.
-std::int16_t readtext(std::uint8_t text[TEXT_BUFFER_BYTES])
-{
+std::int16_t readtext(std::uint8_t text[TEXT_BUFFER_BYTES]) {
     dispcursor(CURSOR_OFF);
     clrrow(24);
     clrrow(promptrow());
@@ -69,8 +66,7 @@ std::int16_t readtext(std::uint8_t text[TEXT_BUFFER_BYTES])
     return n;
 }
 
-void placehorizontal(const std::uint8_t *text, std::int16_t n)
-{
+void placehorizontal(const std::uint8_t *text, std::int16_t n) {
     std::memcpy(ed.clipBuffer, text, n);
     ed.clipRows = 1;
     ed.clipCols = n;
@@ -79,8 +75,7 @@ void placehorizontal(const std::uint8_t *text, std::int16_t n)
 
 // Each character a row: a double-byte one as its two bytes, a single byte
 // followed by a space. The preview ends on the prompt row.
-void placevertical(const std::uint8_t *text, std::int16_t n)
-{
+void placevertical(const std::uint8_t *text, std::int16_t n) {
     std::int16_t rows = 0;
     for (int i = 0; i < n && rows < VERTICAL_ROWS; rows++) {
         std::uint8_t *row = ed.clipBuffer + rows * 2;
@@ -97,8 +92,7 @@ void placevertical(const std::uint8_t *text, std::int16_t n)
 // One placement per character; the next one starts right of where the pointer
 // was left, while that stays on the Sheet. A placement given up skips only its
 // character.
-void placesingly(const std::uint8_t *text, std::int16_t n)
-{
+void placesingly(const std::uint8_t *text, std::int16_t n) {
     std::int16_t x = FIELD_COL, y = promptrow();
     for (int i = 0; i < n;) {
         int bytes = charbytes(text, i);
@@ -107,22 +101,19 @@ void placesingly(const std::uint8_t *text, std::int16_t n)
         ed.clipCols = static_cast<std::int16_t>(bytes);
         placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
         getcursor(x, y);
-        if (x < ed.sheetWidth - bytes)
-            x = static_cast<std::int16_t>(x + bytes);
+        if (x < ed.sheetWidth - bytes) x = static_cast<std::int16_t>(x + bytes);
         i += bytes;
     }
 }
 
-void showsubmenu()
-{
+void showsubmenu() {
     menubar(TEXTMENU_LABELS);
     menukeys(TEXTMENU_LABELS);
 }
 
 }  // namespace
 
-EditorMode textentry(std::uint8_t kind)
-{
+EditorMode textentry(std::uint8_t kind) {
     dispmode(kindname(kind));
     std::uint8_t text[TEXT_BUFFER_BYTES];
     for (;;) {
@@ -132,33 +123,23 @@ EditorMode textentry(std::uint8_t kind)
             return MODE_DOT;
         }
         switch (kind) {
-        case TEXT_HORIZONTAL:
-            placehorizontal(text, n);
-            break;
-        case TEXT_VERTICAL:
-            placevertical(text, n);
-            break;
-        case TEXT_SINGLE:
-            placesingly(text, n);
-            break;
-        default:
-            break;
+        case TEXT_HORIZONTAL: placehorizontal(text, n); break;
+        case TEXT_VERTICAL: placevertical(text, n); break;
+        case TEXT_SINGLE: placesingly(text, n); break;
+        default: break;
         }
     }
 }
 
-void textmenu()
-{
+void textmenu() {
     std::int16_t selection = 1;
     showsubmenu();
     for (;;) {
-        if (dos_keywaiting())
-            dos_flushkeys();
+        if (dos_keywaiting()) dos_flushkeys();
         std::uint8_t key = choosezone(selection, menuZones);
         switch (key) {
         case KEY_ESC:
-        case 'Q':
-            return;
+        case 'Q': return;
         case TEXT_HORIZONTAL:
         case TEXT_VERTICAL:
         case TEXT_SINGLE:
@@ -167,8 +148,7 @@ void textmenu()
             ed.textSubMode = key;
             showsubmenu();
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -13,7 +13,7 @@ namespace charset {
 
 namespace {
 
-constexpr std::string_view GETA = "〓";   // U+3013, the mark for a code with no character
+constexpr std::string_view GETA = "〓";  // U+3013, the mark for a code with no character
 
 // One iconv descriptor for one direction, opened at first use and kept: the
 // hosts convert every screen cell and dump through it.

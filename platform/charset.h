@@ -10,8 +10,8 @@
 
 namespace charset {
 
-bool issjislead(std::uint8_t b);    // 81h..9Fh, E0h..FCh
-bool issjistrail(std::uint8_t b);   // 40h..7Eh, 80h..FCh
+bool issjislead(std::uint8_t b);   // 81h..9Fh, E0h..FCh
+bool issjistrail(std::uint8_t b);  // 40h..7Eh, 80h..FCh
 
 // 0 when the pair is no valid Shift-JIS code.
 std::uint16_t sjistojis(std::uint8_t lead, std::uint8_t trail);

@@ -82,17 +82,12 @@ void Console::write(std::uint8_t byte) {
         escPrivate_ = false;
         escLen_ = 0;
         return;
-    case CR:
-        col_ = 0;
-        return;
-    case LF:
-        lineFeed();
-        return;
+    case CR: col_ = 0; return;
+    case LF: lineFeed(); return;
     case BEL:
         if (onBell) onBell();
         return;
-    default:
-        break;
+    default: break;
     }
     if (charset::issjislead(byte))
         pendingLead_ = byte;

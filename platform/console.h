@@ -40,7 +40,7 @@ public:
     int cursorRow() const { return row_; }
     bool cursorShown() const { return cursorShown_; }
     std::uint8_t attribute() const { return attr_; }
-    bool functionKeyLineHidden() const { return fkeyLineHidden_; }   // ESC[>1h
+    bool functionKeyLineHidden() const { return fkeyLineHidden_; }  // ESC[>1h
     bool flag3Cleared() const { return flag3Cleared_; }             // ESC[>3l
 
     // Called for BEL; the host decides how to ring.

@@ -134,17 +134,17 @@ struct DosFile {
     std::FILE *stream = nullptr;
     bool atCtrlZ = false;
     bool textEndsEarly = false;
-    bool waitsForData = false;   // a FIFO or device, read without blocking
+    bool waitsForData = false;  // a FIFO or device, read without blocking
     // A UTF-8 file: its whole text converted at the open, and how far
     // dos_gets has taken it. A Shift-JIS file: the bytes taken so far.
     std::optional<std::string> converted;
     std::size_t taken = 0;
     std::string seen;
-    bool lastSeen = false;   // the byte last taken went into `seen`
+    bool lastSeen = false;  // the byte last taken went into `seen`
 
     DosText text = DosText::ShiftJis;
     std::size_t unconverted = 0;
-    std::string pendingLine;   // Write as UTF-8: the line not yet ended
+    std::string pendingLine;  // Write as UTF-8: the line not yet ended
 
     // Write: the descriptor written, the temporary file's path (empty when
     // writing in place) and the file it replaces.

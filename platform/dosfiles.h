@@ -27,7 +27,7 @@
 
 struct DosFile;
 
-enum class DosOpen { Read, Write };   // Write creates, or replaces on dos_close
+enum class DosOpen { Read, Write };  // Write creates, or replaces on dos_close
 
 // How the text stands on the host's disk; dos_gets and dos_write always deal
 // in Shift-JIS. Utf8 converts whole lines at the file boundary (see
@@ -64,7 +64,7 @@ std::size_t dos_write(const char *data, std::size_t len, DosFile *file);
 // 0 on success. For a file opened for writing, -1 (errno set) when anything
 // since the open failed: the old file, if there was one, is unchanged.
 int dos_close(DosFile *file);
-int dos_remove(const char *sjisName);                        // 0 on success
+int dos_remove(const char *sjisName);  // 0 on success
 // INT 21h 4300h: the attribute bits of a file or folder (DOS_ATTR_FOLDER for
 // a folder), or -1 when there is none of that name.
 int dos_getattr(const char *sjisName);

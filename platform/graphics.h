@@ -16,10 +16,7 @@ inline constexpr std::uint8_t DISPLAY_PAGE_0 = 0xC0, DISPLAY_PAGE_1 = 0xD0;
 // The plane's colour indices count blue, green, red from bit 0 (1 blue,
 // 2 green, 4 red); this is the same colour as a colour number of the text
 // screen (red + 2 green + 4 blue).
-constexpr int gfxcolournumber(std::uint8_t index)
-{
-    return (index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0);
-}
+constexpr int gfxcolournumber(std::uint8_t index) { return (index & 4 ? 1 : 0) | (index & 2) | (index & 1 ? 4 : 0); }
 
 class GraphicsPlane {
 public:
@@ -30,10 +27,10 @@ public:
     // Modes 81, 84 and 85 exist; returns 0 for any other mode or when the
     // machine is built without the 16-colour hardware.
     int setVideoMode(int mode);
-    void clear();                                   // the drawing page, colour 0
+    void clear();  // the drawing page, colour 0
     void setColour(int index);
-    void rectangle(int style, int x1, int y1, int x2, int y2);   // clipped
-    void pagePort(std::uint8_t page);               // OUT A6h
+    void rectangle(int style, int x1, int y1, int x2, int y2);  // clipped
+    void pagePort(std::uint8_t page);                           // OUT A6h
     // INT 18h AH = 42h: CH = D0h shows page 1, C0h page 0; other values keep
     // the page shown.
     void displayMode(std::uint8_t ch);
@@ -44,7 +41,7 @@ public:
     std::uint8_t pixel(int page, int x, int y) const { return pages_[page][y * WIDTH + x]; }
     std::uint8_t shownPixel(int x, int y) const { return pixel(shown_, x, y); }
 
-    bool hasColourHardware = true;   // false makes every mode change fail
+    bool hasColourHardware = true;  // false makes every mode change fail
     // Bumped by every change of a page or of the page shown, so hosts can tell.
     std::uint64_t generation() const { return generation_; }
 

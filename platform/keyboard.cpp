@@ -15,14 +15,14 @@ bool iseditkey(int key) { return key >= EDITKEY_FIRST && key < EDITKEY_FIRST + E
 // a code the editor gives these keys, so a test can tell whose strings are in.
 KeyStrings Keyboard::defaultStrings() {
     return {{
-        {0x00, 0, 0, 0, 0, 0},      // 15h ROLL UP
-        {0x00, 0, 0, 0, 0, 0},      // 16h ROLL DOWN
-        {0x1B, 0x50, 0, 0, 0, 0},   // 17h INS
-        {0x1B, 0x44, 0, 0, 0, 0},   // 18h DEL
-        {0x0B, 0, 0, 0, 0, 0},      // 19h cursor up
-        {0x08, 0, 0, 0, 0, 0},      // 1Ah cursor left
-        {0x0C, 0, 0, 0, 0, 0},      // 1Bh cursor right
-        {0x0A, 0, 0, 0, 0, 0},      // 1Ch cursor down
+        {0x00, 0, 0, 0, 0, 0},     // 15h ROLL UP
+        {0x00, 0, 0, 0, 0, 0},     // 16h ROLL DOWN
+        {0x1B, 0x50, 0, 0, 0, 0},  // 17h INS
+        {0x1B, 0x44, 0, 0, 0, 0},  // 18h DEL
+        {0x0B, 0, 0, 0, 0, 0},     // 19h cursor up
+        {0x08, 0, 0, 0, 0, 0},     // 1Ah cursor left
+        {0x0C, 0, 0, 0, 0, 0},     // 1Bh cursor right
+        {0x0A, 0, 0, 0, 0, 0},     // 1Ch cursor down
     }};
 }
 

@@ -42,9 +42,9 @@ public:
     explicit Keyboard(const KeyStrings &strings = defaultStrings());
 
     // DOS side.
-    bool waiting() const { return !buffer_.empty(); }          // 0Bh
-    void flush();                                              // 0Ch
-    std::optional<std::uint8_t> take();                        // 07h / 08h when a key waits
+    bool waiting() const { return !buffer_.empty(); }  // 0Bh
+    void flush();                                      // 0Ch
+    std::optional<std::uint8_t> take();                // 07h / 08h when a key waits
     void getString(int key, std::uint8_t out[KEYSTRING_BYTES]) const;
     void setString(int key, const std::uint8_t in[KEYSTRING_BYTES]);
 

@@ -28,8 +28,7 @@ void Machine::idle() {
 
 bool Machine::screenChangedSinceIdle() {
     return std::memcmp(lastCodes_, text.codes, sizeof lastCodes_) != 0 ||
-           std::memcmp(lastAttrs_, text.attrs, sizeof lastAttrs_) != 0 ||
-           lastGfxGeneration_ != gfx.generation();
+           std::memcmp(lastAttrs_, text.attrs, sizeof lastAttrs_) != 0 || lastGfxGeneration_ != gfx.generation();
 }
 
 void Machine::exit(int code) { throw MachineExit{code}; }

@@ -44,7 +44,7 @@ public:
 
 struct MachineConfig {
     MouseKind mouse = MouseKind::Present;
-    bool colourGraphics = true;              // false: every mode change fails
+    bool colourGraphics = true;  // false: every mode change fails
     KeyStrings keyStrings = Keyboard::defaultStrings();
 };
 

@@ -22,27 +22,26 @@ MouseDriver::MouseDriver(MouseKind kind) : kind_(kind) {}
 void MouseDriver::call(MouseRegs &regs) {
     if (kind_ == MouseKind::Absent) return;
     switch (regs.ax) {
-    case 0:   // reset
+    case 0:  // reset
         regs.ax = 0xFFFF;
         regs.bx = kind_ == MouseKind::ZeroButtons ? 0 : 2;
-        for (Counter *c : {&presses_[LEFT], &presses_[RIGHT], &releases_[LEFT], &releases_[RIGHT]})
-            c->count = 0;
+        for (Counter *c : {&presses_[LEFT], &presses_[RIGHT], &releases_[LEFT], &releases_[RIGHT]}) c->count = 0;
         shown_ = false;
         x_ = 320;
         y_ = 200;
         break;
     case 1: shown_ = true; break;
     case 2: shown_ = false; break;
-    case 3:   // state and position
+    case 3:  // state and position
         regs.bx = buttons_;
         regs.cx = static_cast<std::uint16_t>(x_);
         regs.dx = static_cast<std::uint16_t>(y_);
         break;
-    case 4:   // set position; the registers hold signed numbers
+    case 4:  // set position; the registers hold signed numbers
         moveTo(static_cast<std::int16_t>(regs.cx), static_cast<std::int16_t>(regs.dx));
         break;
-    case 5:   // press data
-    case 6: { // release data
+    case 5:    // press data
+    case 6: {  // release data
         bool pressData = regs.ax == 5;
         regs.ax = buttons_;
         if (!isbutton(regs.bx)) {

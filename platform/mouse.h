@@ -21,7 +21,7 @@ public:
     void call(MouseRegs &regs);
 
     // Host side: the real mouse did this.
-    void moveTo(int x, int y);                  // clamped to the screen
+    void moveTo(int x, int y);  // clamped to the screen
     void press(int button);
     void release(int button);
 
@@ -34,7 +34,7 @@ public:
 private:
     struct Counter {
         std::uint16_t count = 0;
-        int x = 0, y = 0;   // of the last such event ever
+        int x = 0, y = 0;  // of the last such event ever
     };
     MouseKind kind_;
     int x_ = 320, y_ = 200;

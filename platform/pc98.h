@@ -36,24 +36,24 @@ int dos_directconsole(std::uint8_t dl);
 void errprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- keyboard ---
-bool dos_keywaiting();           // INT 21h 0Bh: AL = FFh when a key waits
-void dos_flushkeys();            // INT 21h 0Ch with AL = 0
-std::uint8_t dos_getkey();       // INT 21h 08h: wait, no echo
-std::uint8_t dos_rawkey();       // INT 21h 07h: wait, no echo, raw
+bool dos_keywaiting();      // INT 21h 0Bh: AL = FFh when a key waits
+void dos_flushkeys();       // INT 21h 0Ch with AL = 0
+std::uint8_t dos_getkey();  // INT 21h 08h: wait, no echo
+std::uint8_t dos_rawkey();  // INT 21h 07h: wait, no echo, raw
 // INT DCh CL = 0Ch / 0Dh: the 6-byte string of key 15h..1Ch.
 void getkeystring(int key, std::uint8_t buf[6]);
 void setkeystring(int key, const std::uint8_t buf[6]);
 
 // --- mouse ---
-void int33(MouseRegs &regs);     // INT 33h
+void int33(MouseRegs &regs);  // INT 33h
 
 // --- graphics library, port and BIOS ---
 int gfx_setvideomode(int mode);  // _setvideomode: non-zero on success
 void gfx_clearscreen();          // clear the graphics view
 void gfx_setcolour(int index);
 void gfx_rectangle(int style, int x1, int y1, int x2, int y2);
-void outportb(std::uint16_t port, std::uint8_t value);   // port A6h: drawing page
-void int18_displaymode(std::uint8_t ch);                 // INT 18h AH = 42h
+void outportb(std::uint16_t port, std::uint8_t value);  // port A6h: drawing page
+void int18_displaymode(std::uint8_t ch);                // INT 18h AH = 42h
 
 // --- process and time ---
 // getenv: the Shift-JIS value of an environment variable copied into `buf`

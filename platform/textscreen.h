@@ -20,13 +20,11 @@ inline constexpr std::uint8_t ATTR_BLUE = 0x20, ATTR_RED = 0x40, ATTR_GREEN = 0x
 
 // Colour numbers 0..7 are red + 2 green + 4 blue: black, red, green, yellow,
 // blue, magenta, cyan, white.
-constexpr int attrcolour(std::uint8_t attr)
-{
+constexpr int attrcolour(std::uint8_t attr) {
     return (attr & ATTR_RED ? 1 : 0) | (attr & ATTR_GREEN ? 2 : 0) | (attr & ATTR_BLUE ? 4 : 0);
 }
 // The visible attribute of colour `colour`.
-constexpr std::uint8_t colourattr(int colour)
-{
+constexpr std::uint8_t colourattr(int colour) {
     return static_cast<std::uint8_t>(ATTR_VISIBLE | (colour & 1 ? ATTR_RED : 0) | (colour & 2 ? ATTR_GREEN : 0) |
                                      (colour & 4 ? ATTR_BLUE : 0));
 }
@@ -36,22 +34,21 @@ constexpr std::uint8_t colourattr(int colour)
 // first JIS byte less 20h, then the second JIS byte in the left cell and the
 // same with bit 7 set in the right one.
 enum class CodeKind : std::uint8_t {
-    Single,   // `code` is the single-byte code
-    Pair,     // the left cell of a whole double-byte character `jis`; the next cell is its right half
-    Half,     // half of a double-byte character without its other half
+    Single,  // `code` is the single-byte code
+    Pair,    // the left cell of a whole double-byte character `jis`; the next cell is its right half
+    Half,    // half of a double-byte character without its other half
 };
 struct CodeCell {
     CodeKind kind;
-    std::uint8_t code;   // Single only
-    std::uint16_t jis;   // Pair only
+    std::uint8_t code;  // Single only
+    std::uint16_t jis;  // Pair only
 };
 
 inline constexpr std::uint8_t RIGHT_HALF_BIT = 0x80;
 
 // The JIS code a cell of a double-byte character names, from its two bytes,
 // whichever half it is.
-constexpr std::uint16_t halfjis(std::uint8_t code0, std::uint8_t code1)
-{
+constexpr std::uint16_t halfjis(std::uint8_t code0, std::uint8_t code1) {
     return static_cast<std::uint16_t>(((code0 + 0x20) & 0xFF) << 8 | (code1 & ~RIGHT_HALF_BIT));
 }
 

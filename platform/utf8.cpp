@@ -8,8 +8,8 @@ namespace {
 
 struct Form {
     std::size_t length;
-    char32_t leadBits;   // payload bits of the lead byte
-    char32_t lowest;     // the smallest value this length may carry
+    char32_t leadBits;  // payload bits of the lead byte
+    char32_t lowest;    // the smallest value this length may carry
 };
 
 // C0h and C1h could only start overlong forms, F5h and up only values past

@@ -10,7 +10,7 @@ namespace utf8 {
 
 struct Decoded {
     char32_t codepoint;
-    std::size_t length;   // bytes of UTF-8 it took, 1..4
+    std::size_t length;  // bytes of UTF-8 it took, 1..4
 };
 
 // How many bytes the character that starts with `lead` takes, 1..4; 0 for a

@@ -15,49 +15,40 @@ constexpr std::int16_t MARK_COL = 40, MARK_ROW = 2;
 constexpr BlockShape MARK_SHAPE = {4, 6};
 
 // The menu bar gives way to the whole Sheet area and the command's name.
-void beginregion(const char *name)
-{
+void beginregion(const char *name) {
     menuclose();
     dispmode(name);
 }
 
 }  // namespace
 
-void cmdcut()
-{
+void cmdcut() {
     beginregion(MSG_MODE_CUT);
     std::int16_t x1, y1, x2, y2;
-    if (pickrect(x1, y1, x2, y2) == PICK_CHOSEN)
-        copyrect(x1, y1, x2, y2, true);
+    if (pickrect(x1, y1, x2, y2) == PICK_CHOSEN) copyrect(x1, y1, x2, y2, true);
 }
 
-void cmdmove()
-{
+void cmdmove() {
     beginregion(MSG_MODE_MOVE);
     std::int16_t x1, y1, x2, y2;
-    if (pickrect(x1, y1, x2, y2) != PICK_CHOSEN)
-        return;
+    if (pickrect(x1, y1, x2, y2) != PICK_CHOSEN) return;
     // The cut fills snapshot A and the placement B, so one undo takes back
     // both, also where they overlap; a placement given up keeps the cut.
     copyrect(x1, y1, x2, y2, true);
     placeblock(ed.clipBuffer, clipshape(), x1, y1, UNDO_SECOND);
 }
 
-void cmdpaste()
-{
+void cmdpaste() {
     beginregion(MSG_MODE_PASTE);
-    if (ed.clipRows <= 0)
-        return;
+    if (ed.clipRows <= 0) return;
     std::int16_t x, y;
     getcursor(x, y);
     // Low on the screen the preview starts high enough for the Block to show.
-    if (y >= ed.statusRow - 3)
-        y = static_cast<std::int16_t>(ed.statusRow - 1 - ed.clipRows);
+    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(ed.statusRow - 1 - ed.clipRows);
     placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
 }
 
-void northmark()
-{
+void northmark() {
     std::memcpy(ed.clipBuffer, MSG_COMPASS_MARK, MARK_SHAPE.rows * MARK_SHAPE.cols);
     ed.clipRows = MARK_SHAPE.rows;
     ed.clipCols = MARK_SHAPE.cols;

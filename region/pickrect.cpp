@@ -14,8 +14,7 @@ void redrawarea() { redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1)); 
 
 // The start point: a click or Enter in the drawing area. The view may scroll
 // meanwhile. False when the user cancels.
-bool pickstart(std::int16_t &x, std::int16_t &y)
-{
+bool pickstart(std::int16_t &x, std::int16_t &y) {
     getcursor(x, y);
     for (;;) {
         // Without a mouse the console cursor is the pointer; a redraw or the
@@ -23,20 +22,12 @@ bool pickstart(std::int16_t &x, std::int16_t &y)
         movecursor(x, y);
         std::uint8_t key = getcommand(x, y, regionZones);
         switch (key) {
-        case KEY_DRAW_AREA:
-            return true;
+        case KEY_DRAW_AREA: return true;
         case KEY_SCROLL_DOWN:
-        case KEY_SCROLL_UP:
-            scrollview(key);
-            break;
-        case KEY_ESC:
-            redrawarea();
-            return false;
-        case 'Q':
-            redrawarea();
-            break;
-        default:
-            break;
+        case KEY_SCROLL_UP: scrollview(key); break;
+        case KEY_ESC: redrawarea(); return false;
+        case 'Q': redrawarea(); break;
+        default: break;
         }
     }
 }
@@ -46,10 +37,8 @@ struct Highlight {
 
     void show(std::uint8_t attr) const { markrect(x1, y1, x2, y2, attr); }
     // The far corner follows a cell of the drawing area.
-    void follow(std::int16_t x, std::int16_t y)
-    {
-        if (x == x2 && y == y2)
-            return;
+    void follow(std::int16_t x, std::int16_t y) {
+        if (x == x2 && y == y2) return;
         show(ed.attrText);
         x2 = x;
         y2 = y;
@@ -59,8 +48,7 @@ struct Highlight {
 
 }  // namespace
 
-PickResult pickrect(std::int16_t &x1, std::int16_t &y1, std::int16_t &x2, std::int16_t &y2)
-{
+PickResult pickrect(std::int16_t &x1, std::int16_t &y1, std::int16_t &x2, std::int16_t &y2) {
     dispmessage(MSG_PICK_START);
     std::int16_t x, y;
     if (!pickstart(x, y)) {

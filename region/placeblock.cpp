@@ -20,15 +20,13 @@ void removepreview(BlockShape shape, std::int16_t y) { redrawrows(y, static_cast
 // The Block placed at (x, y) raises the extent to the last cell it covers in
 // its bottom line, at most the last column; one that reaches past the last
 // line makes the whole Sheet used.
-void raiseblockextent(BlockShape shape, std::int16_t x, std::int16_t y)
-{
+void raiseblockextent(BlockShape shape, std::int16_t x, std::int16_t y) {
     const int width = ed.sheetWidth;
     const int bottom = y + shape.rows - 1 + ed.topLineOffset;
     const int last = bottom * width + std::min(x + shape.cols - 1, width - 1);
     // An empty Sheet has its extent at 0 with no line used: a Block whose last
     // cell is the first cell must still count, or saving would drop it.
-    if (last <= ed.sheetHighOffset && ed.sheetUsedLines != 0)
-        return;
+    if (last <= ed.sheetHighOffset && ed.sheetUsedLines != 0) return;
     if (last < ed.sheetLines * width) {
         ed.sheetHighOffset = static_cast<std::int16_t>(last);
         ed.sheetUsedLines = static_cast<std::int16_t>(bottom + 1);
@@ -38,8 +36,7 @@ void raiseblockextent(BlockShape shape, std::int16_t x, std::int16_t y)
     }
 }
 
-void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot)
-{
+void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     const std::int16_t first = static_cast<std::int16_t>(y + ed.topLineOffset);
     const std::int16_t last = static_cast<std::int16_t>(std::min(first + shape.rows - 1, ed.sheetLines - 1));
     undosave(first, last, slot);
@@ -51,8 +48,7 @@ void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int1
 
 }  // namespace
 
-void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot)
-{
+void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     dispmessage(MSG_PICK_POSITION);
     movecursor(x, y);
     putblock(data, shape, ed.attrPreview, x, y, PUT_SCREEN);
@@ -107,7 +103,6 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
             redrawarea();
         }
     }
-    if (cancel == 1)
-        redrawarea();
+    if (cancel == 1) redrawarea();
     dispcursor(CURSOR_POINTER);
 }

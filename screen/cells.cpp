@@ -25,22 +25,18 @@ bool onscreen(int x, int y) { return x >= 0 && x < TextScreen::COLS && y >= 0 &&
 
 }  // namespace
 
-void putcell(std::uint8_t code, std::uint8_t attr, int x, int y)
-{
-    if (!onscreen(x, y))
-        return;
+void putcell(std::uint8_t code, std::uint8_t attr, int x, int y) {
+    if (!onscreen(x, y)) return;
     int offset = celloffset(x, y);
     ed.textVramCodes[offset] = code;
     ed.textVramCodes[offset + 1] = 0x00;
     ed.textVramAttrs[offset] = attr;
 }
 
-void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y)
-{
+void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y) {
     // The right half may be the first cell of the next row, as in text memory,
     // but not a cell past the last one.
-    if (!onscreen(x, y) || (x == TextScreen::COLS - 1 && y == TextScreen::ROWS - 1))
-        return;
+    if (!onscreen(x, y) || (x == TextScreen::COLS - 1 && y == TextScreen::ROWS - 1)) return;
     std::uint16_t jis = charset::sjistojis(first, second);
     std::uint8_t j1 = jis >> 8, j2 = jis & 0xFF;
     int offset = celloffset(x, y);
@@ -54,10 +50,8 @@ void putkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x,
     ed.textVramAttrs[offset + 2] = attr;
 }
 
-void clrrow(int y)
-{
-    if (!onscreen(0, y))
-        return;
+void clrrow(int y) {
+    if (!onscreen(0, y)) return;
     for (int x = 0; x < TextScreen::COLS; x++) {
         int offset = celloffset(x, y);
         ed.textVramCodes[offset] = 0x20;
@@ -65,8 +59,7 @@ void clrrow(int y)
     }
 }
 
-void markrect(int x1, int y1, int x2, int y2, std::uint8_t attr)
-{
+void markrect(int x1, int y1, int x2, int y2, std::uint8_t attr) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
@@ -74,12 +67,10 @@ void markrect(int x1, int y1, int x2, int y2, std::uint8_t attr)
     x2 = std::min(x2, TextScreen::COLS - 1);
     y2 = std::min(y2, TextScreen::ROWS - 1);
     for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            ed.textVramAttrs[celloffset(x, y)] = attr;
+        for (int x = x1; x <= x2; x++) ed.textVramAttrs[celloffset(x, y)] = attr;
 }
 
-void drawbox(int x1, int y1, int x2, int y2, std::uint8_t attr, bool square)
-{
+void drawbox(int x1, int y1, int x2, int y2, std::uint8_t attr, bool square) {
     std::uint8_t corner = square ? BOX_SQUARE_TOP_LEFT : BOX_ROUND_TOP_LEFT;
     putcell(corner, attr, x1, y1);
     putcell(corner + 1, attr, x2, y1);
@@ -101,31 +92,24 @@ void textcolour(int colour) { conprintf("\x1b[3%cm", '0' + colour); }
 
 void reversecolour(int colour) { conprintf("\x1b[4%cm", '0' + colour); }
 
-void putcharcell(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y)
-{
+void putcharcell(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y) {
     if (isdoublebytecell(second))
         putkanji(first, second, attr, x, y);
     else
         putcell(first, attr, x, y);
 }
 
-void dispstr(const char *s)
-{
-    for (; *s; s++)
-        dos_directconsole(static_cast<std::uint8_t>(*s));
+void dispstr(const char *s) {
+    for (; *s; s++) dos_directconsole(static_cast<std::uint8_t>(*s));
 }
 
-void dispspace(int n)
-{
-    for (int i = 0; i < n; i++)
-        dos_directconsole(0x20);
+void dispspace(int n) {
+    for (int i = 0; i < n; i++) dos_directconsole(0x20);
 }
 
-void waitloop(int units)
-{
+void waitloop(int units) {
     // The busy loop counted to 100 x units as a signed 16-bit value, so more
     // than 327 units wrapped to a shorter wait or none.
     std::int16_t steps = static_cast<std::int16_t>(100 * units);
-    if (steps > 0)
-        dos_waitunits(steps / 100);
+    if (steps > 0) dos_waitunits(steps / 100);
 }

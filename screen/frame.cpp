@@ -25,23 +25,16 @@ struct FrameRect {
 
 // The frames around the status-row buttons, in pixels (row 23 spans y 368..383).
 constexpr FrameRect STATUS_FRAMES[] = {
-    {12, 367, 68, 384},     // mode name
-    {76, 367, 116, 384},    // text entry
-    {116, 367, 140, 384},   // palette cells 1..9, 0
-    {140, 367, 164, 384},
-    {164, 367, 188, 384},
-    {188, 367, 212, 384},
-    {212, 367, 236, 384},
-    {236, 367, 260, 384},
-    {260, 367, 284, 384},
-    {284, 367, 308, 384},
-    {308, 367, 332, 384},
-    {332, 367, 356, 384},
-    {356, 367, 396, 384},   // Next
-    {396, 367, 436, 384},   // Prev
-    {444, 367, 492, 384},   // the blank redraw button
-    {500, 367, 544, 384},   // Undo
-    {592, 367, 639, 384},   // scroll forward
+    {12, 367, 68, 384},    // mode name
+    {76, 367, 116, 384},   // text entry
+    {116, 367, 140, 384},  // palette cells 1..9, 0
+    {140, 367, 164, 384}, {164, 367, 188, 384}, {188, 367, 212, 384}, {212, 367, 236, 384},
+    {236, 367, 260, 384}, {260, 367, 284, 384}, {284, 367, 308, 384}, {308, 367, 332, 384},
+    {332, 367, 356, 384}, {356, 367, 396, 384},  // Next
+    {396, 367, 436, 384},                        // Prev
+    {444, 367, 492, 384},                        // the blank redraw button
+    {500, 367, 544, 384},                        // Undo
+    {592, 367, 639, 384},                        // scroll forward
     {-1, 0, 0, 0},
 };
 constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
@@ -54,23 +47,20 @@ void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.versio
 // The bytes of `name` that fit from column `column` to the end of the row,
 // whole characters only: the console would carry the rest, or a pair whose
 // lead fell in the last column, over to the row below.
-int bytesthatfit(const char *name, int column)
-{
+int bytesthatfit(const char *name, int column) {
     const int room = TextScreen::COLS - column;
     int fits = 0;
     ByteClass cls = BYTE_SINGLE;
     for (int n = 0; n < room && name[n] != '\0'; n++) {
         cls = kanjitype(static_cast<std::uint8_t>(name[n]), cls);
-        if (cls != BYTE_LEAD)
-            fits = n + 1;
+        if (cls != BYTE_LEAD) fits = n + 1;
     }
     return fits;
 }
 
 // In the title's colour: a name longer than 30 bytes runs on over the
 // scroll-back button, up to the end of the title row.
-void printtitlename()
-{
+void printtitlename() {
     consolegoto(TITLE_NAME_COLUMN, 0);
     conprintf("%-30.*s", bytesthatfit(ed.fileName, TITLE_NAME_COLUMN), ed.fileName);
     textcolour(ed.colourText);
@@ -78,8 +68,7 @@ void printtitlename()
 
 }  // namespace
 
-void dispbanner()
-{
+void dispbanner() {
     clearscreens(CLEAR_TEXT);
     consolegoto(0, 12);
     printversion();
@@ -89,8 +78,7 @@ void dispbanner()
     consolegoto(0, 10);
 }
 
-void disptitle()
-{
+void disptitle() {
     reversecolour(ed.colourMenu);
     consolegoto(0, 0);
     printversion();
@@ -102,19 +90,16 @@ void disptitle()
     drawframe(TITLE_BUTTON_FRAME);
 }
 
-void disptitlename()
-{
+void disptitlename() {
     reversecolour(ed.colourMenu);
     printtitlename();
 }
 
-void dispstatus()
-{
+void dispstatus() {
     // The pointer may not stay on the status row, which is being redrawn.
     std::int16_t col, row;
     getcursor(col, row);
-    if (row > ed.statusRow - 2)
-        row = static_cast<std::int16_t>(ed.statusRow - 2);
+    if (row > ed.statusRow - 2) row = static_cast<std::int16_t>(ed.statusRow - 2);
     movecursor(col, row);
 
     for (const FrameRect *r = STATUS_FRAMES; r->x1 != -1; r++) {
@@ -127,8 +112,7 @@ void dispstatus()
     disppalette(ed.palettePage, ed.paletteCell);
 }
 
-void disppalette(int page, int cell)
-{
+void disppalette(int page, int cell) {
     for (int i = 0; i < PALETTE_CELLS; i++) {
         std::uint8_t attr = i == cell ? ed.attrMenuReverse : ed.attrText;
         const std::uint8_t *c = ed.palette[page][i];
@@ -143,36 +127,30 @@ void disppalette(int page, int cell)
     }
 }
 
-void dispruler()
-{
-    if (ed.sheetWidth > RULER_MAX_WIDTH)
-        return;
+void dispruler() {
+    if (ed.sheetWidth > RULER_MAX_WIDTH) return;
     for (int r = 1; r < ed.statusRow; r++) {
         int n = r + ed.topLineOffset + 1;
         // The first two digits; a one-digit number is followed by its NUL.
         char digits[8] = {' ', ' '};
-        if (n % 5 == 0)
-            std::snprintf(digits, sizeof digits, "%d", n);
+        if (n % 5 == 0) std::snprintf(digits, sizeof digits, "%d", n);
         putcell(static_cast<std::uint8_t>(digits[0]), ed.attrMenuReverse, ed.sheetWidth, r);
         putcell(static_cast<std::uint8_t>(digits[1]), ed.attrMenuReverse, ed.sheetWidth + 1, r);
     }
 }
 
-void promptstart()
-{
+void promptstart() {
     textcolour(ed.colourText);
     consolegoto(1, ed.statusRow - 1);
 }
 
-void dispmessage(const char *text)
-{
+void dispmessage(const char *text) {
     // The row one past the last puts the console cursor on the message row.
     consolegoto(0, TextScreen::ROWS);
     dispstr(text);
 }
 
-void dispmode(const char *name)
-{
+void dispmode(const char *name) {
     consolegoto(2, ed.statusRow);
     dispstr(name);
     clrrow(MESSAGE_ROW);

@@ -13,7 +13,7 @@ void graphicssetup();
 enum ClearKind : int {
     CLEAR_TEXT = 1,
     CLEAR_GRAPHICS = 2,
-    CLEAR_BOTH = 3,   // the text first
+    CLEAR_BOTH = 3,  // the text first
 };
 // Other kinds do nothing.
 void clearscreens(ClearKind kind);

@@ -6,30 +6,26 @@
 
 namespace {
 
-std::int16_t sheetoffset(std::int16_t x, std::int16_t y)
-{
+std::int16_t sheetoffset(std::int16_t x, std::int16_t y) {
     return static_cast<std::int16_t>((y + ed.topLineOffset) * ed.sheetWidth + x);
 }
 
 // The writers own only the Sheet's cells: `cells` columns from x on the line
 // that screen row y shows. Whatever a caller gets wrong, nothing is written
 // before the line, past its margin or beyond the last line.
-bool onsheetline(std::int16_t x, std::int16_t y, int cells)
-{
+bool onsheetline(std::int16_t x, std::int16_t y, int cells) {
     int line = y + ed.topLineOffset;
     return x >= 0 && x + cells <= ed.sheetWidth && line >= 0 && line < ed.sheetLines;
 }
 
 // A string is cut at the right margin.
-std::int16_t cutatmargin(std::int16_t x, std::int16_t len)
-{
+std::int16_t cutatmargin(std::int16_t x, std::int16_t len) {
     return x + len > ed.sheetWidth ? static_cast<std::int16_t>(ed.sheetWidth - x) : len;
 }
 
 // The cell writers also draw the cell, so its row must be one of the Sheet rows
 // on screen.
-bool shownsheetcells(std::int16_t x, std::int16_t y, int cells)
-{
+bool shownsheetcells(std::int16_t x, std::int16_t y, int cells) {
     return y >= 1 && y < ed.statusRow && onsheetline(x, y, cells);
 }
 
@@ -40,14 +36,12 @@ struct ByteClasses {
 // The Sheet keeps no structure, so the class of a byte follows only from a
 // scan of its line from the first cell. Both classes come from one scan of the
 // old bytes, before any repair changes them. `first` and `last` lie in one line.
-ByteClasses classesat(std::int16_t first, std::int16_t last)
-{
+ByteClasses classesat(std::int16_t first, std::int16_t last) {
     ByteClasses found{BYTE_SINGLE, BYTE_SINGLE};
     ByteClass cls = BYTE_SINGLE;
     for (std::int16_t o = static_cast<std::int16_t>(first - first % ed.sheetWidth); o <= last; o++) {
         cls = kanjitype(ed.sheet[o], cls);
-        if (o == first)
-            found.first = cls;
+        if (o == first) found.first = cls;
     }
     found.last = cls;
     return found;
@@ -55,16 +49,12 @@ ByteClasses classesat(std::int16_t first, std::int16_t last)
 
 // The other half of a cut double-byte character; always in the text colour,
 // whatever colour the new character has.
-void blankcell(std::int16_t offset, std::int16_t x, std::int16_t y, bool toSheet, bool toScreen)
-{
-    if (toSheet)
-        ed.sheet[offset] = 0x20;
-    if (toScreen)
-        putcell(0x20, ed.attrText, x, y);
+void blankcell(std::int16_t offset, std::int16_t x, std::int16_t y, bool toSheet, bool toScreen) {
+    if (toSheet) ed.sheet[offset] = 0x20;
+    if (toScreen) putcell(0x20, ed.attrText, x, y);
 }
 
-void raiseextent(std::int16_t offset)
-{
+void raiseextent(std::int16_t offset) {
     if (offset > ed.sheetHighOffset || ed.sheetUsedLines == 0) {
         ed.sheetHighOffset = offset;
         ed.sheetUsedLines = static_cast<std::int16_t>(offset / ed.sheetWidth + 1);
@@ -77,10 +67,8 @@ bool toScreen(PutMode mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
 
 }  // namespace
 
-void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y)
-{
-    if (!shownsheetcells(x, y, 1))
-        return;
+void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y) {
+    if (!shownsheetcells(x, y, 1)) return;
     std::int16_t o = sheetoffset(x, y);
     raiseextent(o);
     ByteClass cls = classesat(o, o).first;
@@ -92,24 +80,19 @@ void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int
     putcell(code, attr, x, y);
 }
 
-void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y)
-{
-    if (!shownsheetcells(x, y, 2))
-        return;
+void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y) {
+    if (!shownsheetcells(x, y, 2)) return;
     std::int16_t o = sheetoffset(x, y);
     raiseextent(o);
     ByteClasses cls = classesat(o, o + 1);
-    if (cls.first == BYTE_TRAIL)
-        blankcell(o - 1, x - 1, y, true, true);
-    if (cls.last == BYTE_LEAD && x + 2 < ed.sheetWidth)
-        blankcell(o + 2, x + 2, y, true, true);
+    if (cls.first == BYTE_TRAIL) blankcell(o - 1, x - 1, y, true, true);
+    if (cls.last == BYTE_LEAD && x + 2 < ed.sheetWidth) blankcell(o + 2, x + 2, y, true, true);
     ed.sheet[o] = first;
     ed.sheet[o + 1] = second;
     putkanji(first, second, attr, x, y);
 }
 
-void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y)
-{
+void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y) {
     if (isdoublebytecell(second))
         putsheetkanji(first, second, attr, x, y);
     else
@@ -117,38 +100,30 @@ void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, st
 }
 
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
-                 PutMode mode)
-{
+                 PutMode mode) {
     if (y < 1 || y >= ed.statusRow) {
         if (mode == PUT_BOTH)
             mode = PUT_SHEET;
         else if (mode == PUT_SCREEN)
             mode = PUT_NONE;
     }
-    if (!onsheetline(x, y, 1))
-        return;
+    if (!onsheetline(x, y, 1)) return;
     std::int16_t o = sheetoffset(x, y);
     len = cutatmargin(x, len);
     // An empty string cuts no character; its last byte would lie before o.
-    if (len <= 0)
-        return;
+    if (len <= 0) return;
 
     bool sheetToo = toSheet(mode), screenToo = toScreen(mode);
     ByteClasses cls = classesat(o, o + len - 1);
-    if (cls.first == BYTE_TRAIL)
-        blankcell(o - 1, x - 1, y, sheetToo, screenToo);
-    if (cls.last == BYTE_LEAD && x + len < ed.sheetWidth)
-        blankcell(o + len, x + len, y, sheetToo, screenToo);
-    if (screenToo)
-        drawstr(data, len, attr, x, y);
-    if (sheetToo)
-        storestr(data, len, x, y);
+    if (cls.first == BYTE_TRAIL) blankcell(o - 1, x - 1, y, sheetToo, screenToo);
+    if (cls.last == BYTE_LEAD && x + len < ed.sheetWidth) blankcell(o + len, x + len, y, sheetToo, screenToo);
+    if (screenToo) drawstr(data, len, attr, x, y);
+    if (sheetToo) storestr(data, len, x, y);
 }
 
 // drawstr and storestr pair a lead byte with the byte after it and leave a
 // lead byte that ends the string alone, so no half character is ever written.
-void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y)
-{
+void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y) {
     bool pendingLead = false;
     for (std::int16_t i = 0; i < len; i++) {
         if (pendingLead) {
@@ -162,10 +137,8 @@ void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std:
     }
 }
 
-void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y)
-{
-    if (!onsheetline(x, y, 1))
-        return;
+void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y) {
+    if (!onsheetline(x, y, 1)) return;
     len = cutatmargin(x, len);
     std::int16_t o = sheetoffset(x, y);
     bool pendingLead = false;
@@ -182,14 +155,10 @@ void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::i
     }
 }
 
-void redrawrows(std::int16_t first, std::int16_t last)
-{
-    if (first > last)
-        return;
-    if (first < 1)
-        first = 1;
-    if (last > ed.statusRow - 1)
-        last = static_cast<std::int16_t>(ed.statusRow - 1);
+void redrawrows(std::int16_t first, std::int16_t last) {
+    if (first > last) return;
+    if (first < 1) first = 1;
+    if (last > ed.statusRow - 1) last = static_cast<std::int16_t>(ed.statusRow - 1);
     for (std::int16_t y = first; y <= last; y++) {
         std::int16_t lineStart = static_cast<std::int16_t>((y + ed.topLineOffset) * ed.sheetWidth);
         std::int16_t x = 0;

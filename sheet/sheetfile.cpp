@@ -5,13 +5,9 @@
 
 #include "core/state.h"
 
-const char *sheetfileline(int line)
-{
-    return reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth);
-}
+const char *sheetfileline(int line) { return reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth); }
 
-std::string sheetfileform()
-{
+std::string sheetfileform() {
     std::string form;
     for (int line = 0; line < ed.sheetUsedLines; line++) {
         form.append(sheetfileline(line), ed.sheetWidth);
@@ -20,10 +16,8 @@ std::string sheetfileform()
     return form;
 }
 
-bool storefileline(int line, const char *text, int len)
-{
-    if (line < 0 || line >= ed.sheetLines || len < 0)
-        return false;
+bool storefileline(int line, const char *text, int len) {
+    if (line < 0 || line >= ed.sheetLines || len < 0) return false;
     std::uint8_t *to = ed.sheet + line * ed.sheetWidth;
     const int kept = std::min(len, static_cast<int>(ed.sheetWidth));
     std::memcpy(to, text, kept);

@@ -4,8 +4,8 @@
 
 // Which snapshot undosave fills; an operation that writes twice takes both.
 enum UndoSlot : int {
-    UNDO_FIRST = 0,    // fills snapshot A and empties B
-    UNDO_SECOND = 1,   // fills B, as any slot other than UNDO_FIRST does
+    UNDO_FIRST = 0,   // fills snapshot A and empties B
+    UNDO_SECOND = 1,  // fills B, as any slot other than UNDO_FIRST does
 };
 
 // Lines in either order. A range it cannot hold stops the program (status 1).

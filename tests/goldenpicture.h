@@ -16,7 +16,7 @@
 
 struct RgbPicture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;   // row after row, three bytes a pixel
+    std::vector<std::uint8_t> rgb;  // row after row, three bytes a pixel
 };
 
 inline std::optional<RgbPicture> readpng(const std::string &path) {
@@ -66,9 +66,9 @@ inline ::testing::AssertionResult matchesgolden(const RgbPicture &actual, const 
     std::optional<RgbPicture> golden = readpng(folder + "/" + name);
     if (!golden) return ::testing::AssertionFailure() << "no reference picture " << folder << "/" << name;
     if (golden->width != actual.width || golden->height != actual.height)
-        return ::testing::AssertionFailure() << name << ": the reference is " << golden->width << " x "
-                                             << golden->height << ", the picture " << actual.width << " x "
-                                             << actual.height;
+        return ::testing::AssertionFailure()
+               << name << ": the reference is " << golden->width << " x " << golden->height << ", the picture "
+               << actual.width << " x " << actual.height;
     int differing = 0, firstX = -1, firstY = -1;
     for (int i = 0; i < actual.width * actual.height; i++)
         for (int c = 0; c < 3; c++)

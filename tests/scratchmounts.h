@@ -77,8 +77,7 @@ public:
     static void fill(const std::filesystem::path &folder) {
         std::ofstream filler(folder / "filler", std::ios::binary);
         const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
 
 private:
@@ -88,9 +87,7 @@ private:
         const auto uid = ::geteuid();
         const auto gid = ::getegid();
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        const auto put = [](const char *file, const std::string &line) {
-            std::ofstream(file) << line;
-        };
+        const auto put = [](const char *file, const std::string &line) { std::ofstream(file) << line; };
         put("/proc/self/setgroups", "deny");
         put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
         put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");

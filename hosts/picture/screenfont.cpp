@@ -16,7 +16,7 @@ constexpr const char *KATAKANA_FONT = "shnm8x16r.pcf.gz";
 constexpr const char *KANJI_FONT = "shnmk16.pcf.gz";
 
 constexpr int JIS_FIRST = 0x21, JIS_LAST = 0x7E, JIS_SPAN = JIS_LAST - JIS_FIRST + 1;
-constexpr std::uint16_t GETA_MARK = 0x222E;   // 〓
+constexpr std::uint16_t GETA_MARK = 0x222E;  // 〓
 constexpr std::uint8_t BACKSLASH_CODE = 0xFC;
 
 struct LibraryCloser {

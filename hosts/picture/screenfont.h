@@ -30,7 +30,7 @@ private:
     ScreenFont() = default;
 
     std::array<CellGlyph, 256> singles_{};
-    std::vector<CellGlyph> kanjiHalves_;   // two per JIS code, rows 21h..7Eh by cells 21h..7Eh
+    std::vector<CellGlyph> kanjiHalves_;  // two per JIS code, rows 21h..7Eh by cells 21h..7Eh
 };
 
 }  // namespace picture

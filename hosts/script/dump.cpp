@@ -8,9 +8,7 @@
 namespace dump {
 namespace {
 
-void trimblanks(std::string &line) {
-    line.erase(line.find_last_not_of(' ') + 1);
-}
+void trimblanks(std::string &line) { line.erase(line.find_last_not_of(' ') + 1); }
 
 // The colour letters in colour-number order.
 constexpr char COLOUR_LETTERS[] = "krgybmcw";

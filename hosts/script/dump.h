@@ -23,7 +23,8 @@ Lines attr(const TextScreen &text);
 Lines gfx(const GraphicsPlane &plane);
 // Shift-JIS Sheet lines as UTF-8, trailing blanks and trailing empty lines removed.
 Lines sheet(const std::vector<std::string> &sjisLines);
-// The program's pairs ("name value", the name alone for an empty value), then where the console cursor and the mouse pointer are.
+// The program's pairs ("name value", the name alone for an empty value), then where the console cursor and the mouse
+// pointer are.
 Lines state(const StatePairs &pairs, Machine &machine);
 
 // "== NAME N" and the lines.

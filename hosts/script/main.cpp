@@ -4,7 +4,4 @@
 #include "core/main.h"
 #include "hosts/script/runner.h"
 
-int main(int argc, char **argv) {
-    return scriptmain(argc, argv, tebraprogram(), std::cout,
-                      std::cerr);
-}
+int main(int argc, char **argv) { return scriptmain(argc, argv, tebraprogram(), std::cout, std::cerr); }

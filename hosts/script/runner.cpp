@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr const char *USAGE =
-    "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n";
+constexpr const char *USAGE = "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n";
 constexpr const char *SCRIPT_LINES =
     "Each line of SCRIPT is one of:\n"
     "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
@@ -39,10 +38,9 @@ struct ScriptRanOut {};
 
 class ScriptRunner : public Host {
 public:
-    ScriptRunner(std::vector<script::Line> lines, const ScriptProgram &program, int repeatMs,
-                 std::ostream &out, std::ostream &err, std::ostream *console)
-        : lines_(std::move(lines)), program_(program), repeatMs_(repeatMs), out_(out), err_(err),
-          console_(console) {}
+    ScriptRunner(std::vector<script::Line> lines, const ScriptProgram &program, int repeatMs, std::ostream &out,
+                 std::ostream &err, std::ostream *console)
+        : lines_(std::move(lines)), program_(program), repeatMs_(repeatMs), out_(out), err_(err), console_(console) {}
 
     int run(const RunnerOptions &options);
 
@@ -75,8 +73,8 @@ private:
     std::ostream *console_;
     SjisTranscoder consoleText_, errorText_;
     std::size_t line_ = 0, action_ = 0;
-    int sleepLeft_ = -1;   // of the current sleep, once it has begun
-    std::optional<picture::ScreenFont> font_;   // read at the first shot
+    int sleepLeft_ = -1;                       // of the current sleep, once it has begun
+    std::optional<picture::ScreenFont> font_;  // read at the first shot
     bool shotFailed_ = false;
 };
 
@@ -123,7 +121,7 @@ void ScriptRunner::deliver(Machine &machine, const script::Action &action) {
         if (mouse.x() != x || mouse.y() != y) mouse.moveTo(x, y);
         int presses = event->kind == script::MouseEvent::Click         ? 1
                       : event->kind == script::MouseEvent::DoubleClick ? 2
-                                                                        : 0;
+                                                                       : 0;
         for (int i = 0; i < presses; ++i) {
             mouse.press(event->button);
             mouse.release(event->button);
@@ -139,8 +137,7 @@ void ScriptRunner::dump(Machine &machine, unsigned sections) {
     if (sections & script::SECTION_ATTR) text += dump::section("attr", dump::attr(machine.text));
     if (sections & script::SECTION_GFX) text += dump::section("gfx", dump::gfx(machine.gfx));
     if (sections & script::SECTION_SHEET) text += dump::section("sheet", dump::sheet(program_.sheet()));
-    if (sections & script::SECTION_STATE)
-        text += dump::section("state", dump::state(program_.state(), machine));
+    if (sections & script::SECTION_STATE) text += dump::section("state", dump::state(program_.state(), machine));
     out_ << text << std::flush;
 }
 
@@ -285,8 +282,7 @@ int runscript(const RunnerOptions &options, std::string_view scriptText, const S
     return runner.run(options);
 }
 
-int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out,
-               std::ostream &err) {
+int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out, std::ostream &err) {
     std::string error;
     std::optional<RunnerOptions> options =
         parseoptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), error);

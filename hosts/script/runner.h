@@ -33,11 +33,11 @@ inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;
-    std::string consoleFile;          // empty: the console is not written anywhere
+    std::string consoleFile;  // empty: the console is not written anywhere
     std::string scriptFile;
-    std::vector<std::string> args;    // the program's arguments, UTF-8
-    int repeatMs = DEFAULT_REPEAT_MS; // R: one held-repeat step per R of a `sleep`
-    bool help = false;                // --help or -h: the usage on standard output, status 0
+    std::vector<std::string> args;     // the program's arguments, UTF-8
+    int repeatMs = DEFAULT_REPEAT_MS;  // R: one held-repeat step per R of a `sleep`
+    bool help = false;                 // --help or -h: the usage on standard output, status 0
 };
 
 // The command line after argv[0]; nullopt and `error` set when it is bad.
@@ -48,5 +48,4 @@ int runscript(const RunnerOptions &options, std::string_view scriptText, const S
               std::ostream &out, std::ostream &err);
 
 // The whole of tebra-script: options, TEBRA_REPEAT_MS, reading the script file.
-int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out,
-               std::ostream &err);
+int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out, std::ostream &err);

@@ -24,9 +24,8 @@ struct NamedEditKey {
     EditKey key;
 };
 constexpr NamedEditKey NAMED_EDIT_KEYS[] = {
-    {"Up", EDITKEY_UP},         {"Down", EDITKEY_DOWN},         {"Left", EDITKEY_LEFT},
-    {"Right", EDITKEY_RIGHT},   {"RollUp", EDITKEY_ROLL_UP},    {"RollDown", EDITKEY_ROLL_DOWN},
-    {"Ins", EDITKEY_INS},       {"Del", EDITKEY_DEL},
+    {"Up", EDITKEY_UP},          {"Down", EDITKEY_DOWN},          {"Left", EDITKEY_LEFT}, {"Right", EDITKEY_RIGHT},
+    {"RollUp", EDITKEY_ROLL_UP}, {"RollDown", EDITKEY_ROLL_DOWN}, {"Ins", EDITKEY_INS},   {"Del", EDITKEY_DEL},
 };
 
 constexpr std::string_view SECTION_NAMES[] = {"screen", "attr", "gfx", "sheet", "state"};
@@ -53,8 +52,7 @@ std::vector<std::string_view> words(std::string_view text) {
 std::optional<int> number(std::string_view word, int base = 10) {
     int value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (ec != std::errc() || end != word.data() + word.size() || word.empty() || word[0] == '-' ||
-        word[0] == '+')
+    if (ec != std::errc() || end != word.data() + word.size() || word.empty() || word[0] == '-' || word[0] == '+')
         return std::nullopt;
     return value;
 }
@@ -93,8 +91,7 @@ std::vector<std::string> sjischars(std::string_view command, std::string_view te
     while (!text.empty()) {
         charset::CharConversion conversion = charset::utf8chartosjis(text);
         std::size_t consumed = conversion.consumed ? conversion.consumed : 1;
-        if (!conversion.sjis)
-            throw Fault{quoted(text.substr(0, consumed)) + " cannot be held in Shift-JIS"};
+        if (!conversion.sjis) throw Fault{quoted(text.substr(0, consumed)) + " cannot be held in Shift-JIS"};
         chars.push_back(*conversion.sjis);
         text.remove_prefix(consumed);
     }
@@ -113,13 +110,11 @@ std::vector<Action> burstline(std::string_view text) {
     return {KeyBytes{bytes}};
 }
 
-std::vector<Action> mouseline(MouseEvent::Kind kind, const std::vector<std::string_view> &args,
-                              bool mouse) {
+std::vector<Action> mouseline(MouseEvent::Kind kind, const std::vector<std::string_view> &args, bool mouse) {
     if (!mouse) throw Fault{"mouse lines need a mouse driver (--mouse=absent)"};
     bool buttonAllowed = kind != MouseEvent::Move;
     bool right = buttonAllowed && args.size() == 3 && args[2] == "right";
-    if (args.size() != 2 && !right)
-        throw Fault{buttonAllowed ? "expected COL ROW [right]" : "expected COL ROW"};
+    if (args.size() != 2 && !right) throw Fault{buttonAllowed ? "expected COL ROW [right]" : "expected COL ROW"};
     std::optional<int> col = number(args[0]), row = number(args[1]);
     if (!col || *col > 79) throw Fault{"COL must be 0..79, not " + quoted(args[0])};
     if (!row || *row > 24) throw Fault{"ROW must be 0..24, not " + quoted(args[1])};

@@ -25,7 +25,7 @@ struct MouseEvent {
     enum Kind { Move, Click, DoubleClick, Down, Up };
     Kind kind;
     int col, row;
-    int button;   // MouseDriver::LEFT or RIGHT
+    int button;  // MouseDriver::LEFT or RIGHT
 };
 struct Sleep {
     int ms;
@@ -56,13 +56,13 @@ inline bool isinput(const Action &action) {
 }
 
 struct Line {
-    int number;                    // from 1
-    std::vector<Action> actions;   // never empty
+    int number;                   // from 1
+    std::vector<Action> actions;  // never empty
 };
 
 struct Parsed {
     std::vector<Line> lines;
-    std::vector<std::string> errors;   // "line N: reason", in line order
+    std::vector<std::string> errors;  // "line N: reason", in line order
 };
 
 // `mouse`: whether mouse lines are allowed (a driver is present). Blank lines

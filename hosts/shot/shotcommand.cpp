@@ -18,7 +18,7 @@ constexpr const char *USAGE = "usage: tebra-shot [/OPTION...] FILE.txt OUT.png\n
 constexpr std::size_t NAME_FIELD_BYTES = 69;
 
 struct ShotRequest {
-    std::vector<std::string> editorArgs;   // the /options
+    std::vector<std::string> editorArgs;  // the /options
     std::string sheetFile, pictureFile;
 };
 

@@ -100,7 +100,7 @@ std::string TerminalCodeset::fromTerminal(std::string_view bytes) {
     while (!in.empty()) {
         int err = convert(in_, in, out);
         if (err == 0) break;
-        if (err == EINVAL) {   // cut at the end: the rest comes with the next read
+        if (err == EINVAL) {  // cut at the end: the rest comes with the next read
             pending_ = std::string(in);
             break;
         }

@@ -37,7 +37,7 @@ public:
 private:
     std::string name_;
     iconv_t out_ = iconv_t(-1), in_ = iconv_t(-1);
-    std::string pending_;   // the start of a character cut at the end of the last input
+    std::string pending_;  // the start of a character cut at the end of the last input
 };
 
 // The codeset of the user's locale (the first of LC_ALL, LC_CTYPE and LANG

@@ -29,9 +29,12 @@ std::string toutf8(std::string_view sjis) {
 std::size_t completelength(std::string_view sjis) {
     std::size_t i = 0;
     while (i < sjis.size()) {
-        if (!charset::issjislead(std::uint8_t(sjis[i]))) i++;
-        else if (i + 1 == sjis.size()) return i;
-        else i += 2;
+        if (!charset::issjislead(std::uint8_t(sjis[i])))
+            i++;
+        else if (i + 1 == sjis.size())
+            return i;
+        else
+            i += 2;
     }
     return sjis.size();
 }
@@ -87,8 +90,10 @@ std::string ConsoleText::lastScreen(std::string_view bytes) {
     ConsoleText console;
     while (!bytes.empty()) {
         std::string part;
-        if (console.feed(bytes, part)) text.clear();
-        else text += part;
+        if (console.feed(bytes, part))
+            text.clear();
+        else
+            text += part;
     }
     return text;
 }

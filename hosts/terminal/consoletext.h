@@ -26,7 +26,7 @@ private:
 
     State state_ = State::Text;
     std::string csi_;
-    std::string sjis_;      // text bytes not yet converted
+    std::string sjis_;  // text bytes not yet converted
 };
 
 // Shift-JIS text from the editor's standard error as UTF-8, line ends kept.

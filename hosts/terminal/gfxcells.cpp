@@ -106,7 +106,7 @@ std::string_view lineglyph(const Mask &mask) {
     int lineRows = 0;
     for (int y = 0; y < CELL_HEIGHT; y++) {
         bool lineRow = std::popcount(mask.rows[y]) >= CELL_WIDTH / 2;
-        if (!lineRow && (mask.rows[y] & ~lineCols)) return {};   // a pixel off every line
+        if (!lineRow && (mask.rows[y] & ~lineCols)) return {};  // a pixel off every line
         if (!lineRow) continue;
         lineRows++;
         (y < 4 ? top : y < 12 ? middle : bottom) = true;
@@ -157,8 +157,7 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
 bool GfxCells::update(const GraphicsPlane &gfx) {
     if (valid_ && generation_ == gfx.generation()) return false;
     for (int row = 0; row < TextScreen::ROWS; row++)
-        for (int col = 0; col < TextScreen::COLS; col++)
-            cells_[row * TextScreen::COLS + col] = gfxcell(gfx, col, row);
+        for (int col = 0; col < TextScreen::COLS; col++) cells_[row * TextScreen::COLS + col] = gfxcell(gfx, col, row);
     valid_ = true;
     generation_ = gfx.generation();
     return true;

@@ -14,9 +14,9 @@
 namespace terminal {
 
 struct GfxCell {
-    std::string_view glyph;      // empty when every pixel is colour 0
-    std::uint8_t colour = 0;     // terminal colour number 0..7
-    bool solid = false;          // every pixel lit: best shown as a coloured background
+    std::string_view glyph;   // empty when every pixel is colour 0
+    std::uint8_t colour = 0;  // terminal colour number 0..7
+    bool solid = false;       // every pixel lit: best shown as a coloured background
 };
 
 // One cell of the shown page.

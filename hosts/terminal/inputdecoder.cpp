@@ -15,7 +15,7 @@ constexpr std::string_view PASTE_END = "\x1b[201~";
 constexpr std::size_t CSI_LIMIT = 32;
 
 struct CsiParams {
-    char prefix = 0;   // a private marker such as '<' or '?'
+    char prefix = 0;  // a private marker such as '<' or '?'
     std::vector<int> numbers;
     bool intermediates = false;
 };
@@ -59,18 +59,18 @@ void InputDecoder::add(std::uint8_t byte) {
     case State::Esc: esc(byte); break;
     case State::Csi: csi(byte); break;
     case State::Ss3:
-        if ((byte >= '0' && byte <= '9') || byte == ';') break;   // old xterm modifiers
+        if ((byte >= '0' && byte <= '9') || byte == ';') break;  // old xterm modifiers
         state_ = State::Ground;
         ss3(byte);
         break;
     case State::String:
         // An OSC, DCS, APC or PM string ends with BEL or ST (ESC \).
-        if (byte == 0x07) state_ = State::Ground;
-        else if (byte == ESC) state_ = State::StringEsc;
+        if (byte == 0x07)
+            state_ = State::Ground;
+        else if (byte == ESC)
+            state_ = State::StringEsc;
         break;
-    case State::StringEsc:
-        state_ = byte == '\\' ? State::Ground : State::String;
-        break;
+    case State::StringEsc: state_ = byte == '\\' ? State::Ground : State::String; break;
     case State::X10:
         seq_ += char(byte);
         if (seq_.size() == 3) finishX10();
@@ -87,7 +87,7 @@ void InputDecoder::ground(std::uint8_t byte) {
         // Ctrl+Space: on DOS a 00h starts a two-byte extended key, which this
         // keyboard never sends.
     } else if (byte == 0x7F || byte == 0x08) {
-        key(0x08);   // Backspace, whichever byte the terminal sends for it
+        key(0x08);  // Backspace, whichever byte the terminal sends for it
     } else if (byte < 0x80) {
         key(byte);
     } else if (std::size_t n = utf8::sequencelength(byte)) {
@@ -106,9 +106,13 @@ void InputDecoder::esc(std::uint8_t byte) {
         state_ = State::Csi;
         break;
     case 'O': state_ = State::Ss3; break;
-    case ']': case 'P': case '_': case '^': case 'X': state_ = State::String; break;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X': state_ = State::String; break;
     case ESC:
-        key(ESC);   // the first of two Esc presses; the second waits its turn
+        key(ESC);  // the first of two Esc presses; the second waits its turn
         break;
     default:
         // Esc followed at once by another key (an Alt chord, or fast typing):
@@ -159,8 +163,8 @@ void InputDecoder::finishCsi(std::uint8_t final) {
         switch (first) {
         case 2: emit(EditKeyPress{EDITKEY_INS}); break;
         case 3: emit(EditKeyPress{EDITKEY_DEL}); break;
-        case 5: emit(EditKeyPress{EDITKEY_ROLL_DOWN}); break;   // Page Up
-        case 6: emit(EditKeyPress{EDITKEY_ROLL_UP}); break;     // Page Down
+        case 5: emit(EditKeyPress{EDITKEY_ROLL_DOWN}); break;  // Page Up
+        case 6: emit(EditKeyPress{EDITKEY_ROLL_UP}); break;    // Page Down
         case 200:
             paste_.clear();
             pasteEndMatched_ = 0;
@@ -179,7 +183,7 @@ void InputDecoder::ss3(std::uint8_t final) {
     case 'B': emit(EditKeyPress{EDITKEY_DOWN}); break;
     case 'C': emit(EditKeyPress{EDITKEY_RIGHT}); break;
     case 'D': emit(EditKeyPress{EDITKEY_LEFT}); break;
-    case 'M': key('\r'); break;   // keypad Enter
+    case 'M': key('\r'); break;  // keypad Enter
     case 'X': key('='); break;
     default:
         // The application keypad: SS3 j..y stand for * + , - . / 0..9.
@@ -212,8 +216,10 @@ void InputDecoder::mouse(int code, int col, int row, bool release) {
     // motion flag or without it (rxvt-unicode leaves it off until the first
     // click).
     if ((code & 32) || (button == 3 && !release)) {
-        if (button == 3) emit(MouseReport{MouseAction::Motion, MouseReport::ANY_BUTTON, col, row});
-        else emit(MouseReport{MouseAction::Drag, button, col, row});
+        if (button == 3)
+            emit(MouseReport{MouseAction::Motion, MouseReport::ANY_BUTTON, col, row});
+        else
+            emit(MouseReport{MouseAction::Drag, button, col, row});
         return;
     }
     if (release)
@@ -245,8 +251,10 @@ void InputDecoder::utf8(std::uint8_t byte) {
     if (seq_.size() < utf8Need_) return;
     state_ = State::Ground;
     charset::CharConversion c = charset::utf8chartosjis(seq_);
-    if (c.sjis && !c.sjis->empty()) emit(KeyBytes{*c.sjis});
-    else emit(Unconvertible{});
+    if (c.sjis && !c.sjis->empty())
+        emit(KeyBytes{*c.sjis});
+    else
+        emit(Unconvertible{});
 }
 
 void InputDecoder::paste(std::uint8_t byte) {
@@ -257,8 +265,10 @@ void InputDecoder::paste(std::uint8_t byte) {
     // What looked like the end bracket was text after all.
     for (std::size_t i = 0; i < pasteEndMatched_; i++) storePaste(std::uint8_t(PASTE_END[i]));
     pasteEndMatched_ = 0;
-    if (byte == ESC) pasteEndMatched_ = 1;
-    else storePaste(byte);
+    if (byte == ESC)
+        pasteEndMatched_ = 1;
+    else
+        storePaste(byte);
 }
 
 void InputDecoder::storePaste(std::uint8_t byte) {
@@ -272,7 +282,7 @@ void InputDecoder::finishPaste() {
     std::string_view rest = paste_;
     while (!rest.empty()) {
         std::uint8_t b = std::uint8_t(rest[0]);
-        if (b < 0x20 || b == 0x7F) {   // line ends too: a paste never confirms anything
+        if (b < 0x20 || b == 0x7F) {  // line ends too: a paste never confirms anything
             rest.remove_prefix(1);
             continue;
         }
@@ -282,8 +292,10 @@ void InputDecoder::finishPaste() {
             continue;
         }
         charset::CharConversion c = charset::utf8chartosjis(rest);
-        if (c.sjis) sjis += *c.sjis;
-        else lost = true;
+        if (c.sjis)
+            sjis += *c.sjis;
+        else
+            lost = true;
         rest.remove_prefix(c.consumed ? c.consumed : 1);
     }
     paste_.clear();
@@ -301,10 +313,10 @@ void InputDecoder::timeout(int elapsedMs) {
     case State::Esc: key(ESC); break;
     case State::Utf8: emit(Unconvertible{}); break;
     case State::Paste:
-        pasteEndMatched_ = 0;   // the start of an end bracket that never came whole
+        pasteEndMatched_ = 0;  // the start of an end bracket that never came whole
         finishPaste();
         break;
-    default: break;   // a sequence broken off by the terminal: dropped
+    default: break;  // a sequence broken off by the terminal: dropped
     }
     state_ = State::Ground;
 }

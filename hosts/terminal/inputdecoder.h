@@ -120,7 +120,7 @@ private:
     void ss3(std::uint8_t final);
     template <class Event>
     void emit(Event event) {
-        wheelPartner_.reset();   // the partner of a wheel report comes next or never
+        wheelPartner_.reset();  // the partner of a wheel report comes next or never
         events_.emplace_back(std::in_place_type<Event>, std::move(event));
     }
     void key(std::uint8_t byte) { emit(KeyBytes{std::string(1, char(byte))}); }
@@ -131,7 +131,7 @@ private:
     int escMs_;
     int waited_ = 0;
     State state_ = State::Ground;
-    std::string seq_;       // CSI parameters and intermediates, X10 bytes, UTF-8 bytes
+    std::string seq_;  // CSI parameters and intermediates, X10 bytes, UTF-8 bytes
     std::size_t utf8Need_ = 0;
     std::string paste_;
     std::size_t pasteEndMatched_ = 0;

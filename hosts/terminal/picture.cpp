@@ -9,9 +9,7 @@
 
 namespace terminal {
 
-std::string_view TermCell::text() const {
-    return std::string_view(glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES));
-}
+std::string_view TermCell::text() const { return std::string_view(glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES)); }
 
 void TermCell::setText(std::string_view utf8) {
     glyph.fill(0);
@@ -20,8 +18,9 @@ void TermCell::setText(std::string_view utf8) {
 }
 
 ScreenView viewof(const Machine &m) {
-    return ScreenView{m.text, m.gfx, m.console.cursorShown(), m.console.cursorCol(), m.console.cursorRow(),
-                      m.mouse.shown(), m.mouse.x(), m.mouse.y()};
+    return ScreenView{
+        m.text,      m.gfx,      m.console.cursorShown(), m.console.cursorCol(), m.console.cursorRow(), m.mouse.shown(),
+        m.mouse.x(), m.mouse.y()};
 }
 
 namespace {
@@ -94,7 +93,7 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
     bool reverse = attr & ATTR_REVERSE;
     bool blank = glyph == " " || !(attr & ATTR_VISIBLE);
     cell.kind = CellKind::Narrow;
-    cell.underline = false;   // the pointer's mark of an earlier frame
+    cell.underline = false;  // the pointer's mark of an earlier frame
     if (blank && reverse && (attr & ATTR_VISIBLE)) {
         cell.setText(" ");
         cell.fg = BLACK;

@@ -19,17 +19,17 @@ class Machine;
 namespace terminal {
 
 enum class CellKind : std::uint8_t {
-    Narrow,      // one glyph in one cell
-    WideLeft,    // a double-byte character, drawn from this cell over the next
-    WideRight,   // the cell a WideLeft covers; no glyph of its own
-    Unknown,     // (shadow only) what the terminal shows there is not known
+    Narrow,     // one glyph in one cell
+    WideLeft,   // a double-byte character, drawn from this cell over the next
+    WideRight,  // the cell a WideLeft covers; no glyph of its own
+    Unknown,    // (shadow only) what the terminal shows there is not known
 };
 
 struct TermCell {
     static constexpr std::size_t GLYPH_BYTES = 8;
-    std::array<char, GLYPH_BYTES> glyph{};   // UTF-8, NUL-padded
-    std::uint8_t fg = 7, bg = 0;              // terminal colours 0..7
-    bool underline = false;                   // the mouse pointer's mark
+    std::array<char, GLYPH_BYTES> glyph{};  // UTF-8, NUL-padded
+    std::uint8_t fg = 7, bg = 0;            // terminal colours 0..7
+    bool underline = false;                 // the mouse pointer's mark
     CellKind kind = CellKind::Narrow;
 
     std::string_view text() const;
@@ -54,7 +54,7 @@ struct ScreenView {
     bool cursorShown;
     int cursorCol, cursorRow;
     bool pointerShown;
-    int pointerX, pointerY;   // pixels of the 640 x 400 screen
+    int pointerX, pointerY;  // pixels of the 640 x 400 screen
 };
 ScreenView viewof(const Machine &machine);
 

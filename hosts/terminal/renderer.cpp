@@ -88,8 +88,10 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_) fullClear(want, size);
-    else if (auto shift = shiftedBand(want)) scroll(want, *shift, size);
+    if (!valid_)
+        fullClear(want, size);
+    else if (auto shift = shiftedBand(want))
+        scroll(want, *shift, size);
     for (int row = 0; row < ROWS; row++) paintRow(want, row);
     if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
         // A cursor dancing over the cells while they are drawn would flicker.
@@ -150,8 +152,7 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     int bestGain = 0;
     auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
         int gain = -SCROLL_BYTES - std::abs(lines);
-        for (int r = top; r <= bottom; r++)
-            gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
+        for (int r = top; r <= bottom; r++) gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
             best = Shift{top, bottom, lines};
@@ -168,8 +169,10 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
                 int first = r;
                 while (r < std::min(ROWS, ROWS - lines) && want.cells[r] == shown_.cells[r + lines]) r++;
                 int last = r - 1;
-                if (lines > 0) consider(first, last + lines, lines, first, last);
-                else consider(first + lines, last, lines, first, last);
+                if (lines > 0)
+                    consider(first, last + lines, lines, first, last);
+                else
+                    consider(first + lines, last, lines, first, last);
             }
         }
     }
@@ -237,7 +240,7 @@ void Renderer::paintRow(const TermPicture &want, int row) {
     for (int c = 0; c < COLS; c++) {
         if (!dirty[c]) continue;
         s[c] = w[c];
-        if (w[c].kind == CellKind::WideRight) continue;   // drawn with its left half
+        if (w[c].kind == CellKind::WideRight) continue;  // drawn with its left half
         paintCell(w[c], c, row);
     }
 }
@@ -255,11 +258,11 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         col_ = col + 2 < COLS ? col + 2 : -1;
         moveTo(col, row);
         out_ += cell.text();
-        col_ = -1;   // one column or two: the terminal's width table decides
+        col_ = -1;  // one column or two: the terminal's width table decides
         return;
     }
     out_ += cell.text();
-    col_ = col + 1 < COLS ? col + 1 : -1;   // autowrap is off: the last column keeps the cursor
+    col_ = col + 1 < COLS ? col + 1 : -1;  // autowrap is off: the last column keeps the cursor
 }
 
 // The shortest of the ways there: an absolute move, or from where the cursor
@@ -275,8 +278,10 @@ void Renderer::moveTo(int col, int row) {
     };
     if (row_ >= 0) {
         std::string vertical;
-        if (row > row_) vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
-        else if (row < row_) vertical = csi(row_ - row, 'A');
+        if (row > row_)
+            vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
+        else if (row < row_)
+            vertical = csi(row_ - row, 'A');
         consider(vertical + '\r' + (col > 0 ? csi(col, 'C') : ""));
         consider(vertical + csi(col + 1, 'G'));
         if (col_ >= 0 && col == col_) consider(vertical);
@@ -354,7 +359,7 @@ void Renderer::tooSmall(TerminalSize size) {
     std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
     if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
     out_ += "\x1b[?25l\x1b[0m\x1b[2J";
-    int row = std::max(size.rows, 2) / 2;   // 1-based: the lines sit about the middle
+    int row = std::max(size.rows, 2) / 2;  // 1-based: the lines sit about the middle
     for (const std::string &text : lines) {
         out_ += "\x1b[";
         append(out_, row++);

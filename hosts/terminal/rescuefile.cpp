@@ -20,7 +20,7 @@ RescueWritten writeseries(const std::string &base, std::string_view contents) {
         std::string path = n == 0 ? base : base + "." + std::to_string(n);
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST) continue;   // an older copy, or something planted: the next name
+            if (errno == EEXIST) continue;  // an older copy, or something planted: the next name
             return {"", path + ": " + std::strerror(errno)};
         }
         bool ok = writeall(fd, contents.data(), contents.size());

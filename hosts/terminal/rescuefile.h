@@ -11,8 +11,8 @@
 namespace terminal {
 
 struct RescueWritten {
-    std::string path;    // the host path written, empty on failure
-    std::string error;   // why nothing was written
+    std::string path;   // the host path written, empty on failure
+    std::string error;  // why nothing was written
 };
 
 // `hostName`: the drawing's file name on the host (UTF-8), may be empty.

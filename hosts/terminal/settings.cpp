@@ -25,8 +25,10 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
     Settings s;
     error.clear();
     if (auto mouse = lookup("TEBRA_MOUSE")) {
-        if (*mouse == "0") s.mouse = false;
-        else if (*mouse != "1") error = "TEBRA_MOUSE must be 0 or 1";
+        if (*mouse == "0")
+            s.mouse = false;
+        else if (*mouse != "1")
+            error = "TEBRA_MOUSE must be 0 or 1";
     }
     const std::pair<const char *, int *> times[] = {{"TEBRA_WAIT_MS", &s.waitMs}, {"TEBRA_ESC_MS", &s.escMs}};
     for (auto [name, ms] : times) {
@@ -34,17 +36,24 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
             error = std::string(name) + " must be a number of milliseconds from 0 to " + std::to_string(MAX_MS);
     }
     if (auto repeat = lookup("TEBRA_REPEAT_MS"); repeat && error.empty()) {
-        if (auto ms = repeatmsfromtext(*repeat)) s.repeatMs = *ms;
-        else error = REPEAT_MS_RULE;
+        if (auto ms = repeatmsfromtext(*repeat))
+            s.repeatMs = *ms;
+        else
+            error = REPEAT_MS_RULE;
     }
     if (auto amb = lookup("TEBRA_AMBIGUOUS"); amb && error.empty()) {
-        if (*amb == "narrow") s.ambiguous = Settings::Ambiguous::Narrow;
-        else if (*amb == "wide") s.ambiguous = Settings::Ambiguous::Wide;
-        else error = "TEBRA_AMBIGUOUS must be narrow or wide";
+        if (*amb == "narrow")
+            s.ambiguous = Settings::Ambiguous::Narrow;
+        else if (*amb == "wide")
+            s.ambiguous = Settings::Ambiguous::Wide;
+        else
+            error = "TEBRA_AMBIGUOUS must be narrow or wide";
     }
     if (auto pairs = lookup("TEBRA_WHEEL_PAIRS"); pairs && error.empty()) {
-        if (*pairs == "0" || *pairs == "1") s.wheelPairs = *pairs == "1";
-        else error = "TEBRA_WHEEL_PAIRS must be 0 or 1";
+        if (*pairs == "0" || *pairs == "1")
+            s.wheelPairs = *pairs == "1";
+        else
+            error = "TEBRA_WHEEL_PAIRS must be 0 or 1";
     } else if (!pairs) {
         auto term = lookup("TERM");
         s.wheelPairs = lookup("ALACRITTY_WINDOW_ID") || (term && term->starts_with("alacritty"));

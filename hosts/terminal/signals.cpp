@@ -27,12 +27,22 @@ void (*crashHook)(int) = nullptr;
 // signals, and those the kernel never lets a handler have.
 bool handledapart(int sig) {
     switch (sig) {
-    case SIGTSTP: case SIGCONT: case SIGWINCH: case SIGINT: case SIGCHLD: case SIGURG:
-    case SIGTTIN: case SIGTTOU: case SIGSTOP: case SIGKILL:
-    case SIGSEGV: case SIGBUS: case SIGILL: case SIGFPE: case SIGABRT:
-        return true;
-    default:
-        return false;
+    case SIGTSTP:
+    case SIGCONT:
+    case SIGWINCH:
+    case SIGINT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGSTOP:
+    case SIGKILL:
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT: return true;
+    default: return false;
     }
 }
 
@@ -113,8 +123,7 @@ int wakefd() { return pipeFds[0]; }
 
 SignalsSeen take() {
     char buf[64];
-    while (::read(pipeFds[0], buf, sizeof buf) > 0) {
-    }
+    while (::read(pipeFds[0], buf, sizeof buf) > 0) {}
     SignalsSeen seen;
     seen.hangup = hangupSignal.load();
     unsigned suspend = suspendAt.load(), resume = resumeAt.load();

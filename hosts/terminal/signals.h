@@ -8,10 +8,10 @@
 namespace terminal {
 
 struct SignalsSeen {
-    int hangup = 0;          // the first signal that ends the program (SIGHUP, SIGTERM, SIGUSR1, ...)
-    bool suspend = false;    // SIGTSTP, and no SIGCONT after it
-    bool resume = false;     // SIGCONT
-    bool resize = false;     // SIGWINCH
+    int hangup = 0;        // the first signal that ends the program (SIGHUP, SIGTERM, SIGUSR1, ...)
+    bool suspend = false;  // SIGTSTP, and no SIGCONT after it
+    bool resume = false;   // SIGCONT
+    bool resize = false;   // SIGWINCH
     bool any() const { return hangup || suspend || resume || resize; }
 };
 

@@ -66,8 +66,7 @@ std::string absolutepath(const std::string &path) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
-                           std::function<std::optional<EditorRescue>()> rescue)
+TerminalHost::TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue)
     : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs, settings.wheelPairs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
 }
@@ -75,7 +74,7 @@ TerminalHost::TerminalHost(Tty &tty, const Settings &settings,
 void TerminalHost::idle(Machine &machine, bool paced) {
     if (!started_) enterFullScreen();
     recentConsole_.clear();
-    actOnSignals(&machine);   // before any input queued behind them
+    actOnSignals(&machine);  // before any input queued behind them
     if (tty_.size().fits() && deliverOne(machine)) return;
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
@@ -106,7 +105,7 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 }
 
 void TerminalHost::wait(Machine &machine, int units) {
-    if (!refusal_.empty()) return;   // no terminal to show the pause on
+    if (!refusal_.empty()) return;  // no terminal to show the pause on
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
     while (Clock::now() < deadline) pump(&machine, msuntil(deadline));
@@ -115,8 +114,7 @@ void TerminalHost::wait(Machine &machine, int units) {
 void TerminalHost::consoleBytes(std::string_view bytes) {
     if (started_) {
         recentConsole_ += bytes;
-        if (recentConsole_.size() > RECENT_LIMIT)
-            recentConsole_.erase(0, recentConsole_.size() - RECENT_LIMIT);
+        if (recentConsole_.size() > RECENT_LIMIT) recentConsole_.erase(0, recentConsole_.size() - RECENT_LIMIT);
         return;
     }
     std::string text;
@@ -125,13 +123,15 @@ void TerminalHost::consoleBytes(std::string_view bytes) {
     if (!text.empty()) startupLineOpen_ = text.back() != '\n';
     if (cleared) {
         enterFullScreen();
-        consoleBytes(bytes);   // what follows the clear belongs to the full screen
+        consoleBytes(bytes);  // what follows the clear belongs to the full screen
     }
 }
 
 void TerminalHost::errorBytes(std::string_view bytes) {
-    if (started_ && !ended_) heldErrors_ += bytes;
-    else tty_.writeError(errortext(bytes));
+    if (started_ && !ended_)
+        heldErrors_ += bytes;
+    else
+        tty_.writeError(errortext(bytes));
 }
 
 void TerminalHost::bell() { tty_.write("\a"); }
@@ -178,7 +178,7 @@ void TerminalHost::pump(Machine *machine, int timeoutMs) {
 void TerminalHost::readInput() {
     char buf[4096];
     ssize_t n = ::read(tty_.in(), buf, sizeof buf);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw HangupEnd{SIGHUP};   // the terminal is gone
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw HangupEnd{SIGHUP};  // the terminal is gone
     if (n < 0) return;
     decoder_.add(tty_.received(std::string_view(buf, std::size_t(n))));
     quietSince_ = Clock::now();
@@ -187,14 +187,17 @@ void TerminalHost::readInput() {
 void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *report = std::get_if<CursorReport>(&e)) {
-            if (probeCol_ == 0) probeCol_ = report->col;
-            else if (wideProbeCol_ == 0) wideProbeCol_ = report->col;
+            if (probeCol_ == 0)
+                probeCol_ = report->col;
+            else if (wideProbeCol_ == 0)
+                wideProbeCol_ = report->col;
         } else if (std::holds_alternative<Unconvertible>(e)) {
             bell();
-        } else if (auto *m = std::get_if<MouseReport>(&e); m && m->action == MouseAction::Motion && !queue_.empty() &&
+        } else if (auto *m = std::get_if<MouseReport>(&e);
+                   m && m->action == MouseAction::Motion && !queue_.empty() &&
                    std::holds_alternative<MouseReport>(queue_.back()) &&
                    std::get<MouseReport>(queue_.back()).action == MouseAction::Motion) {
-            queue_.back() = e;   // hover with no button down: only where it ends matters
+            queue_.back() = e;  // hover with no button down: only where it ends matters
         } else {
             queue_.push_back(std::move(e));
         }
@@ -210,7 +213,7 @@ void TerminalHost::actOnSignals(Machine *machine) {
         tty_.leaveFullScreen();
         signals::stopself();
         if (full) tty_.enterFullScreen(settings_.mouse);
-        seen = signals::take();   // the SIGCONT that woke us is this resume
+        seen = signals::take();  // the SIGCONT that woke us is this resume
         if (seen.hangup) throw HangupEnd{seen.hangup};
         renderer_.invalidate();
     }
@@ -227,10 +230,14 @@ bool TerminalHost::deliverOne(Machine &machine) {
     if (queue_.empty()) return false;
     InputEvent e = std::move(queue_.front());
     queue_.pop_front();
-    if (auto *k = std::get_if<KeyBytes>(&e)) machine.keyboard.enter(k->bytes);
-    else if (auto *p = std::get_if<Paste>(&e)) machine.keyboard.enter(p->sjis);
-    else if (auto *edit = std::get_if<EditKeyPress>(&e)) machine.keyboard.press(edit->key);
-    else if (auto *m = std::get_if<MouseReport>(&e)) deliverMouse(machine, *m);
+    if (auto *k = std::get_if<KeyBytes>(&e))
+        machine.keyboard.enter(k->bytes);
+    else if (auto *p = std::get_if<Paste>(&e))
+        machine.keyboard.enter(p->sjis);
+    else if (auto *edit = std::get_if<EditKeyPress>(&e))
+        machine.keyboard.press(edit->key);
+    else if (auto *m = std::get_if<MouseReport>(&e))
+        deliverMouse(machine, *m);
     return true;
 }
 
@@ -241,7 +248,8 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     // A release is never lost, or the driver would think the button still
     // held; other reports from outside the 80 x 25 screen mean nothing.
     if (!inside && r.action != MouseAction::Release) return;
-    mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)), cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
+    mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)),
+                 cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
     int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
     if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
     if (r.action == MouseAction::Release) {

@@ -93,12 +93,12 @@ private:
     Composer composer_;
     Renderer renderer_;
     ConsoleText startupText_;
-    bool started_ = false;   // the editor has cleared the screen: full-screen from then on
+    bool started_ = false;  // the editor has cleared the screen: full-screen from then on
     bool ended_ = false;
     std::string refusal_;
-    bool startupLineOpen_ = false;   // start-up text was written that did not end its line
+    bool startupLineOpen_ = false;  // start-up text was written that did not end its line
     std::string heldErrors_;
-    std::string recentConsole_;   // console bytes since the last idle point
+    std::string recentConsole_;  // console bytes since the last idle point
     std::deque<InputEvent> queue_;
     Clock::time_point quietSince_ = Clock::now();
     int probeCol_ = 0, wideProbeCol_ = 0;

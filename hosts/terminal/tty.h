@@ -40,7 +40,7 @@ public:
     // All of it, retried over interruptions; a terminal that has gone away
     // takes nothing more. UTF-8, converted to the terminal's codeset.
     void write(std::string_view bytes);
-    void writeError(std::string_view bytes);   // standard error
+    void writeError(std::string_view bytes);  // standard error
     // Bytes read from the terminal, as UTF-8.
     std::string received(std::string_view bytes) { return codeset_.fromTerminal(bytes); }
 

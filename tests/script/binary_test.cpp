@@ -12,8 +12,8 @@ namespace {
 struct Binary : ::testing::Test {
     // Runs tebra-script with `args` (already quoted for the shell) in the folder.
     int run(const std::string &args) {
-        std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + args +
-                              " >stdout.txt 2>stderr.txt </dev/null";
+        std::string command =
+            "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
         int status = std::system(command.c_str());
         out = folder.read("stdout.txt");
         err = folder.read("stderr.txt");

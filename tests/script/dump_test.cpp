@@ -21,9 +21,9 @@ using DumpAttr = ScreenFixture;
 
 TEST_F(DumpScreen, CellsAsText) {
     cell(0, 0, 'A', 0);
-    cell(1, 0, 0x04, 0x22);   // あ, JIS 2422, left half
-    cell(2, 0, 0x04, 0xA2);   // and its right half
-    cell(3, 0, 0x95, 0);      // a graphic character
+    cell(1, 0, 0x04, 0x22);  // あ, JIS 2422, left half
+    cell(2, 0, 0x04, 0xA2);  // and its right half
+    cell(3, 0, 0x95, 0);     // a graphic character
     cell(5, 0, 'z', 0);
     // The stored form of an invalid pair: a single E0h and a half with no left.
     cell(0, 1, 0xE0, 0x00);
@@ -48,8 +48,7 @@ TEST_F(DumpScreen, CellsAsText) {
 
 TEST_F(DumpAttr, ColourLetters) {
     // The colour numbers 0..7 as the configuration maps them, then reverse and invisible.
-    const std::uint8_t attributes[] = {0x01, 0x41, 0x81, 0xC1, 0x21, 0x61, 0xA1, 0xE1,
-                                       0x45, 0xE5, 0x40, 0xE4};
+    const std::uint8_t attributes[] = {0x01, 0x41, 0x81, 0xC1, 0x21, 0x61, 0xA1, 0xE1, 0x45, 0xE5, 0x40, 0xE4};
     for (int i = 0; i < 12; ++i) text.attrs[TextScreen::offset(i, 24)] = attributes[i];
     dump::Lines lines = dump::attr(text);
     ASSERT_EQ(lines.size(), 25u);
@@ -64,12 +63,12 @@ TEST(DumpGfx, MainColourOfEachCell) {
         plane.setColour(colour);
         plane.rectangle(GFX_FILLED, x1, y1, x2, y2);
     };
-    fill(3, 0, 0, 7, 0);        // cell 0: one row of colour 3, the rest 0
-    fill(6, 8, 0, 15, 7);       // cell 1: half 6 ...
-    fill(2, 8, 8, 15, 15);      //         ... half 2: a tie goes to 2
-    fill(4, 16, 0, 23, 15);     // cell 2: all 4 ...
-    fill(5, 16, 0, 17, 0);      //         ... but 2 pixels of 5
-    fill(1, 632, 384, 639, 399);   // the last cell
+    fill(3, 0, 0, 7, 0);          // cell 0: one row of colour 3, the rest 0
+    fill(6, 8, 0, 15, 7);         // cell 1: half 6 ...
+    fill(2, 8, 8, 15, 15);        //         ... half 2: a tie goes to 2
+    fill(4, 16, 0, 23, 15);       // cell 2: all 4 ...
+    fill(5, 16, 0, 17, 0);        //         ... but 2 pixels of 5
+    fill(1, 632, 384, 639, 399);  // the last cell
     dump::Lines lines = dump::gfx(plane);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "324" + std::string(77, '.'));
@@ -89,8 +88,7 @@ TEST(DumpGfx, OnlyTheShownPage) {
 
 TEST(DumpSheet, LinesAsTextWithoutTrailingBlanks) {
     std::vector<std::string> sheet = {"ab  \x82\xa0  ", "\x80\x20x", "", "   ", "\x95", "  ", ""};
-    EXPECT_EQ(dump::sheet(sheet),
-              (dump::Lines{"ab  あ", "??x", "", "", "?"}));
+    EXPECT_EQ(dump::sheet(sheet), (dump::Lines{"ab  あ", "??x", "", "", "?"}));
     EXPECT_EQ(dump::sheet({"  ", ""}), dump::Lines{});
 }
 
@@ -105,8 +103,7 @@ TEST(DumpState, PairsThenConsoleAndPointer) {
     Machine machine(host);
     machine.console.write("\x1b[3;12H\x1b[>5h");
     machine.mouse.moveTo(639, 399);
-    dump::Lines lines =
-        dump::state({{"editorMode", "1"}, {"fileName", "あ.txt"}, {"lastFind", ""}}, machine);
+    dump::Lines lines = dump::state({{"editorMode", "1"}, {"fileName", "あ.txt"}, {"lastFind", ""}}, machine);
     EXPECT_EQ(lines, (dump::Lines{"editorMode 1", "fileName あ.txt", "lastFind", "console 11 2 hidden",
                                   "pointer 79 24 hidden"}));
     MouseRegs show;

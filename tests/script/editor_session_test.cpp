@@ -10,13 +10,10 @@ std::string spaces(int n) { return std::string(n, ' '); }
 
 const std::string START_MESSAGE = "始点を指定して下さい";
 const std::string END_MESSAGE = "終点を指定して下さい";
-const std::string MENU_ITEMS =
-    "│   R読込    S保存    M移動    Cｶｯﾄ     Pﾍﾟｰｽﾄ   Uｱﾝﾄﾞｩ   G文字    Q終了       │";
-const std::string QUIT_QUESTION =
-    "│ファイルが保存されてません。終了してよろしいですか。         Ｙes    Ｎo      │";
+const std::string MENU_ITEMS = "│   R読込    S保存    M移動    Cｶｯﾄ     Pﾍﾟｰｽﾄ   Uｱﾝﾄﾞｩ   G文字    Q終了       │";
+const std::string QUIT_QUESTION = "│ファイルが保存されてません。終了してよろしいですか。         Ｙes    Ｎo      │";
 
-TEST(DotModeSession, PlacingAndDragging)
-{
+TEST(DotModeSession, PlacingAndDragging) {
     Session s;
     int status = s.play(
         // A drag of "■" from an even column paints even columns only, from an
@@ -37,8 +34,7 @@ TEST(DotModeSession, PlacingAndDragging)
                                          spaces(77) + "*", "", "", "", "", spaces(40) + "*"}));
 }
 
-TEST(DotModeSession, HeldScrollArrowMovesOneLinePerRepeatInterval)
-{
+TEST(DotModeSession, HeldScrollArrowMovesOneLinePerRepeatInterval) {
     // The first step comes with the press; each 50 ms held brings one more.
     const std::pair<int, std::string> cases[] = {{0, "0"}, {50, "1"}, {100, "2"}, {200, "4"}, {49, "0"}};
     for (const auto &[ms, offset] : cases) {
@@ -48,15 +44,13 @@ TEST(DotModeSession, HeldScrollArrowMovesOneLinePerRepeatInterval)
     }
 }
 
-TEST(DotModeSession, ScrollKeysInQuickSuccessionAreAllTaken)
-{
+TEST(DotModeSession, ScrollKeysInQuickSuccessionAreAllTaken) {
     Session s;
     s.play("key RollUp\nkey RollUp\nkey RollUp\nkey RollDown\ndump state\n");
     EXPECT_NE(s.out.find("topLineOffset 1\n"), std::string::npos) << s.out;
 }
 
-TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
-{
+TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor) {
     Session s;
     int status = s.play("key Right Right Up\nkey Enter\ndump sheet state\n", "--mouse=absent");
     EXPECT_EQ(status, 3) << s.err;
@@ -66,8 +60,7 @@ TEST(DotModeSession, KeyboardOnlyEnterPlacesAtTheTextCursor)
 // Without a mouse the console cursor is the pointer: whenever dot mode waits
 // for a command it stands on the cell where Enter will place, also after the
 // menu or a question wrote elsewhere.
-TEST(DotModeSession, KeyboardOnlyTheCursorShowsWhereEnterPlaces)
-{
+TEST(DotModeSession, KeyboardOnlyTheCursorShowsWhereEnterPlaces) {
     const std::pair<const char *, std::string> cases[] = {
         {"at the start", ""},
         {"after the menu left with Esc", "key Esc\nkey Esc\n"},
@@ -80,16 +73,15 @@ TEST(DotModeSession, KeyboardOnlyTheCursorShowsWhereEnterPlaces)
     for (const auto &[name, script] : cases) {
         SCOPED_TRACE(name);
         Session s;
-        int status = s.play("key Right Right Down\n" + script + "dump state\nkey 1\nkey Enter\ndump sheet\n",
-                            "--mouse=absent");
+        int status =
+            s.play("key Right Right Down\n" + script + "dump state\nkey 1\nkey Enter\ndump sheet\n", "--mouse=absent");
         EXPECT_EQ(status, 3) << s.err;
         EXPECT_NE(s.out.find("\nconsole 41 12 shown\n"), std::string::npos) << s.out;
         EXPECT_EQ(s.section("sheet").at(11), spaces(41) + "*");
     }
 }
 
-TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
-{
+TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws) {
     Session s;
     int status = s.play(
         // A run in line mode, undone.
@@ -101,32 +93,29 @@ TEST(DotModeSession, UndoAfterAPlacementOnlyRedraws)
     EXPECT_EQ(s.section("sheet", 1), (Lines{"", "", "", "", "  ********", "", "", "", "", spaces(20) + "*"}));
 }
 
-TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw)
-{
+TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw) {
     Session s;
     int status = s.play("click 30 0\nkey * X Z !\nclick 20 24\nclick 60 23\ndump screen sheet\n");
     EXPECT_EQ(status, 3) << s.err;
-    EXPECT_EQ(s.sent("ドット"), 1);   // the mode name was not shown again
+    EXPECT_EQ(s.sent("ドット"), 1);  // the mode name was not shown again
     EXPECT_EQ(s.section("sheet"), Lines{});
     EXPECT_EQ(s.screenrow(0, 23).substr(0, 11), "  ドット");
 }
 
-TEST(LineModeSession, PreviewAndMessages)
-{
+TEST(LineModeSession, PreviewAndMessages) {
     Session s;
-    int status = s.play(
-        "key s\ndump screen\n"                                  // 0: line mode, start message
-        "click 2 3\ndump screen attr\n"                         // 1: the start cell previewed, end message
-        "move 8 3\ndump screen attr\n"                          // 2: the rubber band follows
-        "move 8 23\ndump screen attr\n"                         // 3: gone on the status row
-        "move 5 3\ndump screen attr\n"                          // 4: back from the start cell
-        "dblclick 5 3\nkey X D *\ndump screen attr sheet\n"     // 5: neither confirm nor cancel
-        "key Esc\ndump screen\n"                                // 6: redrawn, no menu, no message
-        "key Esc\ndump screen\n"                                // 7: the menu
-        "key Esc\ndump screen\n"                                // 8: back, start message
-        "key E\nkey Esc\ndump screen\n"                         // 9: back, no start message
-        "click 2 6\nmove 9 6\nkey Esc\ndump screen sheet\n"     // 10: a cancelled run
-        "click 3 23\ndump screen\n");                           // 11: dot mode
+    int status = s.play("key s\ndump screen\n"                               // 0: line mode, start message
+                        "click 2 3\ndump screen attr\n"                      // 1: the start cell previewed, end message
+                        "move 8 3\ndump screen attr\n"                       // 2: the rubber band follows
+                        "move 8 23\ndump screen attr\n"                      // 3: gone on the status row
+                        "move 5 3\ndump screen attr\n"                       // 4: back from the start cell
+                        "dblclick 5 3\nkey X D *\ndump screen attr sheet\n"  // 5: neither confirm nor cancel
+                        "key Esc\ndump screen\n"                             // 6: redrawn, no menu, no message
+                        "key Esc\ndump screen\n"                             // 7: the menu
+                        "key Esc\ndump screen\n"                             // 8: back, start message
+                        "key E\nkey Esc\ndump screen\n"                      // 9: back, no start message
+                        "click 2 6\nmove 9 6\nkey Esc\ndump screen sheet\n"  // 10: a cancelled run
+                        "click 3 23\ndump screen\n");                        // 11: dot mode
     EXPECT_EQ(status, 3) << s.err;
 
     EXPECT_EQ(s.screenrow(0, 23).substr(0, 11), "  ライン");
@@ -177,8 +166,7 @@ TEST(LineModeSession, PreviewAndMessages)
 // else: also when the end point arrives as a press at a new cell in the same
 // poll as its move (a quick click, a terminal that reports drags but not plain
 // motion), or the confirm comes from outside the drawing area.
-TEST(LineModeSession, NoBandStaysAfterARun)
-{
+TEST(LineModeSession, NoBandStaysAfterARun) {
     const std::pair<const char *, std::string> cases[] = {
         {"a click at a new cell", "click 6 9\n"},
         {"a press at a new cell, released later", "down 6 9\nup 6 9\n"},
@@ -203,58 +191,50 @@ TEST(LineModeSession, NoBandStaysAfterARun)
     }
 }
 
-TEST(MenuSession, OpenedWithEscERightClickAndLeftWithEsc)
-{
+TEST(MenuSession, OpenedWithEscERightClickAndLeftWithEsc) {
     Session s;
-    int status = s.play(
-        "key Esc\ndump screen\nkey Esc\ndump screen\n"
-        "key e\ndump screen\nkey Esc\n"
-        "click 30 10 right\ndump screen\nkey Esc\n"
-        // The q's typed ahead with the E are dropped before the menu reads (two,
-        // as the chooser's pointer read would take a single one anyway).
-        "burst Eqq\ndump screen\n"
-        // Keys that are no command: nothing happens, the bar is not redrawn.
-        "key X 7 1 *\ndump screen\n"
-        "key Esc\ndump screen\n");
+    int status = s.play("key Esc\ndump screen\nkey Esc\ndump screen\n"
+                        "key e\ndump screen\nkey Esc\n"
+                        "click 30 10 right\ndump screen\nkey Esc\n"
+                        // The q's typed ahead with the E are dropped before the menu reads (two,
+                        // as the chooser's pointer read would take a single one anyway).
+                        "burst Eqq\ndump screen\n"
+                        // Keys that are no command: nothing happens, the bar is not redrawn.
+                        "key X 7 1 *\ndump screen\n"
+                        "key Esc\ndump screen\n");
     EXPECT_EQ(status, 3) << s.err;
-    for (int dump : {0, 2, 3, 4, 5})
-        EXPECT_EQ(s.screenrow(dump, 22), MENU_ITEMS) << dump;
+    for (int dump : {0, 2, 3, 4, 5}) EXPECT_EQ(s.screenrow(dump, 22), MENU_ITEMS) << dump;
     EXPECT_EQ(s.screenrow(1, 22), "");
     EXPECT_EQ(s.screenrow(1, 23).substr(0, 11), "  ドット");
-    EXPECT_EQ(s.sent("Uｱﾝﾄﾞｩ"), 4);   // drawn once on each opening
+    EXPECT_EQ(s.sent("Uｱﾝﾄﾞｩ"), 4);  // drawn once on each opening
     EXPECT_EQ(s.screenrow(6, 22), "");
 }
 
-TEST(MenuSession, QuitWithoutChangesLeavesAtOnce)
-{
+TEST(MenuSession, QuitWithoutChangesLeavesAtOnce) {
     Session s;
     EXPECT_EQ(s.play("key Esc\nkey q\ndump screen\n"), 0) << s.err;
     EXPECT_EQ(s.sent("終了してよろしいですか"), 0);
 }
 
-TEST(MenuSession, QuitWithChangesAsksUntilYesOrNo)
-{
+TEST(MenuSession, QuitWithChangesAsksUntilYesOrNo) {
     Session s;
-    int status = s.play(
-        "click 10 5\nkey Esc\nkey Q\ndump screen\n"
-        // No keeps the menu open with the bar drawn again.
-        "key N\ndump screen\n"
-        // Esc does not cancel the question; Enter takes the highlighted Ｙes.
-        "key Q\nkey Esc\ndump screen\nkey Enter\n");
+    int status = s.play("click 10 5\nkey Esc\nkey Q\ndump screen\n"
+                        // No keeps the menu open with the bar drawn again.
+                        "key N\ndump screen\n"
+                        // Esc does not cancel the question; Enter takes the highlighted Ｙes.
+                        "key Q\nkey Esc\ndump screen\nkey Enter\n");
     EXPECT_EQ(status, 0) << s.err;
     EXPECT_EQ(s.screenrow(0, 22), QUIT_QUESTION);
     EXPECT_EQ(s.screenrow(1, 22), MENU_ITEMS);
     EXPECT_EQ(s.screenrow(2, 22), QUIT_QUESTION);
 }
 
-TEST(MenuSession, UndoFromTheMenuWithTheSelectionCarried)
-{
+TEST(MenuSession, UndoFromTheMenuWithTheSelectionCarried) {
     Session s;
-    int status = s.play(
-        "key S\nclick 2 3\nclick 6 3\nkey Esc\n"
-        // Five steps right reach U; Enter undoes and the highlight stays there.
-        "key Right Right Right Right Right\nkey Enter\ndump screen attr sheet\n"
-        "key Esc\n");
+    int status = s.play("key S\nclick 2 3\nclick 6 3\nkey Esc\n"
+                        // Five steps right reach U; Enter undoes and the highlight stays there.
+                        "key Right Right Right Right Right\nkey Enter\ndump screen attr sheet\n"
+                        "key Esc\n");
     EXPECT_EQ(status, 3) << s.err;
     EXPECT_EQ(s.section("sheet"), Lines{});
     EXPECT_EQ(s.screenrow(0, 22), MENU_ITEMS);

@@ -12,8 +12,7 @@ std::string spaces(int n) { return std::string(n, ' '); }
 
 const std::string SAVED = "ファイルに保存しました";
 
-TEST(FileSession, ADrawingSavedInOneRunLoadsTheSameInTheNext)
-{
+TEST(FileSession, ADrawingSavedInOneRunLoadsTheSameInTheNext) {
     Session s;
     int status = s.play(
         // Palette page 0: cell 1 "*", cell 5 "▲" (a pair), then a line run.
@@ -35,8 +34,7 @@ TEST(FileSession, ADrawingSavedInOneRunLoadsTheSameInTheNext)
     // Every line of the file is the full width with CR LF.
     const std::string file = s.folder.read("pic.txt");
     EXPECT_EQ(file.size(), 6u * 80);
-    for (std::size_t at = 78; at < file.size(); at += 80)
-        EXPECT_EQ(file.substr(at, 2), "\r\n") << at;
+    for (std::size_t at = 78; at < file.size(); at += 80) EXPECT_EQ(file.substr(at, 2), "\r\n") << at;
 
     status = s.play("key Esc\nkey R\ntype pic.txt\nkey Enter\ndump screen sheet state\n");
     EXPECT_EQ(status, 3) << s.err;
@@ -47,8 +45,7 @@ TEST(FileSession, ADrawingSavedInOneRunLoadsTheSameInTheNext)
     EXPECT_EQ(s.folder.read("pic.txt"), file) << "loading changes nothing on disk";
 }
 
-TEST(FileSession, AJapaneseNameTypedAtThePromptLoadsDoubleByteContent)
-{
+TEST(FileSession, AJapaneseNameTypedAtThePromptLoadsDoubleByteContent) {
     Session s;
     // 絵, 漢字 and a half-width katakana line, in Shift-JIS on disk.
     s.folder.write("絵.txt", "\x8A\xBF\x8E\x9A\r\n\xB1\xB2\xB3\r\n");
@@ -60,8 +57,7 @@ TEST(FileSession, AJapaneseNameTypedAtThePromptLoadsDoubleByteContent)
     EXPECT_EQ(s.screenrow(0, 1).substr(0, 6), "漢字") << "the first Sheet row shows the file";
 }
 
-TEST(FileSession, AJapaneseNameTypedAtTheSavePromptIsAUtf8NameOnDisk)
-{
+TEST(FileSession, AJapaneseNameTypedAtTheSavePromptIsAUtf8NameOnDisk) {
     Session s;
     int status = s.play("key 1\nclick 3 2\nkey Esc\nkey S\ntype 図形.txt\nkey Enter\ndump state\nkey Q\n");
     EXPECT_EQ(status, 0) << s.err;
@@ -70,13 +66,11 @@ TEST(FileSession, AJapaneseNameTypedAtTheSavePromptIsAUtf8NameOnDisk)
     EXPECT_NE(s.out.find("fileName 図形.txt\n"), std::string::npos);
 }
 
-TEST(FileSession, SavingOverAFileAsksAndBKeepsTheOldOneAsItsBackup)
-{
+TEST(FileSession, SavingOverAFileAsksAndBKeepsTheOldOneAsItsBackup) {
     Session s;
     s.folder.write("report.txt", "old\r\n");
-    int status = s.play(
-        "key 1\nclick 3 2\nkey Esc\nkey S\ntype report.txt\nkey Enter\n"
-        "dump screen\nkey B\ndump state\nkey Q\n");
+    int status = s.play("key 1\nclick 3 2\nkey Esc\nkey S\ntype report.txt\nkey Enter\n"
+                        "dump screen\nkey B\ndump state\nkey Q\n");
     EXPECT_EQ(status, 0) << s.err;
     EXPECT_EQ(s.screenrow(0, 22).substr(0, 6), "│フ") << "the question is on the item row";
     EXPECT_EQ(s.folder.read("report.BAK"), "old\r\n");

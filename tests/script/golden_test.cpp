@@ -16,32 +16,25 @@ namespace fs = std::filesystem;
 
 const fs::path GOLDEN_DIR = TEBRA_GOLDEN_DIR;
 
-std::string readfile(const fs::path &path)
-{
+std::string readfile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void writefile(const fs::path &path, const std::string &contents)
-{
-    std::ofstream(path, std::ios::binary) << contents;
-}
+void writefile(const fs::path &path, const std::string &contents) { std::ofstream(path, std::ios::binary) << contents; }
 
-std::vector<std::string> sessionnames()
-{
+std::vector<std::string> sessionnames() {
     std::vector<std::string> names;
     for (const fs::directory_entry &entry : fs::directory_iterator(GOLDEN_DIR))
-        if (fs::exists(entry.path() / "script"))
-            names.push_back(entry.path().filename().string());
+        if (fs::exists(entry.path() / "script")) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Control bytes other than LF written as \xNN, so a console line can be read.
-std::string visible(const std::string &line)
-{
+std::string visible(const std::string &line) {
     std::string out;
     for (unsigned char c : line) {
         if (c < 0x20 || c == 0x7F) {
@@ -56,8 +49,7 @@ std::string visible(const std::string &line)
 }
 
 // A long line (the console's bytes are mostly one) is shown around `at` only.
-std::string around(const std::string &line, std::size_t at)
-{
+std::string around(const std::string &line, std::size_t at) {
     constexpr std::size_t BEFORE = 30, AFTER = 50;
     std::size_t from = at > BEFORE ? at - BEFORE : 0;
     std::string shown = visible(line.substr(from, BEFORE + AFTER));
@@ -65,22 +57,17 @@ std::string around(const std::string &line, std::size_t at)
 }
 
 // Empty when equal; otherwise where the two first part and how.
-std::string firstdifference(const std::string &expected, const std::string &actual)
-{
-    if (expected == actual)
-        return "";
+std::string firstdifference(const std::string &expected, const std::string &actual) {
+    if (expected == actual) return "";
     std::istringstream want(expected), got(actual);
     std::string wantline, gotline;
     for (int number = 1;; number++) {
         bool haswant = bool(std::getline(want, wantline));
         bool hasgot = bool(std::getline(got, gotline));
-        if (!haswant && !hasgot)
-            return "they differ only in the final line end";
-        if (haswant && hasgot && wantline == gotline)
-            continue;
+        if (!haswant && !hasgot) return "they differ only in the final line end";
+        if (haswant && hasgot && wantline == gotline) continue;
         std::size_t at = 0;
-        while (haswant && hasgot && at < wantline.size() && at < gotline.size() && wantline[at] == gotline[at])
-            at++;
+        while (haswant && hasgot && at < wantline.size() && at < gotline.size() && wantline[at] == gotline[at]) at++;
         return "first difference at line " + std::to_string(number) + ", byte " + std::to_string(at + 1) +
                "\n  recorded: " + (haswant ? around(wantline, at) : "(end)") +
                "\n  replayed: " + (hasgot ? around(gotline, at) : "(end)");
@@ -89,8 +76,7 @@ std::string firstdifference(const std::string &expected, const std::string &actu
 
 class Golden : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Golden, ReplayGivesTheRecordedBytes)
-{
+TEST_P(Golden, ReplayGivesTheRecordedBytes) {
     const fs::path folder = GOLDEN_DIR / GetParam();
     std::string options = fs::exists(folder / "options") ? readfile(folder / "options") : "";
     options.erase(std::remove(options.begin(), options.end(), '\n'), options.end());
@@ -101,8 +87,7 @@ TEST_P(Golden, ReplayGivesTheRecordedBytes)
         {"out", s.out}, {"console", s.console}, {"err", s.err}, {"status", std::to_string(status) + "\n"}};
 
     if (std::getenv("TEBRA_GOLDEN_UPDATE")) {
-        for (const auto &[name, bytes] : produced)
-            writefile(folder / name, bytes);
+        for (const auto &[name, bytes] : produced) writefile(folder / name, bytes);
         return;
     }
     for (const auto &[name, bytes] : produced) {
@@ -112,15 +97,13 @@ TEST_P(Golden, ReplayGivesTheRecordedBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(sessionnames()),
-                         [](const auto &info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, Golden, ::testing::ValuesIn(sessionnames()), [](const auto &info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
-TEST(GoldenDifference, NamesTheFirstDifferingLineAndByte)
-{
+TEST(GoldenDifference, NamesTheFirstDifferingLineAndByte) {
     EXPECT_EQ(firstdifference("a\nb\n", "a\nb\n"), "");
     EXPECT_EQ(firstdifference("a\nb\nc\n", "a\nx\nc\n"),
               "first difference at line 2, byte 1\n  recorded: b\n  replayed: x");
@@ -130,10 +113,13 @@ TEST(GoldenDifference, NamesTheFirstDifferingLineAndByte)
     // A long line is cut to the bytes around the first that differs.
     std::string recorded = std::string(100, '.') + "\x1b[21; 1H" + std::string(100, '.');
     std::string replayed = std::string(100, '.') + "\x1b[22; 1H" + std::string(100, '.');
-    EXPECT_EQ(firstdifference(recorded, replayed),
-              "first difference at line 1, byte 104\n"
-              "  recorded: ..." + std::string(27, '.') + "\\x1B[21; 1H" + std::string(45, '.') + "...\n"
-              "  replayed: ..." + std::string(27, '.') + "\\x1B[22; 1H" + std::string(45, '.') + "...");
+    EXPECT_EQ(firstdifference(recorded, replayed), "first difference at line 1, byte 104\n"
+                                                   "  recorded: ..." +
+                                                       std::string(27, '.') + "\\x1B[21; 1H" + std::string(45, '.') +
+                                                       "...\n"
+                                                       "  replayed: ..." +
+                                                       std::string(27, '.') + "\\x1B[22; 1H" + std::string(45, '.') +
+                                                       "...");
 }
 
-}   // namespace
+}  // namespace

@@ -19,8 +19,7 @@ void count(int function, int button, const char *kind) {
     regs.ax = static_cast<std::uint16_t>(function);
     regs.bx = static_cast<std::uint16_t>(button);
     int33(regs);
-    if (regs.bx)
-        conprintf("%s %c %d %d %d\n", kind, button ? 'R' : 'L', regs.cx / 8, regs.dx / 16, regs.bx);
+    if (regs.bx) conprintf("%s %c %d %d %d\n", kind, button ? 'R' : 'L', regs.cx / 8, regs.dx / 16, regs.bx);
 }
 
 void pollmouse(MouseWatch &watch) {

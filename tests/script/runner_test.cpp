@@ -23,12 +23,17 @@ struct Played {
 };
 
 ScriptProgram probeprogram() {
-    return {probemain, [] { return dump::StatePairs{{"probe", "1"}}; },
-            [] { return std::vector<std::string>{"sheet \x82\xa0  ", ""}; }, {}};
+    return {probemain,
+            [] {
+                return dump::StatePairs{{"probe", "1"}};
+            },
+            [] {
+                return std::vector<std::string>{"sheet \x82\xa0  ", ""};
+            },
+            {}};
 }
 
-Played play(std::string_view script, const RunnerOptions &options = {},
-            const ScriptProgram &program = probeprogram()) {
+Played play(std::string_view script, const RunnerOptions &options = {}, const ScriptProgram &program = probeprogram()) {
     std::ostringstream out, err;
     int status = runscript(options, script, program, out, err);
     return {status, out.str(), err.str()};
@@ -60,8 +65,7 @@ TEST(Runner, OneInputEventPerIdlePoint) {
     Played played = play("key a Enter\nkey Up\ndump screen\nkey q\n");
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.err, "");
-    EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"at 40 12", "keys 61", "keys 0D", "keys 5E 45"}));
+    EXPECT_EQ(probelog(played.out), (dump::Lines{"at 40 12", "keys 61", "keys 0D", "keys 5E 45"}));
 }
 
 TEST(Runner, KeyNames) {
@@ -69,16 +73,25 @@ TEST(Runner, KeyNames) {
         const char *name;
         std::string bytes;
     };
-    auto current = [](EditKey key) {
-        return std::string(reinterpret_cast<const char *>(probekeystring(key).data()));
-    };
+    auto current = [](EditKey key) { return std::string(reinterpret_cast<const char *>(probekeystring(key).data())); };
     const Case cases[] = {
-        {"Enter", "\r"},   {"Esc", "\x1b"},      {"Backspace", "\b"},  {"Tab", "\t"},
-        {"Space", " "},    {"CtrlZ", "\x1a"},    {"CtrlC", "\x03"},    {"A", "A"},
-        {"0x80", "\x80"},  {"Up", current(EDITKEY_UP)},                 {"Down", current(EDITKEY_DOWN)},
-        {"Left", current(EDITKEY_LEFT)},         {"Right", current(EDITKEY_RIGHT)},
-        {"RollUp", current(EDITKEY_ROLL_UP)},    {"RollDown", current(EDITKEY_ROLL_DOWN)},
-        {"Ins", current(EDITKEY_INS)},           {"Del", current(EDITKEY_DEL)},
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Backspace", "\b"},
+        {"Tab", "\t"},
+        {"Space", " "},
+        {"CtrlZ", "\x1a"},
+        {"CtrlC", "\x03"},
+        {"A", "A"},
+        {"0x80", "\x80"},
+        {"Up", current(EDITKEY_UP)},
+        {"Down", current(EDITKEY_DOWN)},
+        {"Left", current(EDITKEY_LEFT)},
+        {"Right", current(EDITKEY_RIGHT)},
+        {"RollUp", current(EDITKEY_ROLL_UP)},
+        {"RollDown", current(EDITKEY_ROLL_DOWN)},
+        {"Ins", current(EDITKEY_INS)},
+        {"Del", current(EDITKEY_DEL)},
     };
     for (const Case &c : cases) {
         Played played = play("key " + std::string(c.name) + "\ndump screen\nkey q\n");
@@ -89,31 +102,28 @@ TEST(Runner, KeyNames) {
 
 TEST(Runner, TypeGivesOneEventPerCharacterBurstOneForAll) {
     Played played = play("type aあ\nburst aあ\ndump screen\nkey q\n");
-    EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"at 40 12", "keys 61", "keys 82 A0", "keys 61 82 A0"}));
+    EXPECT_EQ(probelog(played.out), (dump::Lines{"at 40 12", "keys 61", "keys 82 A0", "keys 61 82 A0"}));
 }
 
 TEST(Runner, MouseLines) {
-    Played played = play(
-        "click 10 5\n"
-        "click 11 6 right\n"
-        "dblclick 12 7\n"
-        "down 1 1\n"
-        "move 5 1\n"
-        "up 9 1\n"
-        "dump screen state\n"
-        "key q\n");
+    Played played = play("click 10 5\n"
+                         "click 11 6 right\n"
+                         "dblclick 12 7\n"
+                         "down 1 1\n"
+                         "move 5 1\n"
+                         "up 9 1\n"
+                         "dump screen state\n"
+                         "key q\n");
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"at 40 12",                                             //
-                           "press L 10 5 1", "release L 10 5 1", "at 10 5",        //
-                           "press R 11 6 1", "release R 11 6 1", "at 11 6",        //
-                           "press L 12 7 2", "release L 12 7 2", "at 12 7",        //
-                           "press L 1 1 1", "at 1 1", "held 1", "held 2",          //
-                           "at 5 1", "held 3", "held 4",                           // the drag
+              (dump::Lines{"at 40 12",                                       //
+                           "press L 10 5 1", "release L 10 5 1", "at 10 5",  //
+                           "press R 11 6 1", "release R 11 6 1", "at 11 6",  //
+                           "press L 12 7 2", "release L 12 7 2", "at 12 7",  //
+                           "press L 1 1 1", "at 1 1", "held 1", "held 2",    //
+                           "at 5 1", "held 3", "held 4",                     // the drag
                            "release L 9 1 1", "at 9 1"}));
-    EXPECT_EQ(section(played.out, "state"),
-              (dump::Lines{"probe 1", "console 0 19 shown", "pointer 9 1 shown"}));
+    EXPECT_EQ(section(played.out, "state"), (dump::Lines{"probe 1", "console 0 19 shown", "pointer 9 1 shown"}));
 }
 
 TEST(Runner, MouseKinds) {
@@ -173,11 +183,10 @@ TEST(Runner, MalformedScriptRunsNothing) {
 TEST(Runner, AfterTheEndDumpsRunAndInputIsIgnored) {
     Played played = play("key q a\nkey b\ndump screen\nclick 1 1\nsleep 10\ndump state\n");
     EXPECT_EQ(played.status, 0);
-    EXPECT_EQ(played.err,
-              "line 1: the program has ended; input ignored\n"
-              "line 2: the program has ended; input ignored\n"
-              "line 4: the program has ended; input ignored\n"
-              "line 5: the program has ended; input ignored\n");
+    EXPECT_EQ(played.err, "line 1: the program has ended; input ignored\n"
+                          "line 2: the program has ended; input ignored\n"
+                          "line 4: the program has ended; input ignored\n"
+                          "line 5: the program has ended; input ignored\n");
     EXPECT_EQ(probelog(played.out), (dump::Lines{"at 40 12", "keys 71"}));
     // The ignored click did not move the pointer.
     EXPECT_EQ(section(played.out, "state").back(), "pointer 40 12 shown");
@@ -199,9 +208,8 @@ TEST(Runner, PacedSleepGivesOneStepPerRepeatInterval) {
         Played played =
             play("down 0 0\nsleep " + std::to_string(c.sleepMs) + "\nup 0 0\ndump screen\nkey q\n", options);
         dump::Lines log = probelog(played.out);
-        auto held = std::count_if(log.begin(), log.end(), [](const std::string &row) {
-            return row.starts_with("held ");
-        });
+        auto held =
+            std::count_if(log.begin(), log.end(), [](const std::string &row) { return row.starts_with("held "); });
         EXPECT_EQ(held, c.heldPasses) << "R " << c.repeatMs << ", sleep " << c.sleepMs;
     }
 }
@@ -232,9 +240,8 @@ TEST(Runner, ArgumentsEnterAsShiftJis) {
     RunnerOptions options;
     options.args = {"あ.txt", "/w40", "\xff\xfe", "あ😀b"};
     Played played = play("dump screen\nkey q\n", options);
-    EXPECT_EQ(probelog(played.out),
-              (dump::Lines{"arg 82 A0 2E 74 78 74", "arg 2F 77 34 30", "arg FF FE",
-                           "arg 82 A0 F0 9F 98 80 62", "at 40 12"}));
+    EXPECT_EQ(probelog(played.out), (dump::Lines{"arg 82 A0 2E 74 78 74", "arg 2F 77 34 30", "arg FF FE",
+                                                 "arg 82 A0 F0 9F 98 80 62", "at 40 12"}));
 }
 
 TEST(Runner, DumpSectionsInTheirOrder) {
@@ -243,8 +250,8 @@ TEST(Runner, DumpSectionsInTheirOrder) {
     std::istringstream in(played.out);
     for (std::string line; std::getline(in, line);)
         if (line.starts_with("== ")) headers.push_back(line);
-    EXPECT_EQ(headers, (std::vector<std::string>{"== screen 25", "== attr 25", "== gfx 25", "== sheet 1",
-                                                 "== state 3", "== gfx 25", "== state 3"}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"== screen 25", "== attr 25", "== gfx 25", "== sheet 1", "== state 3",
+                                                 "== gfx 25", "== state 3"}));
     dump::Lines screen = section(played.out, "screen");
     EXPECT_EQ(screen[0], "RBあい" + std::string(charset::glyph(0x95)));
     EXPECT_EQ(screen[2], std::string(charset::glyph(0xE0)) + "?");
@@ -255,8 +262,7 @@ TEST(Runner, DumpSectionsInTheirOrder) {
     EXPECT_EQ(gfx[0], std::string(80, '.'));
     EXPECT_EQ(gfx[1], "225" + std::string(77, '.'));
     EXPECT_EQ(section(played.out, "sheet"), dump::Lines{"sheet あ"});
-    EXPECT_EQ(section(played.out, "state", 1),
-              (dump::Lines{"probe 1", "console 0 1 shown", "pointer 40 12 shown"}));
+    EXPECT_EQ(section(played.out, "state", 1), (dump::Lines{"probe 1", "console 0 1 shown", "pointer 40 12 shown"}));
 }
 
 TEST(Runner, StandardErrorAsUtf8) {

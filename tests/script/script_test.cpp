@@ -35,14 +35,13 @@ TEST(ScriptParse, KeyNamesGiveOneEventEach) {
     EXPECT_EQ(keybytes(parsedline("key a ~ ! 0x00 0xfC")),
               (std::vector<std::string>{"a", "~", "!", std::string(1, '\0'), "\xfc"}));
     EXPECT_EQ(keybytes(parsedline("key Up Down Left Right RollUp RollDown Ins Del")),
-              (std::vector<std::string>{"<edit 25>", "<edit 28>", "<edit 26>", "<edit 27>",
-                                        "<edit 21>", "<edit 22>", "<edit 23>", "<edit 24>"}));
+              (std::vector<std::string>{"<edit 25>", "<edit 28>", "<edit 26>", "<edit 27>", "<edit 21>", "<edit 22>",
+                                        "<edit 23>", "<edit 24>"}));
 }
 
 TEST(ScriptParse, TypeIsOneEventPerCharacterAndBurstOne) {
     // The text starts after one blank, so further blanks are typed.
-    EXPECT_EQ(keybytes(parsedline("type  aあ\xef\xbd\xb1")),
-              (std::vector<std::string>{" ", "a", "\x82\xa0", "\xb1"}));
+    EXPECT_EQ(keybytes(parsedline("type  aあ\xef\xbd\xb1")), (std::vector<std::string>{" ", "a", "\x82\xa0", "\xb1"}));
     EXPECT_EQ(keybytes(parsedline("burst a b\xe3\x81\x82")), (std::vector<std::string>{"a b\x82\xa0"}));
     EXPECT_EQ(keybytes(parsedline("type x\r")), (std::vector<std::string>{"x"}));
 }
@@ -122,25 +121,24 @@ TEST(ScriptParse, LineNumbersCountBlankLines) {
 }
 
 TEST(ScriptParse, EveryMalformedLineIsReported) {
-    const char *text =
-        "key a\n"
-        "jump 1\n"
-        "key Enter Return\n"
-        "key 0x1\n"
-        "key\n"
-        "type\n"
-        "burst \n"
-        "type \xe2\x82\xac\n"        // the euro sign has no Shift-JIS code
-        "move 80 0\n"
-        "click 0 25\n"
-        "down 1\n"
-        "up 1 2 left\n"
-        "move 1 2 right\n"
-        "sleep\n"
-        "sleep -5\n"
-        "sleep 10ms\n"
-        "dump screen colours\n"
-        "click -1 0\n";
+    const char *text = "key a\n"
+                       "jump 1\n"
+                       "key Enter Return\n"
+                       "key 0x1\n"
+                       "key\n"
+                       "type\n"
+                       "burst \n"
+                       "type \xe2\x82\xac\n"  // the euro sign has no Shift-JIS code
+                       "move 80 0\n"
+                       "click 0 25\n"
+                       "down 1\n"
+                       "up 1 2 left\n"
+                       "move 1 2 right\n"
+                       "sleep\n"
+                       "sleep -5\n"
+                       "sleep 10ms\n"
+                       "dump screen colours\n"
+                       "click -1 0\n";
     script::Parsed parsed = script::parse(text, true);
     EXPECT_EQ(parsed.errors, (std::vector<std::string>{
                                  "line 2: unknown command 'jump'",
@@ -192,9 +190,8 @@ TEST(ScriptVisible, PrintableTextStaysAsWritten) {
 
 TEST(ScriptParse, MouseLinesNeedADriver) {
     script::Parsed parsed = script::parse("key a\nclick 1 1\nmove 2 2\nsleep 5\n", false);
-    EXPECT_EQ(parsed.errors,
-              (std::vector<std::string>{"line 2: mouse lines need a mouse driver (--mouse=absent)",
-                                        "line 3: mouse lines need a mouse driver (--mouse=absent)"}));
+    EXPECT_EQ(parsed.errors, (std::vector<std::string>{"line 2: mouse lines need a mouse driver (--mouse=absent)",
+                                                       "line 3: mouse lines need a mouse driver (--mouse=absent)"}));
 }
 
 }  // namespace

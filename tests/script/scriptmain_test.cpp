@@ -20,8 +20,7 @@ TEST(ScriptOptions, Accepted) {
 
     // After SCRIPT every word belongs to the program, options or not.
     std::optional<RunnerOptions> full = parseoptions(
-        {"--mouse=absent", "--console=out.txt", "--mouse=broken", "play.txt", "--mouse=present", "a.txt"},
-        error);
+        {"--mouse=absent", "--console=out.txt", "--mouse=broken", "play.txt", "--mouse=present", "a.txt"}, error);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->mouse, MouseKind::ZeroButtons);
     EXPECT_EQ(full->consoleFile, "out.txt");
@@ -56,8 +55,8 @@ struct ScriptMain : ::testing::Test {
         for (std::string &arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::ostringstream outStream, errStream;
-        ScriptProgram program{probemain, [] { return dump::StatePairs{}; },
-                              [] { return std::vector<std::string>{}; }, {}};
+        ScriptProgram program{
+            probemain, [] { return dump::StatePairs{}; }, [] { return std::vector<std::string>{}; }, {}};
         int status = scriptmain(static_cast<int>(args.size()), argv.data(), program, outStream, errStream);
         out = outStream.str();
         err = errStream.str();
@@ -66,8 +65,7 @@ struct ScriptMain : ::testing::Test {
     // The probe's "held" rows in the screen dump of `out`.
     int heldrows() const {
         int rows = 0;
-        for (std::size_t at = out.find("held "); at != std::string::npos; at = out.find("held ", at + 1))
-            ++rows;
+        for (std::size_t at = out.find("held "); at != std::string::npos; at = out.find("held ", at + 1)) ++rows;
         return rows;
     }
     TempFolder folder;
@@ -76,9 +74,8 @@ struct ScriptMain : ::testing::Test {
 
 TEST_F(ScriptMain, BadOptionsShowTheUsage) {
     EXPECT_EQ(run({"--mouse=sometimes", folder.write("s", "key q\n")}), SCRIPT_STATUS_BAD_SCRIPT);
-    EXPECT_EQ(err,
-              "tebra-script: unknown mouse 'sometimes'\n"
-              "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n");
+    EXPECT_EQ(err, "tebra-script: unknown mouse 'sometimes'\n"
+                   "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n");
     EXPECT_EQ(run({}), SCRIPT_STATUS_BAD_SCRIPT);
     EXPECT_NE(err.find("usage: "), std::string::npos);
 }

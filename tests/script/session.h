@@ -17,8 +17,7 @@ public:
     using Lines = std::vector<std::string>;
 
     // Plays `script` and returns the exit status; `options` go before the script.
-    int play(const std::string &script, const std::string &options = "")
-    {
+    int play(const std::string &script, const std::string &options = "") {
         folder.write("session.txt", script);
         std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + options +
                               " --console=console.bin session.txt >stdout.txt 2>stderr.txt </dev/null";
@@ -30,16 +29,13 @@ public:
     }
 
     // The lines of the `index`-th dump section called `name` (from 0).
-    Lines section(const std::string &name, int index = 0) const
-    {
+    Lines section(const std::string &name, int index = 0) const {
         std::istringstream in(out);
         std::string line, header = "== " + name + " ";
         while (std::getline(in, line)) {
-            if (!line.starts_with(header) || index-- > 0)
-                continue;
+            if (!line.starts_with(header) || index-- > 0) continue;
             Lines lines(std::stoul(line.substr(header.size())));
-            for (std::string &each : lines)
-                std::getline(in, each);
+            for (std::string &each : lines) std::getline(in, each);
             return lines;
         }
         ADD_FAILURE() << "no such section " << name << " in\n" << out;
@@ -48,11 +44,9 @@ public:
     std::string screenrow(int index, int row) const { return section("screen", index).at(row); }
 
     // How often `text` (UTF-8) went to the console.
-    int sent(const std::string &text) const
-    {
+    int sent(const std::string &text) const {
         int count = 0;
-        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
-            count++;
+        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1)) count++;
         return count;
     }
 

@@ -18,8 +18,8 @@ struct ShotRun {
 };
 
 ShotRun shoot(const TempFolder &folder, const std::string &args) {
-    std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SHOT_BIN "' " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
+    std::string command =
+        "cd '" + folder.path("") + "' && '" TEBRA_SHOT_BIN "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("stderr.txt")};
 }
@@ -50,7 +50,7 @@ TEST(ShotCommand, TheEditorsOptionsApply) {
     folder.write("art.txt", ART);
     auto rulerAt = [](const RgbPicture &picture, int col) {
         const std::uint8_t *pixel = &picture.rgb[((8 * 16) * picture.width + col * 8 + 4) * 3];
-        return pixel[1] > 0;   // the ruler's band is drawn in the menu colour, green
+        return pixel[1] > 0;  // the ruler's band is drawn in the menu colour, green
     };
     for (auto [args, col, elsewhere] : {std::tuple{"", 78, 40}, std::tuple{"/w40 ", 40, 78}}) {
         SCOPED_TRACE(args);

@@ -4,28 +4,27 @@
 
 namespace {
 
-std::string times(int n, const std::string &line)
-{
+std::string times(int n, const std::string &line) {
     std::string lines;
-    for (int i = 0; i < n; i++)
-        lines += line;
+    for (int i = 0; i < n; i++) lines += line;
     return lines;
 }
 
-bool hasline(const std::string &out, const std::string &line) { return out.find("\n" + line + "\n") != std::string::npos; }
+bool hasline(const std::string &out, const std::string &line) {
+    return out.find("\n" + line + "\n") != std::string::npos;
+}
 
 // The event of a drawing-area cell comes only from a click or Enter on that
 // cell; the key byte FFh typed anywhere is no command, whatever the pointer
 // cell is, in both modes and without a mouse.
-TEST(StrayInput, TypedFFhIsNoCommand)
-{
+TEST(StrayInput, TypedFFhIsNoCommand) {
     struct Case {
         const char *name;
         std::string script, options;
     } cases[] = {
         {"after a click on the title row", "key 1\nclick 8 0\nkey 0xFF\n", ""},
-        {"after a click on the message row at the view's end", "key 1\n" + times(40, "key RollUp\n") +
-                                                                   "click 5 24\nkey 0xFF\n", ""},
+        {"after a click on the message row at the view's end",
+         "key 1\n" + times(40, "key RollUp\n") + "click 5 24\nkey 0xFF\n", ""},
         {"keyboard only, cursor below the last row", "key 1\n" + times(14, "key Down\n") + "key 0xFF\n",
          "--mouse=absent"},
         {"line mode, then a run ending in the drawing area", "key 1\nkey S\nclick 5 0\nkey 0xFF\nclick 20 20\n", ""},
@@ -45,8 +44,7 @@ TEST(StrayInput, TypedFFhIsNoCommand)
 }
 
 // After the FFh the editor goes on as before: the next click places.
-TEST(StrayInput, AfterATypedFFhTheNextClickPlaces)
-{
+TEST(StrayInput, AfterATypedFFhTheNextClickPlaces) {
     Session s;
     int status = s.play("key 1\nclick 8 0\nkey 0xFF\nclick 3 2\ndump sheet\n");
     EXPECT_EQ(status, 3) << s.err;
@@ -56,14 +54,13 @@ TEST(StrayInput, AfterATypedFFhTheNextClickPlaces)
 // In the quit question with unsaved changes a left click answers only on the
 // cells of Ｙes (62..67) or Ｎo (70..75) of row 22; anywhere else it does
 // nothing and the question stays. Enter, Y and N answer as before.
-TEST(StrayInput, AQuestionIsAnsweredOnlyByAClickOnAnAnswer)
-{
+TEST(StrayInput, AQuestionIsAnsweredOnlyByAClickOnAnAnswer) {
     const std::string ASKED = "終了してよろしいですか", MENU = "Q終了";
     struct Case {
         const char *name;
         std::string ask, answer;
-        int status;           // 0 quit, 3 still running
-        std::string row22;    // what row 22 then shows
+        int status;         // 0 quit, 3 still running
+        std::string row22;  // what row 22 then shows
     } cases[] = {
         {"a click on the Sheet", "key Q\n", "click 10 5\n", 3, ASKED},
         {"a click between the answers", "key Q\n", "click 68 22\n", 3, ASKED},

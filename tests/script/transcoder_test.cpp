@@ -16,9 +16,9 @@ TEST(SjisTranscoder, ControlBytesPairsAndGlyphs) {
         {"\x1b[31mA\r\n\a", "\x1b[31mA\r\n\a"},
         {"\x82\xa0\x88\x9f", "あ亜"},
         {"\xb1\x95", glyph(0xb1) + glyph(0x95)},  // half-width ｱ, then a lead left waiting
-        {"\x82\x0d", glyph(0x82) + "\r"},            // a lead before a control byte
-        {"\x82\x3f", glyph(0x82) + glyph(0x3f)},     // a lead before no trail
-        {"\x82\x82\xa0", "ｂ" + glyph(0xa0)},        // a lead byte can be a trail
+        {"\x82\x0d", glyph(0x82) + "\r"},         // a lead before a control byte
+        {"\x82\x3f", glyph(0x82) + glyph(0x3f)},  // a lead before no trail
+        {"\x82\x82\xa0", "ｂ" + glyph(0xa0)},     // a lead byte can be a trail
         {"\x80\xa0\xfd", glyph(0x80) + glyph(0xa0) + glyph(0xfd)},
     };
     for (const Case &c : cases) {

@@ -21,8 +21,8 @@ TEST(BackupName, BAKReplacesWhatFollowsTheFirstDotOfTheFileName) {
         {"/home/u.v/w.x/y", "/home/u.v/w.x/y.BAK"},
         {"dir/.hidden", "dir/.BAK"},
         {"pic.bak", "pic.BAK"},
-        {"\x95\xF1\x8D\x90.txt", "\x95\xF1\x8D\x90.BAK"},   // 報告.txt
-        {"\x83\x5C/\x83\x5C", "\x83\x5C/\x83\x5C.BAK"},     // ソ/ソ: 5Ch is a trail byte here
+        {"\x95\xF1\x8D\x90.txt", "\x95\xF1\x8D\x90.BAK"},  // 報告.txt
+        {"\x83\x5C/\x83\x5C", "\x83\x5C/\x83\x5C.BAK"},    // ソ/ソ: 5Ch is a trail byte here
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,7 +42,7 @@ TEST(BackupName, ANameThatIsItsOwnBackupIsRefused) {
 }
 
 TEST(BackupName, TheBufferIsNeverOverrun) {
-    const std::string name(70, 'a');   // gets ".BAK": 74 bytes and the NUL
+    const std::string name(70, 'a');  // gets ".BAK": 74 bytes and the NUL
     char out[80];
     for (int size : {0, 1, 74, 75, 76}) {
         SCOPED_TRACE(size);

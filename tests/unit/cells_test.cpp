@@ -10,18 +10,17 @@ namespace {
 
 class CellsTest : public EditorTest {};
 
-TEST_F(CellsTest, PutkanjiWritesBothHalvesInJisLayout)
-{
+TEST_F(CellsTest, PutkanjiWritesBothHalvesInJisLayout) {
     struct Case {
         std::uint8_t first, second;
         std::uint8_t bytes[4];
     } cases[] = {
-        {0x82, 0xA0, {0x04, 0x22, 0x04, 0xA2}},   // あ, JIS 2422h
-        {0x81, 0x40, {0x01, 0x21, 0x01, 0xA1}},   // ideographic space, JIS 2121h
-        {0x88, 0x9F, {0x10, 0x21, 0x10, 0xA1}},   // 亜, JIS 3021h
-        {0xE0, 0x40, {0x3F, 0x21, 0x3F, 0xA1}},   // first code of the E0h block, JIS 5F21h
-        {0x80, 0x40, {0xE0, 0x00, 0xE0, 0x80}},   // no Shift-JIS lead: converts to 0
-        {0x82, 0x7F, {0xE0, 0x00, 0xE0, 0x80}},   // 7Fh is no second byte
+        {0x82, 0xA0, {0x04, 0x22, 0x04, 0xA2}},  // あ, JIS 2422h
+        {0x81, 0x40, {0x01, 0x21, 0x01, 0xA1}},  // ideographic space, JIS 2121h
+        {0x88, 0x9F, {0x10, 0x21, 0x10, 0xA1}},  // 亜, JIS 3021h
+        {0xE0, 0x40, {0x3F, 0x21, 0x3F, 0xA1}},  // first code of the E0h block, JIS 5F21h
+        {0x80, 0x40, {0xE0, 0x00, 0xE0, 0x80}},  // no Shift-JIS lead: converts to 0
+        {0x82, 0x7F, {0xE0, 0x00, 0xE0, 0x80}},  // 7Fh is no second byte
     };
     for (const Case &c : cases) {
         putkanji(c.first, c.second, 0x41, 10, 3);
@@ -35,8 +34,7 @@ TEST_F(CellsTest, PutkanjiWritesBothHalvesInJisLayout)
     }
 }
 
-TEST_F(CellsTest, PutcellOverARightHalfLeavesNoHalfInThatCell)
-{
+TEST_F(CellsTest, PutcellOverARightHalfLeavesNoHalfInThatCell) {
     putkanji(0x82, 0xA0, 0xE1, 4, 2);
     putcell('x', 0x81, 5, 2);
     EXPECT_EQ(code(5, 2, 0), 'x');
@@ -45,8 +43,7 @@ TEST_F(CellsTest, PutcellOverARightHalfLeavesNoHalfInThatCell)
     EXPECT_EQ(code(4, 2, 1), 0x22) << "the left half stays until overwritten";
 }
 
-TEST_F(CellsTest, KanjitypeClassifiesByTheByteBefore)
-{
+TEST_F(CellsTest, KanjitypeClassifiesByTheByteBefore) {
     struct Case {
         std::uint8_t byte;
         ByteClass previous;
@@ -62,8 +59,7 @@ TEST_F(CellsTest, KanjitypeClassifiesByTheByteBefore)
         EXPECT_EQ(kanjitype(c.byte, c.previous), c.expected) << std::hex << int(c.byte) << " after " << c.previous;
 }
 
-TEST_F(CellsTest, ClrrowBlanksCodesAndKeepsColours)
-{
+TEST_F(CellsTest, ClrrowBlanksCodesAndKeepsColours) {
     putcell('A', 0x41, 0, 24);
     putkanji(0x82, 0xA0, 0x81, 78, 24);
     clrrow(24);
@@ -76,8 +72,7 @@ TEST_F(CellsTest, ClrrowBlanksCodesAndKeepsColours)
     EXPECT_EQ(code(0, 23), 0x20) << "only row 24";
 }
 
-TEST_F(CellsTest, MarkrectTakesCornersInAnyOrderAndLeavesCodes)
-{
+TEST_F(CellsTest, MarkrectTakesCornersInAnyOrderAndLeavesCodes) {
     putcell('Q', 0xE1, 3, 3);
     markrect(5, 4, 2, 2, 0xE5);
     for (int y = 1; y <= 5; y++)
@@ -88,8 +83,7 @@ TEST_F(CellsTest, MarkrectTakesCornersInAnyOrderAndLeavesCodes)
     EXPECT_EQ(code(3, 3), 'Q');
 }
 
-TEST_F(CellsTest, DrawboxCornersAndEdges)
-{
+TEST_F(CellsTest, DrawboxCornersAndEdges) {
     drawbox(0, 21, 79, 23, 0x81, false);
     EXPECT_EQ(code(0, 21), 0x9C);
     EXPECT_EQ(code(79, 21), 0x9D);
@@ -109,8 +103,7 @@ TEST_F(CellsTest, DrawboxCornersAndEdges)
     EXPECT_EQ(code(4, 4), 0x9B);
 }
 
-TEST_F(CellsTest, DispstrAndDispspaceWriteThroughTheConsole)
-{
+TEST_F(CellsTest, DispstrAndDispspaceWriteThroughTheConsole) {
     conprintf("%c[%2d;%2dH", 27, 5, 3);
     dispstr("ab");
     dispspace(0);
@@ -121,8 +114,7 @@ TEST_F(CellsTest, DispstrAndDispspaceWriteThroughTheConsole)
     EXPECT_EQ(machine.console.cursorCol(), 7);
 }
 
-TEST_F(CellsTest, WaitloopAsksTheHostForUnitsUpTo327)
-{
+TEST_F(CellsTest, WaitloopAsksTheHostForUnitsUpTo327) {
     waitloop(6);
     EXPECT_EQ(host.waitedUnits(), 6);
     waitloop(0);
@@ -130,14 +122,13 @@ TEST_F(CellsTest, WaitloopAsksTheHostForUnitsUpTo327)
     EXPECT_EQ(host.waitedUnits(), 6);
     waitloop(327);
     EXPECT_EQ(host.waitedUnits(), 333);
-    waitloop(328);   // 32800 wraps negative: no wait
+    waitloop(328);  // 32800 wraps negative: no wait
     EXPECT_EQ(host.waitedUnits(), 333);
 }
 
 // The planes in guarded buffers: a cell off the 80 x 25 screen is written
 // nowhere, and a rectangle reaching past the edges marks only what is on it.
-TEST_F(CellsTest, WritersKeepToThePlanes)
-{
+TEST_F(CellsTest, WritersKeepToThePlanes) {
     Guarded codes(TextScreen::PLANE_BYTES, 0x20), attrs(TextScreen::PLANE_BYTES, 0xE1);
     std::uint8_t *const ownCodes = ed.textVramCodes, *const ownAttrs = ed.textVramAttrs;
     ed.textVramCodes = codes.inner();

@@ -22,9 +22,7 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-std::string pair(std::uint16_t code) {
-    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
+std::string pair(std::uint16_t code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
 
 // --- the arithmetic ---
 
@@ -35,20 +33,19 @@ struct ArithmeticCase {
 
 TEST(SjisJis, KnownCodes) {
     const ArithmeticCase cases[] = {
-        {0x8140, 0x2121},   // ideographic space, first code
-        {0x82A0, 0x2422},   // あ
-        {0x817E, 0x215F},   // last trail before the 7Fh gap
-        {0x8180, 0x2160},   // first trail after it
-        {0x819E, 0x217E},   // last cell of the odd row
-        {0x819F, 0x2221},   // first cell of the even row
-        {0x81FC, 0x227E},
-        {0x8740, 0x2D21},   // ①, NEC row 13
-        {0x889F, 0x3021},   // 亜
-        {0x9FFC, 0x5E7E},   // last lead of the first range
-        {0xE040, 0x5F21},   // first lead of the second range
-        {0xEAA4, 0x7426},   // last JIS X 0208 kanji
-        {0xFC4B, 0x972C},   // IBM block, beyond JIS X 0208's rows
-        {0xFCFC, 0x987E},   // the arithmetic's last code
+        {0x8140, 0x2121},                    // ideographic space, first code
+        {0x82A0, 0x2422},                    // あ
+        {0x817E, 0x215F},                    // last trail before the 7Fh gap
+        {0x8180, 0x2160},                    // first trail after it
+        {0x819E, 0x217E},                    // last cell of the odd row
+        {0x819F, 0x2221},                    // first cell of the even row
+        {0x81FC, 0x227E}, {0x8740, 0x2D21},  // ①, NEC row 13
+        {0x889F, 0x3021},                    // 亜
+        {0x9FFC, 0x5E7E},                    // last lead of the first range
+        {0xE040, 0x5F21},                    // first lead of the second range
+        {0xEAA4, 0x7426},                    // last JIS X 0208 kanji
+        {0xFC4B, 0x972C},                    // IBM block, beyond JIS X 0208's rows
+        {0xFCFC, 0x987E},                    // the arithmetic's last code
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(pair(c.sjis)));
@@ -83,7 +80,7 @@ TEST(SjisJis, EveryValidPairRoundTripsThroughADistinctJisCode) {
             seen.insert(jis);
         }
     }
-    EXPECT_EQ(seen.size(), 60u * 188u);   // 60 lead bytes, 188 trail bytes
+    EXPECT_EQ(seen.size(), 60u * 188u);  // 60 lead bytes, 188 trail bytes
 }
 
 // --- decoding ---
@@ -95,9 +92,8 @@ struct DecodeCase {
 
 TEST(KanjiUtf8, DecodesThroughCp932) {
     const DecodeCase cases[] = {
-        {0x82A0, "あ"}, {0x889F, "亜"}, {0x8740, "①"}, {0x875F, "㍉"}, {0x8790, "≒"},
-        {0x8160, "～"}, {0x815F, "＼"}, {0x817C, "－"}, {0x81CA, "￢"}, {0x81AC, "〓"},
-        {0xED40, "纊"}, {0xEEEF, "ⅰ"}, {0xFA5C, "纊"},
+        {0x82A0, "あ"}, {0x889F, "亜"}, {0x8740, "①"},  {0x875F, "㍉"}, {0x8790, "≒"}, {0x8160, "～"}, {0x815F, "＼"},
+        {0x817C, "－"}, {0x81CA, "￢"}, {0x81AC, "〓"}, {0xED40, "纊"}, {0xEEEF, "ⅰ"}, {0xFA5C, "纊"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(pair(c.sjis)));
@@ -107,10 +103,10 @@ TEST(KanjiUtf8, DecodesThroughCp932) {
 
 TEST(KanjiUtf8, CodesWithoutACharacterGiveGeta) {
     const std::uint16_t codes[] = {
-        0x8540, 0x869E, 0x869F, 0x86ED,   // the PC-9801's own half-width and box characters
-        0x8241, 0x84BF, 0xEB9F,           // undefined in CP932
-        0xF040, 0xF9FC,                   // CP932's user-defined area (private use)
-        0x8040, 0x8120,                   // no Shift-JIS at all
+        0x8540, 0x869E, 0x869F, 0x86ED,  // the PC-9801's own half-width and box characters
+        0x8241, 0x84BF, 0xEB9F,          // undefined in CP932
+        0xF040, 0xF9FC,                  // CP932's user-defined area (private use)
+        0x8040, 0x8120,                  // no Shift-JIS at all
     };
     for (std::uint16_t code : codes) {
         SCOPED_TRACE(hex(pair(code)));
@@ -121,7 +117,7 @@ TEST(KanjiUtf8, CodesWithoutACharacterGiveGeta) {
 TEST(JisUtf8, GoesThroughShiftJis) {
     EXPECT_EQ(charset::jisutf8(0x2422), "あ");
     EXPECT_EQ(charset::jisutf8(0x2D21), "①");
-    EXPECT_EQ(charset::jisutf8(0x2921), "〓");   // 8540h
+    EXPECT_EQ(charset::jisutf8(0x2921), "〓");  // 8540h
     EXPECT_EQ(charset::jisutf8(0x0000), "〓");
     EXPECT_EQ(charset::jisutf8(0x217F), "〓");
 }
@@ -135,16 +131,35 @@ struct EncodeCase {
 
 TEST(Utf8ToSjis, ChoosesThePc98Codes) {
     const EncodeCase cases[] = {
-        {"A", "A"}, {"\\", "\x5C"}, {"~", "\x7E"}, {"\x01", "\x01"},
-        {"ｱ", "\xB1"}, {"｡", "\xA1"}, {"ﾟ", "\xDF"},
-        {"あ", pair(0x82A0)}, {"①", pair(0x8740)}, {"㍉", pair(0x875F)},
-        {"≒", pair(0x81E0)}, {"∵", pair(0x81E6)}, {"¬", pair(0x81CA)}, {"￢", pair(0x81CA)},
+        {"A", "A"},
+        {"\\", "\x5C"},
+        {"~", "\x7E"},
+        {"\x01", "\x01"},
+        {"ｱ", "\xB1"},
+        {"｡", "\xA1"},
+        {"ﾟ", "\xDF"},
+        {"あ", pair(0x82A0)},
+        {"①", pair(0x8740)},
+        {"㍉", pair(0x875F)},
+        {"≒", pair(0x81E0)},
+        {"∵", pair(0x81E6)},
+        {"¬", pair(0x81CA)},
+        {"￢", pair(0x81CA)},
         // CP932 puts these in the IBM block FAh..FCh; the PC-9801 has their NEC twins
-        {"ⅰ", pair(0xEEEF)}, {"ⅹ", pair(0xEEF8)}, {"Ⅰ", pair(0x8754)}, {"纊", pair(0xED40)},
-        {"￤", pair(0xEEFA)}, {"＇", pair(0xEEFB)}, {"＂", pair(0xEEFC)}, {"㈱", pair(0x878A)},
+        {"ⅰ", pair(0xEEEF)},
+        {"ⅹ", pair(0xEEF8)},
+        {"Ⅰ", pair(0x8754)},
+        {"纊", pair(0xED40)},
+        {"￤", pair(0xEEFA)},
+        {"＇", pair(0xEEFB)},
+        {"＂", pair(0xEEFC)},
+        {"㈱", pair(0x878A)},
         // both forms of the wave dash and of the minus
-        {"〜", pair(0x8160)}, {"～", pair(0x8160)}, {"−", pair(0x817C)}, {"－", pair(0x817C)},
-        {"¥", "\x5C"},   // CP932's choice, and what the ROM draws at 5Ch
+        {"〜", pair(0x8160)},
+        {"～", pair(0x8160)},
+        {"−", pair(0x817C)},
+        {"－", pair(0x817C)},
+        {"¥", "\x5C"},  // CP932's choice, and what the ROM draws at 5Ch
         {"漢字ｶﾅ", pair(0x8ABF) + pair(0x8E9A) + "\xB6\xC5"},
     };
     for (const auto &c : cases) {
@@ -175,9 +190,9 @@ TEST(Utf8ToSjis, NeverWritesTheIbmBlock) {
 
 TEST(Utf8ToSjis, RefusesWhatCannotBeHeld) {
     const char *cases[] = {
-        "😀", "한", "\xEE\x80\x80",   // no CP932 code; U+E000 is CP932's user area, absent here
-        "a😀b",                         // one character spoils the whole text
-        "\xFF", "\xC3", "\xC0\xAF", "\xED\xA0\x80",   // malformed, overlong, surrogate
+        "😀",    "한",   "\xEE\x80\x80",                  // no CP932 code; U+E000 is CP932's user area, absent here
+        "a😀b",                                           // one character spoils the whole text
+        "\xFF", "\xC3", "\xC0\xAF",     "\xED\xA0\x80",  // malformed, overlong, surrogate
     };
     for (const char *text : cases) {
         SCOPED_TRACE(hex(text));
@@ -188,8 +203,8 @@ TEST(Utf8ToSjis, RefusesWhatCannotBeHeld) {
 // A byte-at-a-time reader learns from the first byte how many to wait for, and
 // that length is the one a whole character starting with it has.
 TEST(Utf8, SequenceLengthOfEveryFirstByte) {
-    const std::string_view samples[] = {"A", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "あ", "\xEF\xBF\xBD",
-                                        "\xF0\x90\x80\x80", "😀", "\xF4\x8F\xBF\xBF"};
+    const std::string_view samples[] = {"A",  "\x7F",         "\xC2\x80",         "\xDF\xBF", "\xE0\xA0\x80",
+                                        "あ", "\xEF\xBF\xBD", "\xF0\x90\x80\x80", "😀",        "\xF4\x8F\xBF\xBF"};
     for (std::string_view s : samples) {
         SCOPED_TRACE(hex(std::string(s)));
         auto decoded = utf8::decodefirst(s);
@@ -206,12 +221,8 @@ TEST(Utf8CharToSjis, TakesOneCharacter) {
         std::size_t consumed;
     };
     const Case cases[] = {
-        {"あい", pair(0x82A0), 3},
-        {"Ab", "A", 1},
-        {"ｱ", "\xB1", 3},
-        {"😀x", std::nullopt, 4},
-        {"\xFFx", std::nullopt, 1},
-        {"", std::nullopt, 0},
+        {"あい", pair(0x82A0), 3},  {"Ab", "A", 1},        {"ｱ", "\xB1", 3}, {"😀x", std::nullopt, 4},
+        {"\xFFx", std::nullopt, 1}, {"", std::nullopt, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(c.utf8));
@@ -223,8 +234,8 @@ TEST(Utf8CharToSjis, TakesOneCharacter) {
 
 TEST(Utf8ToSjis, RoundTripsBackToTheSameText) {
     const char *texts[] = {
-        "①②⑳ⅠⅩ㍉㌔㎝№℡㈱≒≡∫∮∑√⊥∠∟⊿∵∩∪",   // NEC row 13
-        "ⅰⅹ纊褜鍈銈蓜俉炻昱棈鋹曻彅丨仡仼伀伃伹佖侒侊侚侔俍偀倢俿倞偆偰偂傔僴僘兊",   // IBM twins
+        "①②⑳ⅠⅩ㍉㌔㎝№℡㈱≒≡∫∮∑√⊥∠∟⊿∵∩∪",                                              // NEC row 13
+        "ⅰⅹ纊褜鍈銈蓜俉炻昱棈鋹曻彅丨仡仼伀伃伹佖侒侊侚侔俍偀倢俿倞偆偰偂傔僴僘兊",  // IBM twins
         "｡｢｣､･ｦｧｱｲｳﾞﾟﾝ",
         "ＡＢＣ０１２！＃＄％＆（）＝～＼｜",
         "あいうアイウ漢字表示、。・「」",
@@ -247,13 +258,19 @@ TEST(SjisToUtf8, ScansPairsAsTheEditorDoes) {
     };
     const Case cases[] = {
         {"", ""},
-        {"A\x82\xA0" "B", "AあB"},
-        {"\x82\xA0\x82", "あ?"},             // a lone lead at the end
+        {"A\x82\xA0"
+         "B",
+         "AあB"},
+        {"\x82\xA0\x82", "あ?"},  // a lone lead at the end
         {"\xE0", "?"},
-        {"\x80\x41" "C", "??C"},             // 80h starts a pair but is no Shift-JIS lead
+        {"\x80\x41"
+         "C",
+         "??C"},  // 80h starts a pair but is no Shift-JIS lead
         {"\xFD\x41", "??"},
-        {"\x82\x20" "C", "??C"},             // the trail is taken even when invalid
-        {"\x95\x95\x95", "封?"},              // 9595h, then a lone lead
+        {"\x82\x20"
+         "C",
+         "??C"},                  // the trail is taken even when invalid
+        {"\x95\x95\x95", "封?"},  // 9595h, then a lone lead
         {"\x85\x40", "〓"},
         {"\xB1\xA0\xDF", "ｱ ﾟ"},
         {std::string_view("\x00\x01\x1B\x7F", 4), " ␁␛ "},
@@ -272,12 +289,9 @@ TEST(FileNames, ConvertWithCp932AndPassOtherBytesThrough) {
         std::string host;
     };
     const Case cases[] = {
-        {"readme.txt", "readme.txt"},
-        {pair(0x8ABF) + pair(0x8E9A) + ".txt", "漢字.txt"},
-        {"\xB6\xC5", "ｶﾅ"},
-        {pair(0x8540) + "x", "\x85\x40x"},   // no character: the bytes stay
-        {"a\x82", "a\x82"},
-        {"\x80\xFD", "\x80\xFD"},
+        {"readme.txt", "readme.txt"}, {pair(0x8ABF) + pair(0x8E9A) + ".txt", "漢字.txt"},
+        {"\xB6\xC5", "ｶﾅ"},           {pair(0x8540) + "x", "\x85\x40x"},  // no character: the bytes stay
+        {"a\x82", "a\x82"},           {"\x80\xFD", "\x80\xFD"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(c.sjis));
@@ -302,11 +316,9 @@ struct WidthRange {
     std::string_view width;
 };
 constexpr WidthRange kWidths[] = {
-    {0x0020, 0x007E, "Na"}, {0x00A5, 0x00A6, "Na"}, {0x23F4, 0x2426, "N"},
-    {0x24EB, 0x254B, "A"},  {0x254C, 0x254F, "N"},  {0x2550, 0x2573, "A"},
-    {0x2580, 0x258F, "A"},  {0x2590, 0x2591, "N"},  {0x2592, 0x2595, "A"},
-    {0x25CB, 0x25CB, "A"},  {0x25CE, 0x25D1, "A"},  {0x25E2, 0x25E5, "A"},
-    {0x2660, 0x2661, "A"},  {0x2663, 0x2665, "A"},  {0x2666, 0x2666, "N"},
+    {0x0020, 0x007E, "Na"}, {0x00A5, 0x00A6, "Na"}, {0x23F4, 0x2426, "N"}, {0x24EB, 0x254B, "A"}, {0x254C, 0x254F, "N"},
+    {0x2550, 0x2573, "A"},  {0x2580, 0x258F, "A"},  {0x2590, 0x2591, "N"}, {0x2592, 0x2595, "A"}, {0x25CB, 0x25CB, "A"},
+    {0x25CE, 0x25D1, "A"},  {0x25E2, 0x25E5, "A"},  {0x2660, 0x2661, "A"}, {0x2663, 0x2665, "A"}, {0x2666, 0x2666, "N"},
     {0xFF61, 0xFFBE, "H"},  {0xFFE8, 0xFFEE, "H"},
 };
 
@@ -349,10 +361,9 @@ TEST(Glyph, BlankOnlyWhereTheRomIsBlank) {
 
 TEST(Glyph, ChosenCharacters) {
     const std::pair<int, const char *> cases[] = {
-        {0x01, "␁"}, {0x1C, "￫"}, {0x1F, "￬"}, {0x41, "A"}, {0x5C, "\\"}, {0x7E, "~"},
-        {0x80, "▁"}, {0x87, "█"}, {0x95, "─"}, {0x96, "│"}, {0x98, "┌"}, {0x9F, "╯"},
-        {0xA1, "｡"}, {0xB1, "ｱ"}, {0xDF, "ﾟ"}, {0xE0, "═"}, {0xE8, "♠"}, {0xF0, "╳"},
-        {0xF1, "¥"}, {0xF7, "s"}, {0xFC, "\\"},
+        {0x01, "␁"}, {0x1C, "￫"}, {0x1F, "￬"}, {0x41, "A"}, {0x5C, "\\"}, {0x7E, "~"}, {0x80, "▁"},
+        {0x87, "█"}, {0x95, "─"}, {0x96, "│"}, {0x98, "┌"}, {0x9F, "╯"},  {0xA1, "｡"}, {0xB1, "ｱ"},
+        {0xDF, "ﾟ"}, {0xE0, "═"}, {0xE8, "♠"}, {0xF0, "╳"}, {0xF1, "¥"},  {0xF7, "s"}, {0xFC, "\\"},
     };
     for (const auto &[code, text] : cases) {
         SCOPED_TRACE(code);

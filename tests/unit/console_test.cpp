@@ -12,9 +12,13 @@ class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() { screen.powerOn(); }
 
-    std::uint8_t code(int col, int row, int byte = 0) const { return screen.codes[TextScreen::offset(col, row) + byte]; }
+    std::uint8_t code(int col, int row, int byte = 0) const {
+        return screen.codes[TextScreen::offset(col, row) + byte];
+    }
     std::uint8_t attr(int col, int row) const { return screen.attrs[TextScreen::offset(col, row)]; }
-    void at(int col, int row) { console.write("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"); }
+    void at(int col, int row) {
+        console.write("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
+    }
     std::pair<int, int> cursor() const { return {console.cursorCol(), console.cursorRow()}; }
     static TextScreen poweredOn() {
         TextScreen blank;
@@ -54,13 +58,13 @@ TEST(TextScreenTest, CodeCellsTellSingleBytesWholePairsAndHalves) {
         std::uint16_t jis;
     } cases[] = {
         {3, {'A', 0x00, 0x04, 0x22}, CodeKind::Single, 'A', 0},
-        {3, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Pair, 0, 0x2422},      // あ
-        {3, {0x04, 0xA2, 0x04, 0x22}, CodeKind::Half, 0, 0},           // a right half first
-        {3, {0x04, 0x22, 0x04, 0x24}, CodeKind::Half, 0, 0},           // the next cell is another left half
-        {3, {0x04, 0x22, 0x05, 0xA2}, CodeKind::Half, 0, 0},           // a right half of another row of JIS
-        {3, {0x04, 0x22, 'B', 0x00}, CodeKind::Half, 0, 0},            // cut by a single byte
-        {3, {0xE0, 0x00, 0xE0, 0x80}, CodeKind::Single, 0xE0, 0},      // an invalid pair as putkanji leaves it
-        {79, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Half, 0, 0},          // the last column: the next row is not its half
+        {3, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Pair, 0, 0x2422},  // あ
+        {3, {0x04, 0xA2, 0x04, 0x22}, CodeKind::Half, 0, 0},       // a right half first
+        {3, {0x04, 0x22, 0x04, 0x24}, CodeKind::Half, 0, 0},       // the next cell is another left half
+        {3, {0x04, 0x22, 0x05, 0xA2}, CodeKind::Half, 0, 0},       // a right half of another row of JIS
+        {3, {0x04, 0x22, 'B', 0x00}, CodeKind::Half, 0, 0},        // cut by a single byte
+        {3, {0xE0, 0x00, 0xE0, 0x80}, CodeKind::Single, 0xE0, 0},  // an invalid pair as putkanji leaves it
+        {79, {0x04, 0x22, 0x04, 0xA2}, CodeKind::Half, 0, 0},      // the last column: the next row is not its half
     };
     for (const auto &c : cases) {
         TextScreen screen;
@@ -92,10 +96,9 @@ TEST_F(ConsoleTest, CursorPositionEscapes) {
         const char *seq;
         int col, row;
     } cases[] = {
-        {"\x1b[ 1; 1H", 0, 0},   {"\x1b[12;40H", 39, 11}, {"\x1b[ 5; 9H", 8, 4},
-        {"\x1b[26; 1H", 0, 24},  {"\x1b[ 1;81H", 79, 0},  {"\x1b[ 1;80H", 79, 0},
-        {"\x1b[25;80H", 79, 24}, {"\x1b[99;99H", 79, 24}, {"\x1b[H", 0, 0},
-        {"\x1b[0;0H", 0, 0},     {"\x1b[7H", 0, 6},       {"\x1b[;5H", 4, 0},
+        {"\x1b[ 1; 1H", 0, 0},  {"\x1b[12;40H", 39, 11}, {"\x1b[ 5; 9H", 8, 4},   {"\x1b[26; 1H", 0, 24},
+        {"\x1b[ 1;81H", 79, 0}, {"\x1b[ 1;80H", 79, 0},  {"\x1b[25;80H", 79, 24}, {"\x1b[99;99H", 79, 24},
+        {"\x1b[H", 0, 0},       {"\x1b[0;0H", 0, 0},     {"\x1b[7H", 0, 6},       {"\x1b[;5H", 4, 0},
     };
     for (const Case &c : cases) {
         console.write("\x1b[10;10H");
@@ -219,20 +222,9 @@ TEST_F(ConsoleTest, BellRingsWithoutWriting) {
 
 TEST_F(ConsoleTest, MalformedAndUnknownEscapesAreDropped) {
     const std::string cases[] = {
-        "\x1bX",
-        "\x1b[1;2;3H",
-        "\x1b[1;2;3;4;5H",
-        "\x1b[1 2H",
-        "\x1b[" + std::string(40, '1') + ";1H",
-        "\x1b[99z",
-        "\x1b[>9h",
-        "\x1b[>5m",
-        "\x1b[5h",
-        "\x1b[3J",
-        "\x1b[1>H",
-        "\x1b[\x82",
-        "\x1b[2\x01",
-        "\x1b[?25h",
+        "\x1bX",    "\x1b[1;2;3H", "\x1b[1;2;3;4;5H", "\x1b[1 2H", "\x1b[" + std::string(40, '1') + ";1H",
+        "\x1b[99z", "\x1b[>9h",    "\x1b[>5m",        "\x1b[5h",   "\x1b[3J",
+        "\x1b[1>H", "\x1b[\x82",   "\x1b[2\x01",      "\x1b[?25h",
     };
     for (const std::string &seq : cases) {
         console.write("\x1b[33m\x1b[ 4; 4H \x1b[ 4; 4H");
@@ -286,7 +278,7 @@ TEST_F(ConsoleTest, ResetRestoresTheStartStateButKeepsTheScreen) {
     EXPECT_FALSE(console.functionKeyLineHidden());
     EXPECT_FALSE(console.flag3Cleared());
     EXPECT_EQ(code(4, 4), 'x');
-    console.write("1m");   // the unfinished escape is gone
+    console.write("1m");  // the unfinished escape is gone
     EXPECT_EQ(code(0, 0), '1');
 }
 

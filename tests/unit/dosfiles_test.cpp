@@ -52,7 +52,7 @@ protected:
             EXPECT_EQ(got, buf.data());
             pieces.emplace_back(got);
         }
-        EXPECT_EQ(dos_gets(buf.data(), n, file), nullptr);   // the end stays the end
+        EXPECT_EQ(dos_gets(buf.data(), n, file), nullptr);  // the end stays the end
         dos_close(file);
         return pieces;
     }
@@ -91,10 +91,22 @@ TEST_F(DosFiles, ReadsLinesAsTextModeFgets) {
         {"last line without end", "ab\r\ncd", 256, {"ab\n", "cd"}},
         {"lone cr stays", "a\rb\r\n", 256, {"a\rb\n"}},
         {"cr at the end", "ab\r", 256, {"ab\r"}},
-        {"ctrl-z ends the file", std::string("ab\r\n\x1A" "cd\r\n"), 256, {"ab\n"}},
-        {"ctrl-z inside a line", std::string("ab\x1A" "cd"), 256, {"ab"}},
+        {"ctrl-z ends the file",
+         std::string("ab\r\n\x1A"
+                     "cd\r\n"),
+         256,
+         {"ab\n"}},
+        {"ctrl-z inside a line",
+         std::string("ab\x1A"
+                     "cd"),
+         256,
+         {"ab"}},
         {"cr before ctrl-z", std::string("ab\r\x1A\r\n"), 256, {"ab\r"}},
-        {"ctrl-z first", std::string("\x1A" "ab"), 256, {}},
+        {"ctrl-z first",
+         std::string("\x1A"
+                     "ab"),
+         256,
+         {}},
         {"empty file", "", 256, {}},
         {"longer than the buffer", "abcdefgh\r\n", 4, {"abc", "def", "gh\n"}},
         {"line end just past the buffer", "abc\r\nd", 4, {"abc", "\n", "d"}},
@@ -126,7 +138,7 @@ TEST_F(DosFiles, Utf8TextIsConvertedAtTheFileBoundary) {
     struct Case {
         const char *what;
         std::string onDisk;
-        std::vector<std::string> lines;   // dos_gets' Shift-JIS pieces
+        std::vector<std::string> lines;  // dos_gets' Shift-JIS pieces
         DosText form;
         std::size_t unconverted;
     };
@@ -136,7 +148,12 @@ TEST_F(DosFiles, Utf8TextIsConvertedAtTheFileBoundary) {
         {"mixed line ends are CR LF", "a\nb\r\n", {"a\n", "b\n"}, DosText::Utf8, 0},
         {"no line end at all", "\xEF\xBD\xB1", {"\xB1"}, DosText::Utf8, 0},
         {"no Shift-JIS form", "\xF0\x9F\x98\x80\xC3\r\n", {"\x81\xAC\x81\xAC\n"}, DosText::Utf8, 2},
-        {"1Ah still ends the text", "a\r\n\x1A" "b", {"a\n"}, DosText::Utf8, 0},
+        {"1Ah still ends the text",
+         "a\r\n\x1A"
+         "b",
+         {"a\n"},
+         DosText::Utf8,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +170,7 @@ TEST_F(DosFiles, Utf8TextIsConvertedAtTheFileBoundary) {
         dos_close(file);
     }
     // Writing: a last line without LF is written at the close.
-    const std::string sjis = "\x8A\xBF\x85\x40\n\xB1";   // 漢, a code of no character, ｱ
+    const std::string sjis = "\x8A\xBF\x85\x40\n\xB1";  // 漢, a code of no character, ｱ
     for (DosText form : {DosText::Utf8, DosText::Utf8Lf}) {
         DosFile *file = dos_open(sjisname("out.txt").c_str(), DosOpen::Write, form);
         ASSERT_NE(file, nullptr);
@@ -182,7 +199,7 @@ TEST_F(DosFiles, MissingFileDoesNotOpen) {
 }
 
 TEST_F(DosFiles, JapaneseNamesAreUtf8OnTheHost) {
-    const std::string sjisLeaf = "\x8A\xBF\x8E\x9A\xB6\xC5.txt";   // 漢字ｶﾅ.txt
+    const std::string sjisLeaf = "\x8A\xBF\x8E\x9A\xB6\xC5.txt";  // 漢字ｶﾅ.txt
     const std::string sjisName = charset::filenamefromhost(dir_.string()) + "/" + sjisLeaf;
     DosFile *file = dos_open(sjisName.c_str(), DosOpen::Write);
     ASSERT_NE(file, nullptr);
@@ -228,9 +245,15 @@ TEST_F(DosFiles, ReportsTextAfterCtrlZ) {
     const Case cases[] = {
         {"no ctrl-z", "ab\r\ncd\r\n", false},
         {"ctrl-z as the last byte", std::string("ab\r\n\x1A"), false},
-        {"a line after ctrl-z", std::string("ab\r\n\x1A" "cd\r\n"), true},
+        {"a line after ctrl-z",
+         std::string("ab\r\n\x1A"
+                     "cd\r\n"),
+         true},
         {"only a line end after ctrl-z", std::string("ab\x1A\r\n"), true},
-        {"ctrl-z first", std::string("\x1A" "x"), true},
+        {"ctrl-z first",
+         std::string("\x1A"
+                     "x"),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +261,7 @@ TEST_F(DosFiles, ReportsTextAfterCtrlZ) {
         DosFile *file = dos_open(sjisname("in.txt").c_str(), DosOpen::Read);
         ASSERT_NE(file, nullptr);
         char buf[256];
-        while (dos_gets(buf, sizeof buf, file)) {
-        }
+        while (dos_gets(buf, sizeof buf, file)) {}
         EXPECT_EQ(dos_textendsearly(file), c.endsEarly);
         EXPECT_EQ(dos_close(file), 0);
     }
@@ -261,7 +283,7 @@ TEST_F(DosFiles, AReadErrorEndsTheTextEarly) {
 TEST_F(DosFiles, ASilentWriterEndsTheReadAfterAQuietSecond) {
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);   // a writer that never closes
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never closes
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "AB\r\nC", 5), 5);
     DosFile *file = dos_open(sjisname("fifo").c_str(), DosOpen::Read);
@@ -270,14 +292,12 @@ TEST_F(DosFiles, ASilentWriterEndsTheReadAfterAQuietSecond) {
     std::atomic<bool> ended = false;
     std::thread reader([&] {
         char buf[256];
-        while (dos_gets(buf, sizeof buf, file))
-            lines.push_back(buf);
+        while (dos_gets(buf, sizeof buf, file)) lines.push_back(buf);
         ended = true;
     });
-    for (int waited = 0; waited < 50 && !ended; waited++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int waited = 0; waited < 50 && !ended; waited++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(ended) << "the read still waits for the writer";
-    ::close(writer);   // lets a read that waits return, so the test ends either way
+    ::close(writer);  // lets a read that waits return, so the test ends either way
     reader.join();
     EXPECT_EQ(lines, (std::vector<std::string>{"AB\n", "C"}));
     EXPECT_TRUE(dos_textendsearly(file));
@@ -286,7 +306,7 @@ TEST_F(DosFiles, ASilentWriterEndsTheReadAfterAQuietSecond) {
 
 TEST_F(DosFiles, ReadingNeverWaitsAndAFolderIsNoFile) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    ::alarm(10);   // a wait here would otherwise hang the suite
+    ::alarm(10);  // a wait here would otherwise hang the suite
     DosFile *file = dos_open(sjisname("fifo").c_str(), DosOpen::Read);
     ::alarm(0);
     ASSERT_NE(file, nullptr) << "a FIFO with no writer opens at once";
@@ -399,15 +419,17 @@ TEST_F(DosFiles, NamesWithoutAnExactHostFormAreRefused) {
     const std::string folder = charset::filenamefromhost(dir_.string()) + "/";
     struct Case {
         const char *name;
-        std::string leaf;   // Shift-JIS
+        std::string leaf;  // Shift-JIS
     };
     const Case cases[] = {
         {"a lone lead byte", "a\x82"},
         {"a lead byte with no trail", "\x81 x"},
-        {"a byte with no character", "a\x80" "b"},
+        {"a byte with no character", "a\x80"
+                                     "b"},
         {"a byte of the user area", "\xFD"},
         {"an IBM code, which reads back as its NEC twin", "\xFA\x40"},
-        {"a control character", "a\x01" "b"},
+        {"a control character", "a\x01"
+                                "b"},
         {"an escape", "a\x1B[2J"},
         {"a tab", "a\tb"},
         {"DEL", "a\x7F"},
@@ -436,7 +458,7 @@ TEST_F(DosFiles, AFifoIsWrittenInPlace) {
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     errno = 0;
-    ::alarm(10);   // a wait here would otherwise hang the suite
+    ::alarm(10);  // a wait here would otherwise hang the suite
     EXPECT_EQ(dos_open(sjisname("fifo").c_str(), DosOpen::Write), nullptr) << "no reader: fails, never waits";
     ::alarm(0);
     EXPECT_EQ(errno, ENXIO);

@@ -16,16 +16,14 @@ namespace {
 
 class DotModeTest : public EditorTest {
 protected:
-    DotModeTest()
-    {
+    DotModeTest() {
         setzones();
         mouseinit();
         selectcell('1');
     }
 
     // Runs dot mode over the queued input, then leaves it with S.
-    void rundotmode()
-    {
+    void rundotmode() {
         typeKeys("S");
         EXPECT_EQ(dotmode(), MODE_LINE);
         EXPECT_TRUE(host.input.empty());
@@ -33,8 +31,7 @@ protected:
 
     // The Sheet line shown on screen row `row` with double-byte pairs as '#'
     // and their second bytes as '_'.
-    std::string sheetrow(int row) const
-    {
+    std::string sheetrow(int row) const {
         std::string line = sheetline(row + ed.topLineOffset);
         for (std::size_t i = 0; i < line.size(); i++) {
             if (kanjitype(static_cast<std::uint8_t>(line[i]), BYTE_SINGLE) == BYTE_LEAD && i + 1 < line.size()) {
@@ -48,13 +45,11 @@ protected:
     PointerActions pointer{host};
 };
 
-std::string cellbytes(int page, int cell)
-{
+std::string cellbytes(int page, int cell) {
     return std::string(reinterpret_cast<const char *>(ed.palette[page][cell]), 2);
 }
 
-TEST_F(DotModeTest, DigitsSelectCellsInTheOrderOfTheStatusRow)
-{
+TEST_F(DotModeTest, DigitsSelectCellsInTheOrderOfTheStatusRow) {
     struct Case {
         std::uint8_t key;
         int cell;
@@ -74,8 +69,7 @@ TEST_F(DotModeTest, DigitsSelectCellsInTheOrderOfTheStatusRow)
     }
 }
 
-TEST_F(DotModeTest, PageStepsSkipEmptyPagesAndWrapAround)
-{
+TEST_F(DotModeTest, PageStepsSkipEmptyPagesAndWrapAround) {
     struct Case {
         const char *keys;
         int pages[5];
@@ -91,8 +85,7 @@ TEST_F(DotModeTest, PageStepsSkipEmptyPagesAndWrapAround)
     }
 }
 
-TEST_F(DotModeTest, APageStepKeepsTheCellNumberAndShowsTheNewPage)
-{
+TEST_F(DotModeTest, APageStepKeepsTheCellNumberAndShowsTheNewPage) {
     selectcell('6');
     steppage('N');
     EXPECT_EQ(ed.palettePage, 1);
@@ -103,8 +96,7 @@ TEST_F(DotModeTest, APageStepKeepsTheCellNumberAndShowsTheNewPage)
     EXPECT_EQ(attr(15 + 3 * 5, ed.statusRow), ed.attrMenuReverse);
 }
 
-TEST_F(DotModeTest, AnEmptyCellOfTheNextPageMakesTheCurrentCharacterASpace)
-{
+TEST_F(DotModeTest, AnEmptyCellOfTheNextPageMakesTheCurrentCharacterASpace) {
     ed.palette[1][5][0] = 0x20;
     ed.palette[1][5][1] = 0x20;
     selectcell('6');
@@ -113,8 +105,7 @@ TEST_F(DotModeTest, AnEmptyCellOfTheNextPageMakesTheCurrentCharacterASpace)
     EXPECT_EQ(ed.currentChar[1], 0x20);
 }
 
-TEST_F(DotModeTest, WithEveryPageEmptyAHundredStepsMoveThePageByFour)
-{
+TEST_F(DotModeTest, WithEveryPageEmptyAHundredStepsMoveThePageByFour) {
     std::memset(ed.palette, 0x20, sizeof ed.palette);
     ed.palettePage = 0;
     steppage('N');
@@ -125,13 +116,12 @@ TEST_F(DotModeTest, WithEveryPageEmptyAHundredStepsMoveThePageByFour)
     EXPECT_EQ(ed.palettePage, 12);
 }
 
-TEST_F(DotModeTest, AClickPutsTheCharacterOnlyWhereItFitsOnTheSheet)
-{
+TEST_F(DotModeTest, AClickPutsTheCharacterOnlyWhereItFitsOnTheSheet) {
     struct Case {
         const char *what;
         std::uint8_t cellkey;
         int col;
-        const char *tail;   // Sheet columns 74..77 of row 5
+        const char *tail;  // Sheet columns 74..77 of row 5
     };
     const Case cases[] = {
         {"single at the last column", '1', 77, "   *"},
@@ -151,8 +141,7 @@ TEST_F(DotModeTest, AClickPutsTheCharacterOnlyWhereItFitsOnTheSheet)
     }
 }
 
-TEST_F(DotModeTest, APlacementDropsBothUndoSnapshots)
-{
+TEST_F(DotModeTest, APlacementDropsBothUndoSnapshots) {
     drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, DRAW_COMMIT);
     ASSERT_NE(ed.undoFirstLine, -1);
     ed.undoFirstLine2 = ed.undoFirstLine;
@@ -162,11 +151,10 @@ TEST_F(DotModeTest, APlacementDropsBothUndoSnapshots)
     EXPECT_EQ(ed.undoFirstLine2, -1);
 }
 
-TEST_F(DotModeTest, ADoubleByteDragPaintsOnlyColumnsOfTheStartsParity)
-{
+TEST_F(DotModeTest, ADoubleByteDragPaintsOnlyColumnsOfTheStartsParity) {
     struct Case {
         int start;
-        const char *row;   // Sheet columns 8..19 of row 6
+        const char *row;  // Sheet columns 8..19 of row 6
     };
     const Case cases[] = {{10, "  #_#_#_#_  "}, {11, "   #_#_#_#_ "}};
     for (const Case &c : cases) {
@@ -174,19 +162,17 @@ TEST_F(DotModeTest, ADoubleByteDragPaintsOnlyColumnsOfTheStartsParity)
         std::memset(ed.sheet, 0x20, SHEET_BYTES);
         selectcell('0');
         pointer.down(c.start, 6);
-        for (int col = c.start + 1; col <= c.start + 6; col++)
-            pointer.move(col, 6);
+        for (int col = c.start + 1; col <= c.start + 6; col++) pointer.move(col, 6);
         pointer.up();
         rundotmode();
         EXPECT_EQ(sheetrow(6).substr(8, 12), c.row);
     }
 }
 
-TEST_F(DotModeTest, ASingleByteDragPaintsEveryCellSeenAndNothingRightOfTheSheet)
-{
+TEST_F(DotModeTest, ASingleByteDragPaintsEveryCellSeenAndNothingRightOfTheSheet) {
     pointer.down(74, 8);
     pointer.move(75, 8);
-    pointer.move(77, 9);   // the cell in between is not seen by a poll
+    pointer.move(77, 9);  // the cell in between is not seen by a poll
     pointer.move(78, 9);
     pointer.move(79, 10);
     pointer.up();
@@ -196,30 +182,27 @@ TEST_F(DotModeTest, ASingleByteDragPaintsEveryCellSeenAndNothingRightOfTheSheet)
     EXPECT_EQ(sheetrow(10).substr(72), "      ");
 }
 
-TEST_F(DotModeTest, LeavingTheDrawingAreaEndsTheDragForGood)
-{
+TEST_F(DotModeTest, LeavingTheDrawingAreaEndsTheDragForGood) {
     pointer.down(10, 21);
     pointer.move(11, 22);
-    pointer.move(12, ed.statusRow);   // onto the status row
-    pointer.move(13, 22);             // back, the button still down
+    pointer.move(12, ed.statusRow);  // onto the status row
+    pointer.move(13, 22);            // back, the button still down
     pointer.up();
     rundotmode();
     EXPECT_EQ(sheetrow(21).substr(8, 6), "  *   ");
     EXPECT_EQ(sheetrow(22).substr(8, 6), "   *  ");
 }
 
-TEST_F(DotModeTest, EnterPlacesAtTheCellPassedInNotAtTheMovedPointer)
-{
+TEST_F(DotModeTest, EnterPlacesAtTheCellPassedInNotAtTheMovedPointer) {
     movecursor(30, 4);
-    pointer.move(50, 12);   // no click: the event reader keeps the cell it was given
+    pointer.move(50, 12);  // no click: the event reader keeps the cell it was given
     typeKeys("\r");
     rundotmode();
     EXPECT_EQ(sheetrow(4)[30], '*');
     EXPECT_EQ(sheetrow(12)[50], ' ');
 }
 
-TEST_F(DotModeTest, UndoAfterAPlacementOnlyRedraws)
-{
+TEST_F(DotModeTest, UndoAfterAPlacementOnlyRedraws) {
     drawline(2, 3, 9, 3, '*', 0x20, ed.attrText, DRAW_COMMIT);
     pointer.click(20, 3);
     // A preview left on the screen shows that the rows were redrawn.
@@ -231,16 +214,14 @@ TEST_F(DotModeTest, UndoAfterAPlacementOnlyRedraws)
     EXPECT_EQ(attr(40, 12), ed.attrText);
 }
 
-TEST_F(DotModeTest, ModeKeysLeaveDotMode)
-{
+TEST_F(DotModeTest, ModeKeysLeaveDotMode) {
     typeKeys("c");
     EXPECT_EQ(dotmode(), MODE_TEXT);
-    pointer.click(4, ed.statusRow);   // the mode name
+    pointer.click(4, ed.statusRow);  // the mode name
     EXPECT_EQ(dotmode(), MODE_LINE);
 }
 
-TEST_F(DotModeTest, KeysWithoutACommandChangeNothing)
-{
+TEST_F(DotModeTest, KeysWithoutACommandChangeNothing) {
     // A redraw of the rows or of the mode name would remove these marks.
     host.input.push_back([](Machine &) {
         putcell('x', ed.attrPreview, 40, 12);
@@ -253,8 +234,7 @@ TEST_F(DotModeTest, KeysWithoutACommandChangeNothing)
     rundotmode();
     EXPECT_EQ(code(40, 12), 'x');
     EXPECT_EQ(code(5, 24), 'y');
-    for (int i = 0; i < SHEET_BYTES; i++)
-        ASSERT_EQ(ed.sheet[i], 0x20);
+    for (int i = 0; i < SHEET_BYTES; i++) ASSERT_EQ(ed.sheet[i], 0x20);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Cell = std::pair<int, int>;   // (column, row)
+using Cell = std::pair<int, int>;  // (column, row)
 
 constexpr std::uint8_t STAR = '*';
 // "■" (81A1h): JIS 2223h, so the halves hold 02h 23h and 02h A3h.
@@ -19,16 +19,14 @@ struct LineRun {
     const char *what;
     Cell from, to;
     bool doublebyte;
-    std::vector<Cell> put;   // the cells of the characters, left halves for pairs
+    std::vector<Cell> put;  // the cells of the characters, left halves for pairs
 };
 
 void PrintTo(const LineRun &run, std::ostream *out) { *out << run.what; }
 
-std::vector<Cell> rowcells(int row, std::initializer_list<int> columns)
-{
+std::vector<Cell> rowcells(int row, std::initializer_list<int> columns) {
     std::vector<Cell> cells;
-    for (int x : columns)
-        cells.push_back({x, row});
+    for (int x : columns) cells.push_back({x, row});
     return cells;
 }
 
@@ -55,53 +53,51 @@ const LineRun RUNS[] = {
     {"double start limited to 76", {77, 4}, {70, 4}, true, rowcells(4, {70, 72, 74, 76})},
     {"double start at 79 limited to 76", {79, 6}, {74, 6}, true, rowcells(6, {74, 76})},
     {"single start at 79 limited to 77", {79, 7}, {75, 7}, false, rowcells(7, {75, 76, 77})},
-    {"vertical upwards, single", {3, 9}, {3, 2}, false,
+    {"vertical upwards, single",
+     {3, 9},
+     {3, 2},
+     false,
      {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {3, 8}, {3, 9}}},
-    {"vertical upwards, double", {3, 9}, {3, 2}, true,
+    {"vertical upwards, double",
+     {3, 9},
+     {3, 2},
+     true,
      {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {3, 8}, {3, 9}}},
     {"one cell", {12, 12}, {12, 12}, false, {{12, 12}}},
     // The slope 14/20 is held as 0.699999988, so column 10 lands on row 7.
-    {"single precision",
-     {0, 1},
-     {20, 15},
-     false,
-     {{0, 1},   {1, 1},   {2, 2},   {3, 3},   {4, 3},   {5, 4},   {6, 5},
-      {7, 5},   {8, 6},   {9, 7},   {10, 7},  {11, 8},  {12, 9},  {13, 10},
-      {14, 10}, {15, 11}, {16, 12}, {17, 12}, {18, 13}, {19, 14}, {20, 15}}},
+    {"single precision", {0, 1}, {20, 15}, false, {{0, 1},   {1, 1},   {2, 2},   {3, 3},   {4, 3},   {5, 4},
+                                                   {6, 5},   {7, 5},   {8, 6},   {9, 7},   {10, 7},  {11, 8},
+                                                   {12, 9},  {13, 10}, {14, 10}, {15, 11}, {16, 12}, {17, 12},
+                                                   {18, 13}, {19, 14}, {20, 15}}},
 };
 
 class DrawLineTest : public EditorTest, public ::testing::WithParamInterface<LineRun> {
 protected:
-    void draw(std::uint8_t attr, DrawTarget target)
-    {
+    void draw(std::uint8_t attr, DrawTarget target) {
         const LineRun &run = GetParam();
         drawline(run.from.first, run.from.second, run.to.first, run.to.second, run.doublebyte ? SQUARE[0] : STAR,
                  run.doublebyte ? SQUARE[1] : 0x20, attr, target);
     }
 
     // Every screen cell the run's characters cover.
-    std::set<Cell> coveredcells() const
-    {
+    std::set<Cell> coveredcells() const {
         std::set<Cell> cells;
         for (const Cell &c : GetParam().put) {
             cells.insert(c);
-            if (GetParam().doublebyte)
-                cells.insert({c.first + 1, c.second});
+            if (GetParam().doublebyte) cells.insert({c.first + 1, c.second});
         }
         return cells;
     }
 };
 
-TEST_P(DrawLineTest, APreviewWritesTheCellsOfTheRunOnTheScreenOnly)
-{
+TEST_P(DrawLineTest, APreviewWritesTheCellsOfTheRunOnTheScreenOnly) {
     const std::uint8_t PREVIEW = 0x81;
     draw(PREVIEW, DRAW_PREVIEW);
 
     std::set<Cell> marked;
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++)
-            if (attr(x, y) == PREVIEW)
-                marked.insert({x, y});
+            if (attr(x, y) == PREVIEW) marked.insert({x, y});
     EXPECT_EQ(marked, coveredcells());
     for (const Cell &c : GetParam().put) {
         auto [x, y] = c;
@@ -113,14 +109,12 @@ TEST_P(DrawLineTest, APreviewWritesTheCellsOfTheRunOnTheScreenOnly)
             EXPECT_EQ(code(x, y), STAR);
         }
     }
-    for (int i = 0; i < SHEET_BYTES; i++)
-        ASSERT_EQ(ed.sheet[i], 0x20) << "Sheet byte " << i;
+    for (int i = 0; i < SHEET_BYTES; i++) ASSERT_EQ(ed.sheet[i], 0x20) << "Sheet byte " << i;
     EXPECT_EQ(ed.modified, 0);
     EXPECT_EQ(ed.undoFirstLine, -1);
 }
 
-TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
-{
+TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines) {
     const LineRun &run = GetParam();
     std::vector<std::uint8_t> expected(ed.sheet, ed.sheet + SHEET_BYTES);
     for (const Cell &c : run.put) {
@@ -145,11 +139,9 @@ TEST_P(DrawLineTest, AFixedRunGoesIntoTheSheetAfterASnapshotOfItsLines)
     std::set<Cell> drawn;
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++)
-            if (attr(x, y) != UNTOUCHED)
-                drawn.insert({x, y});
+            if (attr(x, y) != UNTOUCHED) drawn.insert({x, y});
     EXPECT_EQ(drawn, coveredcells());
-    for (const Cell &c : coveredcells())
-        EXPECT_EQ(attr(c.first, c.second), ed.attrText);
+    for (const Cell &c : coveredcells()) EXPECT_EQ(attr(c.first, c.second), ed.attrText);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedRuns, DrawLineTest, ::testing::ValuesIn(RUNS),
@@ -163,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedRuns, DrawLineTest, ::testing::ValuesIn(RUNS),
 class DrawLineSnapshotTest : public EditorTest {};
 
 // The snapshot holds the lines as they were before the run wrote them.
-TEST_F(DrawLineSnapshotTest, TheSnapshotIsTakenBeforeTheRunWrites)
-{
+TEST_F(DrawLineSnapshotTest, TheSnapshotIsTakenBeforeTheRunWrites) {
     ed.sheet[(3 + ed.topLineOffset) * ed.sheetWidth + 4] = 'a';
     drawline(4, 3, 4, 6, STAR, 0x20, ed.attrText, DRAW_COMMIT);
     EXPECT_EQ(ed.undoRows[0][4], 'a');

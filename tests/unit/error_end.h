@@ -5,8 +5,7 @@
 
 // Runs `body`, which is expected to end the program; -1 when it returned.
 template <class Body>
-int exitcodeof(Body body)
-{
+int exitcodeof(Body body) {
     try {
         body();
     } catch (const MachineExit &e) {
@@ -16,13 +15,11 @@ int exitcodeof(Body body)
 }
 
 // True when the eight editing keys carry the strings the machine started with.
-inline bool keysgivenback(const Machine &m, const KeyStrings &original = Keyboard::defaultStrings())
-{
+inline bool keysgivenback(const Machine &m, const KeyStrings &original = Keyboard::defaultStrings()) {
     for (int key = 0; key < EDITKEY_COUNT; key++) {
         KeyString now;
         m.keyboard.getString(EDITKEY_FIRST + key, now.data());
-        if (now != original[key])
-            return false;
+        if (now != original[key]) return false;
     }
     return true;
 }

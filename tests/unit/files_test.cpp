@@ -23,13 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string KANJI = "\x8A\xBF\x8E\x9A";   // 漢字
+const std::string KANJI = "\x8A\xBF\x8E\x9A";  // 漢字
 const std::string CRLF = "\r\n";
 
 class FilesTest : public EditorTest {
 protected:
-    FilesTest()
-    {
+    FilesTest() {
         setzones();
         mouseinit();
         dispstatus();
@@ -39,22 +38,19 @@ protected:
     std::string line(int n) const { return std::string(sheetfileline(n), ed.sheetWidth); }
     static std::string padded(const std::string &text) { return text + std::string(78 - text.size(), ' '); }
     // Puts `text` on Sheet line n and raises the extent, as drawing does.
-    void draw(int n, const std::string &text)
-    {
+    void draw(int n, const std::string &text) {
         std::memcpy(ed.sheet + n * ed.sheetWidth, text.data(), text.size());
         ed.sheetUsedLines = std::max<std::int16_t>(ed.sheetUsedLines, static_cast<std::int16_t>(n + 1));
         ed.sheetHighOffset = static_cast<std::int16_t>(ed.sheetUsedLines * ed.sheetWidth - 1);
         ed.modified = 1;
     }
     bool said(const char *message) const { return host.console.find(message) != std::string::npos; }
-    void save(const std::string &keys)
-    {
+    void save(const std::string &keys) {
         typeKeys(keys);
         cmdsave();
         EXPECT_TRUE(host.input.empty()) << "keys left unread";
     }
-    void load(const std::string &keys)
-    {
+    void load(const std::string &keys) {
         typeKeys(keys);
         cmdload();
         EXPECT_TRUE(host.input.empty()) << "keys left unread";
@@ -64,8 +60,7 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(FilesTest, ASavedSheetIsItsLinesOfTheFullWidthEachWithCrLf)
-{
+TEST_F(FilesTest, ASavedSheetIsItsLinesOfTheFullWidthEachWithCrLf) {
     draw(0, "ab" + KANJI);
     draw(2, "  end   ");
     EXPECT_EQ(ed.sheetUsedLines, 3);
@@ -79,11 +74,9 @@ TEST_F(FilesTest, ASavedSheetIsItsLinesOfTheFullWidthEachWithCrLf)
     EXPECT_EQ(std::string(ed.fileHistory[0]), name);
 }
 
-TEST_F(FilesTest, AFileOfFullLinesLoadsAndSavesBackByteForByte)
-{
+TEST_F(FilesTest, AFileOfFullLinesLoadsAndSavesBackByteForByte) {
     std::string contents;
-    for (int i = 0; i < 51; i++)
-        contents += padded(std::to_string(i) + " " + KANJI + "\xB1\xB2 \t|") + CRLF;
+    for (int i = 0; i < 51; i++) contents += padded(std::to_string(i) + " " + KANJI + "\xB1\xB2 \t|") + CRLF;
     const std::string in = folder.write("in.txt", contents);
     load(in + "\r");
     EXPECT_EQ(ed.sheetUsedLines, 51);
@@ -96,8 +89,7 @@ TEST_F(FilesTest, AFileOfFullLinesLoadsAndSavesBackByteForByte)
 
 // The snapshots belong to the drawing that was there before the load: an undo
 // after it must not write those lines into the loaded file.
-TEST_F(FilesTest, ALoadEmptiesTheUndoSnapshots)
-{
+TEST_F(FilesTest, ALoadEmptiesTheUndoSnapshots) {
     draw(1, "before");
     undosave(1, 1, UNDO_FIRST);
     draw(1, "edited");
@@ -109,8 +101,7 @@ TEST_F(FilesTest, ALoadEmptiesTheUndoSnapshots)
     EXPECT_EQ(ed.modified, 0);
 }
 
-TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine)
-{
+TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine) {
     struct Case {
         const char *what;
         std::string contents;
@@ -122,12 +113,18 @@ TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine)
         {"short lines, CR LF", "ab\r\ncd\r\n", {"ab", "cd"}, true},
         {"a lone LF ends a line", "ab\ncd\n", {"ab", "cd"}, true},
         {"a last line without a line end", "ab\r\ncd", {"ab", "cd"}, true},
-        {"a 300-byte line fills two lines", l300 + CRLF + "z\r\n",
-         {std::string(78, 'a'), std::string(45, 'b'), "z"}, false},
+        {"a 300-byte line fills two lines",
+         l300 + CRLF + "z\r\n",
+         {std::string(78, 'a'), std::string(45, 'b'), "z"},
+         false},
         {"a line longer than the width is cut", std::string(80, 'w') + CRLF, {std::string(78, 'w')}, false},
         {"spaces past the width are no loss", std::string(78, 'w') + "  \r\n", {std::string(78, 'w')}, true},
         {"a NUL ends the line's text", std::string("ab\0cd\r\nef\r\n", 11), {"ab", "ef"}, false},
-        {"1Ah ends the file", "ab\r\ncd\x1a" "ef\r\n", {"ab", "cd"}, false},
+        {"1Ah ends the file",
+         "ab\r\ncd\x1a"
+         "ef\r\n",
+         {"ab", "cd"},
+         false},
         {"a 1Ah as the very last byte loses nothing", "ab\r\n\x1a", {"ab"}, true},
         {"an empty file", "", {}, true},
     };
@@ -140,8 +137,7 @@ TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine)
         const int n = static_cast<int>(c.lines.size());
         EXPECT_EQ(ed.sheetUsedLines, n);
         EXPECT_EQ(ed.sheetHighOffset, n > 0 ? n * 78 - 1 : 0);
-        for (int i = 0; i < n; i++)
-            EXPECT_EQ(line(i), padded(c.lines[i])) << i;
+        for (int i = 0; i < n; i++) EXPECT_EQ(line(i), padded(c.lines[i])) << i;
         EXPECT_EQ(std::string(reinterpret_cast<char *>(ed.sheet) + n * 78, SHEET_BYTES - n * 78),
                   std::string(SHEET_BYTES - n * 78, ' '));
         EXPECT_EQ(ed.modified, 0);
@@ -151,11 +147,9 @@ TEST_F(FilesTest, ReadingTakesAnyTextFileOneLinePerSheetLine)
     }
 }
 
-TEST_F(FilesTest, OneLineMoreThanTheSheetHoldsIsTooBig)
-{
+TEST_F(FilesTest, OneLineMoreThanTheSheetHoldsIsTooBig) {
     std::string full;
-    for (int i = 0; i < 51; i++)
-        full += std::to_string(i) + CRLF;
+    for (int i = 0; i < 51; i++) full += std::to_string(i) + CRLF;
     fileread(folder.write("full.txt", full).c_str());
     EXPECT_EQ(ed.sheetUsedLines, 51);
     EXPECT_FALSE(said(MSG_LOAD_TOO_BIG));
@@ -171,8 +165,7 @@ TEST_F(FilesTest, OneLineMoreThanTheSheetHoldsIsTooBig)
     EXPECT_EQ(host.waitedUnits(), 30);
 }
 
-TEST_F(FilesTest, ANameThatCannotBeReadLeavesTheSheetButBecomesTheName)
-{
+TEST_F(FilesTest, ANameThatCannotBeReadLeavesTheSheetButBecomesTheName) {
     draw(0, "kept");
     const std::string name = folder.path("missing.txt");
     load("y" + name + "\r");
@@ -183,8 +176,7 @@ TEST_F(FilesTest, ANameThatCannotBeReadLeavesTheSheetButBecomesTheName)
     EXPECT_EQ(ed.topLineOffset, -1);
 }
 
-TEST_F(FilesTest, LoadOverChangesAsksFirst)
-{
+TEST_F(FilesTest, LoadOverChangesAsksFirst) {
     draw(0, "mine");
     const std::string name = folder.write("other.txt", "theirs\r\n");
     load("n");
@@ -195,8 +187,7 @@ TEST_F(FilesTest, LoadOverChangesAsksFirst)
     EXPECT_EQ(ed.modified, 0);
 }
 
-TEST_F(FilesTest, EscOrAnEmptyNameSavesNothing)
-{
+TEST_F(FilesTest, EscOrAnEmptyNameSavesNothing) {
     draw(0, "x");
     for (const std::string &keys : {std::string("\x1b"), std::string("\r")}) {
         save(keys);
@@ -205,8 +196,7 @@ TEST_F(FilesTest, EscOrAnEmptyNameSavesNothing)
     }
 }
 
-TEST_F(FilesTest, AnEmptySheetSavesAnEmptyFileWithoutAWord)
-{
+TEST_F(FilesTest, AnEmptySheetSavesAnEmptyFileWithoutAWord) {
     save(folder.path("empty.txt") + "\r");
     EXPECT_TRUE(fs::exists(folder.path("empty.txt")));
     EXPECT_EQ(folder.read("empty.txt"), "");
@@ -214,8 +204,7 @@ TEST_F(FilesTest, AnEmptySheetSavesAnEmptyFileWithoutAWord)
     EXPECT_EQ(ed.fileName[0], '\0');
 }
 
-TEST_F(FilesTest, TheReplaceQuestionGuardsAnExistingFile)
-{
+TEST_F(FilesTest, TheReplaceQuestionGuardsAnExistingFile) {
     struct Case {
         const char *what;
         std::string answer;
@@ -237,8 +226,7 @@ TEST_F(FilesTest, TheReplaceQuestionGuardsAnExistingFile)
     }
 }
 
-TEST_F(FilesTest, AnEndWhileTheReplaceQuestionWaitsLeavesNoFileOpen)
-{
+TEST_F(FilesTest, AnEndWhileTheReplaceQuestionWaitsLeavesNoFileOpen) {
     // The question waits for input that never comes; the end unwinds through
     // it. The sanitizer build reports a file left open as a leak.
     const std::string name = folder.write("pic.txt", "old\r\n");
@@ -247,8 +235,7 @@ TEST_F(FilesTest, AnEndWhileTheReplaceQuestionWaitsLeavesNoFileOpen)
     EXPECT_EQ(folder.read("pic.txt"), "old\r\n");
 }
 
-TEST_F(FilesTest, BackupNamesComeFromTheFilesOwnName)
-{
+TEST_F(FilesTest, BackupNamesComeFromTheFilesOwnName) {
     struct Case {
         std::string name, backup;
     };
@@ -271,8 +258,7 @@ TEST_F(FilesTest, BackupNamesComeFromTheFilesOwnName)
     EXPECT_FALSE(fs::exists(folder.path("art.BAK")));
 }
 
-TEST_F(FilesTest, ABackupThatCannotBeMadeAbandonsTheSave)
-{
+TEST_F(FilesTest, ABackupThatCannotBeMadeAbandonsTheSave) {
     draw(0, "new");
     // The backup of pic.BAK would be the file itself.
     const std::string name = folder.write("pic.BAK", "old\r\n");
@@ -283,8 +269,7 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeAbandonsTheSave)
     EXPECT_EQ(ed.fileName[0], '\0');
 }
 
-TEST_F(FilesTest, AFailedSaveLeavesTheOldFileTheStateAndTheTitle)
-{
+TEST_F(FilesTest, AFailedSaveLeavesTheOldFileTheStateAndTheTitle) {
     draw(0, "new");
     std::strcpy(ed.fileName, "before.txt");
     disptitle();
@@ -316,8 +301,7 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileTheStateAndTheTitle)
     EXPECT_TRUE(fs::is_directory(folder.path("folder")));
 }
 
-TEST_F(FilesTest, SavingThroughALinkKeepsTheLinksAndChangesWhatTheyShare)
-{
+TEST_F(FilesTest, SavingThroughALinkKeepsTheLinksAndChangesWhatTheyShare) {
     draw(0, "new");
     const std::string target = folder.write("target.txt", "old\r\n");
     fs::create_symlink(target, folder.path("link.txt"));
@@ -333,8 +317,7 @@ TEST_F(FilesTest, SavingThroughALinkKeepsTheLinksAndChangesWhatTheyShare)
     EXPECT_EQ(ed.modified, 0);
 }
 
-TEST_F(FilesTest, ReplacingAFileReadCutShortWarnsFirst)
-{
+TEST_F(FilesTest, ReplacingAFileReadCutShortWarnsFirst) {
     const std::string name = folder.write("long.txt", std::string(90, 'w') + CRLF);
     load(name + "\r");
     EXPECT_EQ(ed.sheetCutShort, 1);
@@ -355,8 +338,7 @@ TEST_F(FilesTest, ReplacingAFileReadCutShortWarnsFirst)
     EXPECT_EQ(ed.sheetCutShort, 0);
 }
 
-TEST_F(FilesTest, TheSavePromptOffersTheLastNameCutToWhatItsRowShows)
-{
+TEST_F(FilesTest, TheSavePromptOffersTheLastNameCutToWhatItsRowShows) {
     draw(0, "x");
     const std::string longName = folder.path(std::string(70, 'n'));
     pushhistory(longName.c_str(), ed.fileHistory);
@@ -376,8 +358,7 @@ TEST_F(FilesTest, TheSavePromptOffersTheLastNameCutToWhatItsRowShows)
     EXPECT_EQ(row23, before) << "nothing ran on to the next row";
 }
 
-TEST_F(FilesTest, ANameWithNoFormOnDiskIsRefusedNotMangled)
-{
+TEST_F(FilesTest, ANameWithNoFormOnDiskIsRefusedNotMangled) {
     draw(0, "x");
     // 85h 40h is a pair no character stands for.
     const std::string bad = folder.path("a\x85\x40.txt");
@@ -394,8 +375,7 @@ TEST_F(FilesTest, ANameWithNoFormOnDiskIsRefusedNotMangled)
 // UTF-8 files: each line as text of `sjisWidth` Shift-JIS bytes padded to the width.
 static std::string utf8line(const std::string &text, int sjisWidth) { return text + std::string(78 - sjisWidth, ' '); }
 
-TEST_F(FilesTest, WithUtf8FilesAFileLoadsAndSavesBackByteForByteKeepingItsLineEnds)
-{
+TEST_F(FilesTest, WithUtf8FilesAFileLoadsAndSavesBackByteForByteKeepingItsLineEnds) {
     ed.utf8Files = 1;
     // 漢字, half-width ｱ, a backslash and a tilde, and a NEC row-13 symbol ①.
     const std::string text = "ab\xE6\xBC\xA2\xE5\xAD\x97\xEF\xBD\xB1\\~\xE2\x91\xA0";
@@ -418,29 +398,30 @@ TEST_F(FilesTest, WithUtf8FilesAFileLoadsAndSavesBackByteForByteKeepingItsLineEn
     }
 }
 
-TEST_F(FilesTest, WithUtf8FilesANewDrawingIsSavedWithCrLf)
-{
+TEST_F(FilesTest, WithUtf8FilesANewDrawingIsSavedWithCrLf) {
     ed.utf8Files = 1;
     draw(0, "x" + KANJI);
     save(folder.path("new.txt") + "\r");
     EXPECT_EQ(folder.read("new.txt"), utf8line("x\xE6\xBC\xA2\xE5\xAD\x97", 5) + CRLF);
 }
 
-TEST_F(FilesTest, WithUtf8FilesACharacterWithNoShiftJisFormIsGetaAndCounted)
-{
+TEST_F(FilesTest, WithUtf8FilesACharacterWithNoShiftJisFormIsGetaAndCounted) {
     ed.utf8Files = 1;
     // An emoji, a Korean syllable and one byte of no UTF-8 character.
-    const std::string in = folder.write("odd.txt", "a\xF0\x9F\x98\x80" "b\xEA\xB0\x80\xFF" "c\r\n");
+    const std::string in = folder.write("odd.txt", "a\xF0\x9F\x98\x80"
+                                                   "b\xEA\xB0\x80\xFF"
+                                                   "c\r\n");
     load(in + "\r");
-    EXPECT_EQ(line(0), padded("a\x81\xAC" "b\x81\xAC\x81\xAC" "c"));
+    EXPECT_EQ(line(0), padded("a\x81\xAC"
+                              "b\x81\xAC\x81\xAC"
+                              "c"));
     char expected[100];
     std::snprintf(expected, sizeof expected, MSG_LOAD_UNCONVERTED, 3);
     EXPECT_TRUE(said(expected)) << host.console;
     EXPECT_EQ(ed.sheetCutShort, 0);
 }
 
-TEST_F(FilesTest, WithUtf8FilesACodeWithNoCharacterIsSavedAsGetaAndCounted)
-{
+TEST_F(FilesTest, WithUtf8FilesACodeWithNoCharacterIsSavedAsGetaAndCounted) {
     ed.utf8Files = 1;
     // An empty NEC row, and a lead byte of no character, which takes the
     // space after it as the editor shows the line.
@@ -453,8 +434,7 @@ TEST_F(FilesTest, WithUtf8FilesACodeWithNoCharacterIsSavedAsGetaAndCounted)
     EXPECT_EQ(ed.modified, 0);
 }
 
-TEST_F(FilesTest, AUtf8FileLoadedAsShiftJisNamesTheOption)
-{
+TEST_F(FilesTest, AUtf8FileLoadedAsShiftJisNamesTheOption) {
     struct Case {
         const char *what;
         std::string contents;

@@ -20,34 +20,34 @@ struct PixelRect {
 
 // The button frames as the screen shows them: the status row's 17 and the title button.
 const PixelRect STATUS_FRAMES[] = {
-    {12, 367, 68, 384},   {76, 367, 116, 384},  {116, 367, 140, 384}, {140, 367, 164, 384},
-    {164, 367, 188, 384}, {188, 367, 212, 384}, {212, 367, 236, 384}, {236, 367, 260, 384},
-    {260, 367, 284, 384}, {284, 367, 308, 384}, {308, 367, 332, 384}, {332, 367, 356, 384},
-    {356, 367, 396, 384}, {396, 367, 436, 384}, {444, 367, 492, 384}, {500, 367, 544, 384},
-    {592, 367, 639, 384},
+    {12, 367, 68, 384},   {76, 367, 116, 384},  {116, 367, 140, 384}, {140, 367, 164, 384}, {164, 367, 188, 384},
+    {188, 367, 212, 384}, {212, 367, 236, 384}, {236, 367, 260, 384}, {260, 367, 284, 384}, {284, 367, 308, 384},
+    {308, 367, 332, 384}, {332, 367, 356, 384}, {356, 367, 396, 384}, {396, 367, 436, 384}, {444, 367, 492, 384},
+    {500, 367, 544, 384}, {592, 367, 639, 384},
 };
 const PixelRect TITLE_FRAME = {591, 0, 639, 15};
 
 class FrameTest : public EditorTest {
 protected:
     explicit FrameTest(MouseKind mouse = MouseKind::Present, bool colourGraphics = true)
-        : EditorTest(withMouse(mouse, colourGraphics))
-    {
-    }
+        : EditorTest(withMouse(mouse, colourGraphics)) {}
 
     // True when the rectangle's outline is in `colour` and its inside is not drawn.
-    ::testing::AssertionResult outlined(const PixelRect &r, int colour)
-    {
+    ::testing::AssertionResult outlined(const PixelRect &r, int colour) {
         const struct {
             int x, y;
-        } edge[] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x1, r.y2}, {r.x2, r.y2}, {(r.x1 + r.x2) / 2, r.y1},
-                    {r.x1, (r.y1 + r.y2) / 2}, {r.x2, (r.y1 + r.y2) / 2}};
+        } edge[] = {{r.x1, r.y1},
+                    {r.x2, r.y1},
+                    {r.x1, r.y2},
+                    {r.x2, r.y2},
+                    {(r.x1 + r.x2) / 2, r.y1},
+                    {r.x1, (r.y1 + r.y2) / 2},
+                    {r.x2, (r.y1 + r.y2) / 2}};
         for (auto p : edge) {
-            if (p.y >= GraphicsPlane::HEIGHT)
-                continue;
+            if (p.y >= GraphicsPlane::HEIGHT) continue;
             if (machine.gfx.shownPixel(p.x, p.y) != colour)
-                return ::testing::AssertionFailure() << "edge (" << p.x << ", " << p.y << ") of " << r.x1 << ","
-                                                     << r.y1 << " is " << int(machine.gfx.shownPixel(p.x, p.y));
+                return ::testing::AssertionFailure() << "edge (" << p.x << ", " << p.y << ") of " << r.x1 << "," << r.y1
+                                                     << " is " << int(machine.gfx.shownPixel(p.x, p.y));
         }
         if (machine.gfx.shownPixel(r.x1 + 3, r.y1 + 3) != 0)
             return ::testing::AssertionFailure() << "inside of " << r.x1 << "," << r.y1 << " is drawn";
@@ -56,17 +56,14 @@ protected:
 
     // True when the shown page holds exactly the outlines of the status-row
     // frames and the title button in `colour`, and nothing else.
-    ::testing::AssertionResult onlyTheFrames(int colour)
-    {
+    ::testing::AssertionResult onlyTheFrames(int colour) {
         std::vector<bool> outline(GraphicsPlane::WIDTH * GraphicsPlane::HEIGHT, false);
         auto mark = [&](const PixelRect &r) {
             for (int y = r.y1; y <= r.y2 && y < GraphicsPlane::HEIGHT; y++)
                 for (int x = r.x1; x <= r.x2; x++)
-                    if (y == r.y1 || y == r.y2 || x == r.x1 || x == r.x2)
-                        outline[y * GraphicsPlane::WIDTH + x] = true;
+                    if (y == r.y1 || y == r.y2 || x == r.x1 || x == r.x2) outline[y * GraphicsPlane::WIDTH + x] = true;
         };
-        for (const PixelRect &r : STATUS_FRAMES)
-            mark(r);
+        for (const PixelRect &r : STATUS_FRAMES) mark(r);
         mark(TITLE_FRAME);
         for (int y = 0; y < GraphicsPlane::HEIGHT; y++)
             for (int x = 0; x < GraphicsPlane::WIDTH; x++) {
@@ -78,8 +75,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string expectedStatusRow(int page, const char *row = MSG_STATUS_ROW) const
-    {
+    std::string expectedStatusRow(int page, const char *row = MSG_STATUS_ROW) const {
         std::string expected(row, 15);
         for (int i = 0; i < PALETTE_CELLS; i++)
             expected += std::string(reinterpret_cast<const char *>(ed.palette[page][i]), 2) + " ";
@@ -106,8 +102,7 @@ const char TITLE[] = "TEBRA ver1.00 by F.Ximbrel (Oct  2 1993) ";
 
 // --- the first screen ---
 
-TEST_F(FrameTest, ScreensetupShowsTheBannerFirstThenTheTitle)
-{
+TEST_F(FrameTest, ScreensetupShowsTheBannerFirstThenTheTitle) {
     screensetup();
     std::string banner = std::string("\x1b[2J\x1b[13; 1H") + TITLE + "\x1b[2J\x1b[11; 1H";
     EXPECT_EQ(host.console.rfind(banner, 0), 0u) << host.console.substr(0, 80);
@@ -117,8 +112,7 @@ TEST_F(FrameTest, ScreensetupShowsTheBannerFirstThenTheTitle)
     EXPECT_NE(host.console.find(title), std::string::npos);
 }
 
-TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler)
-{
+TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler) {
     std::strcpy(ed.fileName, "PIC.TXT");
     // A Sheet loaded before the screen comes up: its first 22 lines show.
     const int width = ed.sheetWidth;
@@ -129,10 +123,8 @@ TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler)
 
     std::string name = "PIC.TXT" + std::string(23, ' ');
     EXPECT_EQ(sjisRow(0), std::string(TITLE) + "| " + name + " " + MSG_SCROLL_BACK_BUTTON);
-    for (int x = 0; x <= 73; x++)
-        EXPECT_EQ(attr(x, 0), 0x85) << "title in reverse green, column " << x;
-    for (int x = 74; x <= 79; x++)
-        EXPECT_EQ(attr(x, 0), 0xE1) << "scroll-back button in white, column " << x;
+    for (int x = 0; x <= 73; x++) EXPECT_EQ(attr(x, 0), 0x85) << "title in reverse green, column " << x;
+    for (int x = 74; x <= 79; x++) EXPECT_EQ(attr(x, 0), 0xE1) << "scroll-back button in white, column " << x;
 
     EXPECT_EQ(sjisRow(23), expectedStatusRow(0));
     EXPECT_EQ(attr(15, 23), 0x85) << "the selected palette cell";
@@ -155,8 +147,7 @@ TEST_F(FrameTest, TheFirstScreenShowsTitleStatusRowSheetAndRuler)
     EXPECT_EQ(code(79, 10), '0');
 }
 
-TEST_F(FrameTest, TheFirstScreenFramesTheButtonsOnTheShownGraphicsPage)
-{
+TEST_F(FrameTest, TheFirstScreenFramesTheButtonsOnTheShownGraphicsPage) {
     screensetup();
     EXPECT_EQ(machine.gfx.mode(), 85);
     EXPECT_EQ(machine.gfx.shownPage(), 1);
@@ -165,15 +156,13 @@ TEST_F(FrameTest, TheFirstScreenFramesTheButtonsOnTheShownGraphicsPage)
     EXPECT_TRUE(onlyTheFrames(2));
 }
 
-TEST_F(FrameTest, TheFramesTakeTheFrameColourOfTheMenuOption)
-{
-    ed.gfxFrameColour = 1;   // as /cm4 sets it
+TEST_F(FrameTest, TheFramesTakeTheFrameColourOfTheMenuOption) {
+    ed.gfxFrameColour = 1;  // as /cm4 sets it
     screensetup();
     EXPECT_TRUE(onlyTheFrames(1));
 }
 
-TEST_F(FrameTest, TheFirstScreenEndsWithThePointerShownInTheMiddle)
-{
+TEST_F(FrameTest, TheFirstScreenEndsWithThePointerShownInTheMiddle) {
     screensetup();
     EXPECT_EQ(machine.mouse.x(), 39 * 8 + 4);
     EXPECT_EQ(machine.mouse.y(), 11 * 16 + 8);
@@ -182,8 +171,7 @@ TEST_F(FrameTest, TheFirstScreenEndsWithThePointerShownInTheMiddle)
     EXPECT_FALSE(machine.console.cursorShown());
 }
 
-TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle)
-{
+TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle) {
     screensetup();
     std::string messages = asConsole(MSG_MOUSE_MISSING) + asConsole(MSG_MOUSE_KEYS_ONLY);
     EXPECT_NE(host.console.find(std::string("\x1b[11; 1H") + messages), std::string::npos)
@@ -197,8 +185,7 @@ TEST_F(KeyboardFrameTest, WithoutAMouseTheConsoleCursorIsThePointerInTheMiddle)
     EXPECT_EQ(ed.cursorState, CURSOR_POINTER);
 }
 
-TEST_F(ZeroButtonFrameTest, AnUnusableMouseEndsTheSetUpBeforeAnyFrame)
-{
+TEST_F(ZeroButtonFrameTest, AnUnusableMouseEndsTheSetUpBeforeAnyFrame) {
     savekeys();
     EXPECT_EQ(exitcodeof([] { screensetup(); }), 9);
     EXPECT_TRUE(keysgivenback(machine));
@@ -207,8 +194,7 @@ TEST_F(ZeroButtonFrameTest, AnUnusableMouseEndsTheSetUpBeforeAnyFrame)
     EXPECT_EQ(host.console.find("\x1b[42m"), std::string::npos) << "no title line";
 }
 
-TEST_F(NoColourGraphicsFrameTest, AFailingGraphicsModeIsReportedAndTheScreenStillComesUp)
-{
+TEST_F(NoColourGraphicsFrameTest, AFailingGraphicsModeIsReportedAndTheScreenStillComesUp) {
     screensetup();
     EXPECT_EQ(host.errors, "error in gscreen _setvideomode\n");
     EXPECT_EQ(sjisRow(0, 0, 40), TITLE);
@@ -218,12 +204,9 @@ TEST_F(NoColourGraphicsFrameTest, AFailingGraphicsModeIsReportedAndTheScreenStil
 
 // --- the status row ---
 
-TEST_F(FrameTest, DispstatusMovesThePointerOffTheStatusRow)
-{
+TEST_F(FrameTest, DispstatusMovesThePointerOffTheStatusRow) {
     mouseinit();
-    const struct {
-        int row, rowAfter;
-    } cases[] = {{23, 21}, {24, 21}, {22, 21}, {21, 21}, {5, 5}};
+    const struct { int row, rowAfter; } cases[] = {{23, 21}, {24, 21}, {22, 21}, {21, 21}, {5, 5}};
     for (auto c : cases) {
         machine.mouse.moveTo(30 * 8 + 1, c.row * 16 + 1);
         dispstatus();
@@ -232,8 +215,7 @@ TEST_F(FrameTest, DispstatusMovesThePointerOffTheStatusRow)
     }
 }
 
-TEST_F(FrameTest, DispstatusDrawsTheRowInTheTextColourWithTheSelectedPalette)
-{
+TEST_F(FrameTest, DispstatusDrawsTheRowInTheTextColourWithTheSelectedPalette) {
     mouseinit();
     ed.colourText = 6;
     ed.palettePage = 3;
@@ -245,18 +227,16 @@ TEST_F(FrameTest, DispstatusDrawsTheRowInTheTextColourWithTheSelectedPalette)
     EXPECT_EQ(attr(42, 23), 0x85);
     EXPECT_EQ(attr(43, 23), 0x85);
     EXPECT_EQ(attr(39, 23), 0xE1) << "the other palette cells in attrText";
-    for (const PixelRect &r : STATUS_FRAMES)
-        EXPECT_TRUE(outlined(r, 2));
+    for (const PixelRect &r : STATUS_FRAMES) EXPECT_TRUE(outlined(r, 2));
 }
 
-TEST_F(FrameTest, DisppaletteGivesEveryCellTwoColumns)
-{
-    disppalette(1, 5);   // page 1: a single-byte half-width dot in cell 5, arrows before it
+TEST_F(FrameTest, DisppaletteGivesEveryCellTwoColumns) {
+    disppalette(1, 5);  // page 1: a single-byte half-width dot in cell 5, arrows before it
     EXPECT_EQ(code(30, 23), 0xA5);
     EXPECT_EQ(code(31, 23), 0x20);
     EXPECT_EQ(attr(30, 23), 0x85);
     EXPECT_EQ(attr(31, 23), 0x85);
-    EXPECT_EQ(sjisRow(23, 15, 16), "\x81\xA9");   // the first arrow as a pair
+    EXPECT_EQ(sjisRow(23, 15, 16), "\x81\xA9");  // the first arrow as a pair
     EXPECT_EQ(attr(15, 23), 0xE1);
     EXPECT_EQ(attr(16, 23), 0xE1);
 
@@ -283,8 +263,7 @@ struct RulerCase {
     } numbers[6];
 };
 
-TEST_F(FrameTest, DisprulerNumbersEveryFifthLine)
-{
+TEST_F(FrameTest, DisprulerNumbersEveryFifthLine) {
     const RulerCase cases[] = {
         {78, -1, {{5, '5', 0}, {10, '1', '0'}, {15, '1', '5'}, {20, '2', '0'}}},
         {78, 2, {{2, '5', 0}, {7, '1', '0'}, {12, '1', '5'}, {17, '2', '0'}, {22, '2', '5'}}},
@@ -311,8 +290,7 @@ TEST_F(FrameTest, DisprulerNumbersEveryFifthLine)
     }
 }
 
-TEST_F(FrameTest, DisprulerDrawsNothingWhenTheSheetFillsTheColumns)
-{
+TEST_F(FrameTest, DisprulerDrawsNothingWhenTheSheetFillsTheColumns) {
     for (std::int16_t width : {79, 80}) {
         ed.sheetWidth = width;
         dispruler();
@@ -329,19 +307,17 @@ TEST_F(FrameTest, DisprulerDrawsNothingWhenTheSheetFillsTheColumns)
 // A name of the longest a prompt takes runs on over the scroll-back button but
 // stops at the title row's end, a double-byte character whole or not at all:
 // what runs past it would land on the drawing's first row.
-TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow)
-{
+TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow) {
     const auto kana = [](int n) {
         std::string s;
-        for (int i = 0; i < n; i++)
-            s += "\x82\xA0";   // a hiragana
+        for (int i = 0; i < n; i++) s += "\x82\xA0";  // a hiragana
         return s;
     };
     const struct {
         const char *what;
         std::string name;
-        int lastColumn;      // of the part compared
-        std::string shown;   // from column 43
+        int lastColumn;     // of the part compared
+        std::string shown;  // from column 43
     } cases[] = {
         {"single-byte", std::string(56, 'n'), 79, std::string(37, 'n')},
         {"double-byte, the 19th would start in the last column", kana(28), 78, kana(18)},
@@ -359,10 +335,8 @@ TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow)
     }
 }
 
-TEST_F(FrameTest, DispmodeWritesTheNameAndBlanksTheMessageRow)
-{
-    for (int x = 0; x < 80; x++)
-        putcell('m', 0x41, x, 24);
+TEST_F(FrameTest, DispmodeWritesTheNameAndBlanksTheMessageRow) {
+    for (int x = 0; x < 80; x++) putcell('m', 0x41, x, 24);
     dispmode(MSG_MODE_PASTE);
     EXPECT_EQ(sjisRow(23, 2, 7), MSG_MODE_PASTE) << "five half-width characters and a space";
     EXPECT_EQ(rowText(24), std::string(80, ' '));

@@ -69,14 +69,14 @@ TEST(GraphicsTest, RectanglesAreClippedToTheScreen) {
     g.setColour(7);
     g.rectangle(GFX_OUTLINE, 636, 396, 700, 500);
     EXPECT_EQ(pixels(g, 0, 635, 395, 639, 399), "00000\n"
-                                                 "07777\n"
-                                                 "07000\n"
-                                                 "07000\n"
-                                                 "07000\n");
+                                                "07777\n"
+                                                "07000\n"
+                                                "07000\n"
+                                                "07000\n");
     g.rectangle(GFX_FILLED, -30000, -30000, 1, 1);
     EXPECT_EQ(pixels(g, 0, 0, 0, 2, 2), "770\n"
-                                         "770\n"
-                                         "000\n");
+                                        "770\n"
+                                        "000\n");
     EXPECT_EQ(countColoured(g, 0), 4 + 3 + 4);
     // The menu band: its right edge lies just off the screen.
     g.setColour(0);
@@ -105,7 +105,7 @@ TEST(GraphicsTest, DrawingGoesToThePageOfThePort) {
     g.pagePort(0x02);
     EXPECT_EQ(g.drawPage(), 0);
     g.rectangle(GFX_FILLED, 0, 0, 0, 0);
-    g.clear();   // the drawing page only
+    g.clear();  // the drawing page only
     EXPECT_EQ(countColoured(g, 0), 0);
     EXPECT_EQ(countColoured(g, 1), 100);
 }

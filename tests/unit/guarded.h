@@ -10,15 +10,13 @@ class Guarded {
 public:
     static constexpr std::uint8_t GUARD = 0xA5;
 
-    Guarded(std::size_t size, std::uint8_t fill) : size_(size), bytes_(size + 2 * SLACK, GUARD)
-    {
+    Guarded(std::size_t size, std::uint8_t fill) : size_(size), bytes_(size + 2 * SLACK, GUARD) {
         std::fill_n(inner(), size, fill);
     }
     std::uint8_t *inner() { return bytes_.data() + SLACK; }
     const std::uint8_t *inner() const { return bytes_.data() + SLACK; }
     std::vector<std::uint8_t> contents() const { return {inner(), inner() + size_}; }
-    bool guardsintact() const
-    {
+    bool guardsintact() const {
         auto guard = [](std::uint8_t b) { return b == GUARD; };
         return std::all_of(bytes_.begin(), bytes_.begin() + SLACK, guard) &&
                std::all_of(bytes_.end() - SLACK, bytes_.end(), guard);

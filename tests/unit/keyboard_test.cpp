@@ -30,14 +30,14 @@ TEST(KeyboardTest, KeysComeOutInTheOrderTyped) {
 
 TEST(KeyboardTest, WhatOverflowsTheBufferWaitsAndEntersAsKeysAreTaken) {
     Keyboard keyboard;
-    const std::string typed = "abcdefghijklmnopqrst";   // 20 keys
+    const std::string typed = "abcdefghijklmnopqrst";  // 20 keys
     keyboard.enter(typed);
     EXPECT_EQ(keyboard.buffered(), 16u);
     EXPECT_EQ(keyboard.queued(), 4u);
     EXPECT_EQ(keyboard.take(), 'a');
     EXPECT_EQ(keyboard.buffered(), 16u);
     EXPECT_EQ(keyboard.queued(), 3u);
-    keyboard.enter('u');   // behind the waiting keys, not in the free slot
+    keyboard.enter('u');  // behind the waiting keys, not in the free slot
     EXPECT_EQ(takeAll(keyboard), typed.substr(1) + "u");
 }
 
@@ -67,7 +67,8 @@ TEST(KeyboardTest, KeySendsItsStringUpToTheFirstNul) {
     const std::uint8_t set[6] = {0x1B, 'A', 0x00, 'B', 0, 0};
     keyboard.setString(EDITKEY_DEL, set);
     keyboard.press(EDITKEY_DEL);
-    EXPECT_EQ(takeAll(keyboard), "\x1b" "A");
+    EXPECT_EQ(takeAll(keyboard), "\x1b"
+                                 "A");
     EXPECT_EQ(keyString(EDITKEY_DEL, keyboard), (KeyString{0x1B, 'A', 0, 'B', 0, 0}));
 
     const std::uint8_t full[6] = {'1', '2', '3', '4', '5', '6'};

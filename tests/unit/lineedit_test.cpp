@@ -9,8 +9,8 @@
 namespace {
 
 // Two double-byte characters and the editing keys as the editor has set them.
-const std::string A = "\x82\xA0";   // あ
-const std::string K = "\x8A\xBF";   // 漢
+const std::string A = "\x82\xA0";  // あ
+const std::string K = "\x8A\xBF";  // 漢
 const std::string LEFT = "\x1D", RIGHT = "\x1C", UP = "\x1E", DOWN = "\x1F";
 const std::string INS = "\x16", DEL = "\x07", BS = "\x08", CTRL_Z = "\x1A", ESC = "\x1B", ENTER = "\r";
 
@@ -21,8 +21,7 @@ protected:
 
     // Types `keys` into a field of `length` offering `offered`; the result,
     // the text and the bells are kept for the checks.
-    int edit(const std::string &keys, int length = 64, const std::string &offered = "")
-    {
+    int edit(const std::string &keys, int length = 64, const std::string &offered = "") {
         std::memset(text, 0, sizeof text);
         std::memcpy(text, offered.data(), offered.size());
         typeKeys(keys);
@@ -39,8 +38,7 @@ protected:
     char text[81];
 };
 
-TEST_F(LineEditTest, TheFieldRefusesWhatDoesNotFitWithTheBell)
-{
+TEST_F(LineEditTest, TheFieldRefusesWhatDoesNotFitWithTheBell) {
     struct Case {
         const char *what;
         std::string keys;
@@ -57,7 +55,11 @@ TEST_F(LineEditTest, TheFieldRefusesWhatDoesNotFitWithTheBell)
         {"overwriting a single byte with a pair grows the text to 63", s62 + INS + LEFT + LEFT + K + ENTER,
          std::string(60, 'a') + K + "a", 0},
         {"a single byte inserted into 63 bytes rings", s63 + LEFT + "b" + ENTER, s63, 1},
-        {"a control byte that is no key rings", "a\x01" "b" + ENTER, "ab", 1},
+        {"a control byte that is no key rings",
+         "a\x01"
+         "b" +
+             ENTER,
+         "ab", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,8 +69,7 @@ TEST_F(LineEditTest, TheFieldRefusesWhatDoesNotFitWithTheBell)
     }
 }
 
-TEST_F(LineEditTest, OverwriteReplacesWholeCharacters)
-{
+TEST_F(LineEditTest, OverwriteReplacesWholeCharacters) {
     struct Case {
         const char *what;
         std::string offered, keys, text, shown;
@@ -100,8 +101,7 @@ TEST_F(LineEditTest, OverwriteReplacesWholeCharacters)
     }
 }
 
-TEST_F(LineEditTest, DeletingTakesAPairAsOneCharacterAndBlanksBothCells)
-{
+TEST_F(LineEditTest, DeletingTakesAPairAsOneCharacterAndBlanksBothCells) {
     struct Case {
         const char *what;
         std::string keys, text, shown;
@@ -133,12 +133,9 @@ TEST_F(LineEditTest, DeletingTakesAPairAsOneCharacterAndBlanksBothCells)
     }
 }
 
-TEST_F(LineEditTest, CursorKeysStepOverAPairInOnePress)
-{
+TEST_F(LineEditTest, CursorKeysStepOverAPairInOnePress) {
     std::vector<int> positions;
-    auto note = [&] {
-        host.input.push_back([&](Machine &) { positions.push_back(cursorPos()); });
-    };
+    auto note = [&] { host.input.push_back([&](Machine &) { positions.push_back(cursorPos()); }); };
     typeKeys("a" + K + "b");
     for (const std::string &key : {LEFT, LEFT, LEFT, LEFT, RIGHT, RIGHT, RIGHT, RIGHT}) {
         typeKeys(key);
@@ -150,23 +147,20 @@ TEST_F(LineEditTest, CursorKeysStepOverAPairInOnePress)
     EXPECT_EQ(positions, (std::vector<int>{3, 1, 0, 0, 1, 3, 4, 4}));
 }
 
-TEST_F(LineEditTest, InsertPutsCharactersBeforeTheCursor)
-{
+TEST_F(LineEditTest, InsertPutsCharactersBeforeTheCursor) {
     EXPECT_EQ(edit("ac" + LEFT + "b" + LEFT + LEFT + K + ENTER), 5);
     EXPECT_EQ(std::string(text), K + "abc");
     EXPECT_EQ(field(5), "##abc");
 }
 
-TEST_F(LineEditTest, CtrlZEmptiesTheFieldAndTypingStartsAgain)
-{
+TEST_F(LineEditTest, CtrlZEmptiesTheFieldAndTypingStartsAgain) {
     clrrow(ROW);
     EXPECT_EQ(edit("abc" + K + CTRL_Z + "x" + ENTER, 64, "old"), 1);
     EXPECT_EQ(std::string(text), "x");
     EXPECT_EQ(field(10), "x         ");
 }
 
-TEST_F(LineEditTest, EscAndAnEmptyLineGiveNothingAndPushNothing)
-{
+TEST_F(LineEditTest, EscAndAnEmptyLineGiveNothingAndPushNothing) {
     pushhistory("kept", ed.textHistory);
     EXPECT_EQ(edit("abc" + ESC, 64, "offered"), 0);
     EXPECT_EQ(std::string(text), "");
@@ -175,16 +169,14 @@ TEST_F(LineEditTest, EscAndAnEmptyLineGiveNothingAndPushNothing)
     EXPECT_EQ(history(1), "");
 }
 
-TEST_F(LineEditTest, InsertModeIsOnAgainAtEachCall)
-{
+TEST_F(LineEditTest, InsertModeIsOnAgainAtEachCall) {
     // The first call ends in overwrite mode.
     EXPECT_EQ(edit("ab" + INS + ENTER), 2);
     EXPECT_EQ(edit("ab" + LEFT + "x" + ENTER), 3);
     EXPECT_EQ(std::string(text), "axb");
 }
 
-TEST_F(LineEditTest, AnOfferedTextIsShownAndEnteredAgain)
-{
+TEST_F(LineEditTest, AnOfferedTextIsShownAndEnteredAgain) {
     EXPECT_EQ(edit(ENTER, 57, "pic.txt"), 7);
     EXPECT_EQ(field(7), "pic.txt");
     EXPECT_EQ(edit(ENTER, 57, "pic.txt"), 7);
@@ -193,8 +185,7 @@ TEST_F(LineEditTest, AnOfferedTextIsShownAndEnteredAgain)
     EXPECT_EQ(history(1), "pic.txt");
 }
 
-TEST_F(LineEditTest, TheHistoryWalksUpToTheOldestAndDownToAnEmptyLine)
-{
+TEST_F(LineEditTest, TheHistoryWalksUpToTheOldestAndDownToAnEmptyLine) {
     EXPECT_EQ(edit(UP + ENTER), 0);
     EXPECT_EQ(host.bells, 1) << "an empty history rings";
 
@@ -216,29 +207,26 @@ TEST_F(LineEditTest, TheHistoryWalksUpToTheOldestAndDownToAnEmptyLine)
     EXPECT_EQ(history(1), "A");
 }
 
-TEST_F(LineEditTest, ARecalledLineCanBeEditedAtItsEnd)
-{
+TEST_F(LineEditTest, ARecalledLineCanBeEditedAtItsEnd) {
     pushhistory("pic", ed.textHistory);
     EXPECT_EQ(edit(UP + ".txt" + ENTER), 7);
     EXPECT_EQ(std::string(text), "pic.txt");
 }
 
-TEST_F(LineEditTest, AHistoryEntryLongerThanTheFieldIsCutAtAWholeCharacter)
-{
+TEST_F(LineEditTest, AHistoryEntryLongerThanTheFieldIsCutAtAWholeCharacter) {
     // 55 bytes and a pair: the field of 57 holds 56 bytes, so the pair goes.
     pushhistory((std::string(55, 'n') + K).c_str(), ed.textHistory);
     char small[58];
     std::memset(small, 0x55, sizeof small);
     std::memset(small, 0, 57);
-    small[57] = 0x55;   // a guard byte just past what the field owns
+    small[57] = 0x55;  // a guard byte just past what the field owns
     typeKeys(UP + ENTER);
     EXPECT_EQ(lineedit(small, 19, ROW, 57, ed.textHistory), 55);
     EXPECT_EQ(std::string(small), std::string(55, 'n'));
     EXPECT_EQ(small[57], 0x55);
 }
 
-TEST_F(LineEditTest, AnOfferedTextLongerThanTheFieldCanBeEnteredOrShortenedButNotGrow)
-{
+TEST_F(LineEditTest, AnOfferedTextLongerThanTheFieldCanBeEnteredOrShortenedButNotGrow) {
     // A field of 1 takes no typed byte, yet the offered name is entered whole.
     EXPECT_EQ(edit("x" + ENTER, 1, "pic.txt"), 7);
     EXPECT_EQ(std::string(text), "pic.txt");
@@ -251,8 +239,7 @@ TEST_F(LineEditTest, AnOfferedTextLongerThanTheFieldCanBeEnteredOrShortenedButNo
     EXPECT_EQ(std::string(text), "a") << "Ctrl+Z empties the whole offered text";
 }
 
-TEST_F(LineEditTest, AFieldOfNoCellsTakesNothingButKeepsTheCursorInTheText)
-{
+TEST_F(LineEditTest, AFieldOfNoCellsTakesNothingButKeepsTheCursorInTheText) {
     // The file prompts of a Sheet narrower than 21 columns have such a field.
     EXPECT_EQ(edit(RIGHT + "x" + DEL + ENTER, -5, "ab"), 1);
     EXPECT_EQ(std::string(text), "b");
@@ -260,16 +247,13 @@ TEST_F(LineEditTest, AFieldOfNoCellsTakesNothingButKeepsTheCursorInTheText)
     EXPECT_EQ(edit(RIGHT + RIGHT + BS + ENTER, 0, "ab"), 2) << "Backspace at the start does nothing";
 }
 
-TEST_F(LineEditTest, TheHistoryKeepsTheLastTenNewestFirst)
-{
-    for (int i = 0; i < 12; i++)
-        pushhistory(std::to_string(i).c_str(), ed.textHistory);
+TEST_F(LineEditTest, TheHistoryKeepsTheLastTenNewestFirst) {
+    for (int i = 0; i < 12; i++) pushhistory(std::to_string(i).c_str(), ed.textHistory);
     for (int entry = 0; entry < HISTORY_ENTRIES; entry++)
         EXPECT_EQ(history(entry), std::to_string(11 - entry)) << entry;
 }
 
-TEST_F(LineEditTest, AnEntryLongerThanEightyBytesIsCutAtAWholeCharacter)
-{
+TEST_F(LineEditTest, AnEntryLongerThanEightyBytesIsCutAtAWholeCharacter) {
     const std::string tooLong = std::string(78, 'n') + K + "tail";
     pushhistory(tooLong.c_str(), ed.textHistory);
     EXPECT_EQ(history(0), std::string(78, 'n'));
@@ -277,41 +261,43 @@ TEST_F(LineEditTest, AnEntryLongerThanEightyBytesIsCutAtAWholeCharacter)
     EXPECT_EQ(history(0), std::string(79, 'm'));
 }
 
-TEST(LineHelpers, InsbyteAndDelbyteKeepTheStringEnd)
-{
+TEST(LineHelpers, InsbyteAndDelbyteKeepTheStringEnd) {
     char s[8] = "abc";
     insbyte(s, 'x', 3);
     EXPECT_STREQ(s, "abcx");
     insbyte(s, 'y', 0);
     EXPECT_STREQ(s, "yabcx");
-    insbyte(s, 'z', 9);   // beyond the end: nothing
+    insbyte(s, 'z', 9);  // beyond the end: nothing
     EXPECT_STREQ(s, "yabcx");
     delbyte(s, 1);
     EXPECT_STREQ(s, "ybcx");
-    delbyte(s, 4);        // at the end: nothing
+    delbyte(s, 4);  // at the end: nothing
     EXPECT_STREQ(s, "ybcx");
     delbyte(s, 3);
     EXPECT_STREQ(s, "ybc");
 }
 
-TEST(LineHelpers, ByteclassesScansFromTheStart)
-{
+TEST(LineHelpers, ByteclassesScansFromTheStart) {
     ByteClass classes[LINE_CLASSES];
     std::memset(classes, 0x7F, sizeof classes);
     // A trail byte in the lead range (E0h) stays a trail.
     byteclasses("a\x82\xE0\xB1\x88", classes, 64);
     const ByteClass expected[] = {BYTE_SINGLE, BYTE_LEAD, BYTE_TRAIL, BYTE_SINGLE, BYTE_LEAD, BYTE_SINGLE};
-    for (int i = 0; i < 6; i++)
-        EXPECT_EQ(classes[i], expected[i]) << i;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(classes[i], expected[i]) << i;
     EXPECT_EQ(classes[63], BYTE_SINGLE);
 }
 
-TEST(LineHelpers, WholecharactersNeverSplitsAPair)
-{
+TEST(LineHelpers, WholecharactersNeverSplitsAPair) {
     EXPECT_EQ(wholecharacters("abc", 10), 3);
     EXPECT_EQ(wholecharacters("abc", 2), 2);
-    EXPECT_EQ(wholecharacters("a\x82\xA0" "b", 2), 1);
-    EXPECT_EQ(wholecharacters("a\x82\xA0" "b", 3), 3);
+    EXPECT_EQ(wholecharacters("a\x82\xA0"
+                              "b",
+                              2),
+              1);
+    EXPECT_EQ(wholecharacters("a\x82\xA0"
+                              "b",
+                              3),
+              3);
     EXPECT_EQ(wholecharacters("a\x82", 5), 1) << "a lone lead at the end is no character";
 }
 

@@ -18,57 +18,47 @@ using Cell = std::pair<int, int>;
 
 class LineEndTest : public EditorTest {
 protected:
-    LineEndTest()
-    {
+    LineEndTest() {
         setzones();
         mouseinit();
-        selectcell('1');   // '*'
+        selectcell('1');  // '*'
     }
 
     // The drawing-area cells that show the preview attribute.
-    std::set<Cell> previewcells() const
-    {
+    std::set<Cell> previewcells() const {
         std::set<Cell> cells;
         for (int y = 1; y < ed.statusRow; y++)
             for (int x = 0; x < 80; x++)
-                if (attr(x, y) == ed.attrPreview)
-                    cells.insert({x, y});
+                if (attr(x, y) == ed.attrPreview) cells.insert({x, y});
         return cells;
     }
-    static std::set<Cell> rowrun(int row, int from, int to)
-    {
+    static std::set<Cell> rowrun(int row, int from, int to) {
         std::set<Cell> cells;
-        for (int x = from; x <= to; x++)
-            cells.insert({x, row});
+        for (int x = from; x <= to; x++) cells.insert({x, row});
         return cells;
     }
     // Checks at the next idle point, before the next input.
-    void expectpreview(std::set<Cell> cells, const char *when)
-    {
+    void expectpreview(std::set<Cell> cells, const char *when) {
         host.input.push_back([this, cells, when](Machine &) {
             EXPECT_EQ(previewcells(), cells) << when;
             host.input.front()(machine);
             host.input.pop_front();
         });
     }
-    std::string sheetrow(int row, int from, int to) const
-    {
+    std::string sheetrow(int row, int from, int to) const {
         return std::string(reinterpret_cast<const char *>(ed.sheet) + (row + ed.topLineOffset) * ed.sheetWidth + from,
                            to - from + 1);
     }
-    bool sheetblank() const
-    {
+    bool sheetblank() const {
         for (int i = 0; i < SHEET_BYTES; i++)
-            if (ed.sheet[i] != 0x20)
-                return false;
+            if (ed.sheet[i] != 0x20) return false;
         return true;
     }
 
     PointerActions pointer{host};
 };
 
-TEST_F(LineEndTest, ThePreviewFollowsThePointerLeavesWithItAndComesBack)
-{
+TEST_F(LineEndTest, ThePreviewFollowsThePointerLeavesWithItAndComesBack) {
     movecursor(2, 3);
     pointer.move(8, 3);
     expectpreview(rowrun(3, 2, 8), "after moving right");
@@ -87,8 +77,7 @@ TEST_F(LineEndTest, ThePreviewFollowsThePointerLeavesWithItAndComesBack)
     EXPECT_EQ(ed.undoFirstLine, 2);
 }
 
-TEST_F(LineEndTest, TwoPressesInOnePollNeitherConfirmNorCancel)
-{
+TEST_F(LineEndTest, TwoPressesInOnePollNeitherConfirmNorCancel) {
     for (int button : {MouseDriver::LEFT, MouseDriver::RIGHT}) {
         SCOPED_TRACE(button);
         movecursor(2, 3);
@@ -102,8 +91,7 @@ TEST_F(LineEndTest, TwoPressesInOnePollNeitherConfirmNorCancel)
     }
 }
 
-TEST_F(LineEndTest, ACancelRemovesThePreviewAndSavesNothing)
-{
+TEST_F(LineEndTest, ACancelRemovesThePreviewAndSavesNothing) {
     struct Case {
         const char *what;
         std::function<void()> cancel;
@@ -124,8 +112,7 @@ TEST_F(LineEndTest, ACancelRemovesThePreviewAndSavesNothing)
     }
 }
 
-TEST_F(LineEndTest, AConfirmOutsideTheDrawingAreaDrawsNothing)
-{
+TEST_F(LineEndTest, AConfirmOutsideTheDrawingAreaDrawsNothing) {
     movecursor(2, 3);
     pointer.move(6, 3);
     pointer.move(6, ed.statusRow);
@@ -135,8 +122,7 @@ TEST_F(LineEndTest, AConfirmOutsideTheDrawingAreaDrawsNothing)
     EXPECT_TRUE(sheetblank());
 }
 
-TEST_F(LineEndTest, EnterConfirmsAtThePointerCell)
-{
+TEST_F(LineEndTest, EnterConfirmsAtThePointerCell) {
     movecursor(2, 3);
     pointer.move(9, 3);
     typeKeys("\r");
@@ -144,8 +130,7 @@ TEST_F(LineEndTest, EnterConfirmsAtThePointerCell)
     EXPECT_EQ(sheetrow(3, 0, 10), "  ******** ");
 }
 
-TEST_F(LineEndTest, AConfirmAndACancelInOnePollKeepTheRun)
-{
+TEST_F(LineEndTest, AConfirmAndACancelInOnePollKeepTheRun) {
     movecursor(2, 3);
     host.input.push_back([](Machine &m) {
         m.mouse.moveTo(cellcentrex(6), cellcentrey(3));
@@ -160,8 +145,7 @@ TEST_F(LineEndTest, AConfirmAndACancelInOnePollKeepTheRun)
     EXPECT_EQ(attr(4, 3), ed.attrText);
 }
 
-TEST_F(LineEndTest, KeysTypedBeforeTheStartPointAreDropped)
-{
+TEST_F(LineEndTest, KeysTypedBeforeTheStartPointAreDropped) {
     movecursor(2, 3);
     // Reading the pointer takes one waiting key; the flush drops the rest.
     machine.keyboard.enter("\r\r");
@@ -170,8 +154,7 @@ TEST_F(LineEndTest, KeysTypedBeforeTheStartPointAreDropped)
     EXPECT_TRUE(sheetblank());
 }
 
-TEST_F(LineEndTest, EscAfterAnUnfinishedEndPointOnlyRemovesThePreview)
-{
+TEST_F(LineEndTest, EscAfterAnUnfinishedEndPointOnlyRemovesThePreview) {
     pointer.click(2, 3);
     pointer.click(6, 3, MouseDriver::LEFT, 2);
     typeKeys("\x1b");
@@ -183,8 +166,7 @@ TEST_F(LineEndTest, EscAfterAnUnfinishedEndPointOnlyRemovesThePreview)
     EXPECT_TRUE(sheetblank());
 }
 
-TEST_F(LineEndTest, AFixedRunIsUndoneWithU)
-{
+TEST_F(LineEndTest, AFixedRunIsUndoneWithU) {
     ed.sheet[(4 + ed.topLineOffset) * ed.sheetWidth + 5] = 'a';
     pointer.click(2, 3);
     pointer.click(5, 6);

@@ -63,7 +63,7 @@ TEST_F(MachineTest, ErrprintfGoesToTheHostsErrorStream) {
 }
 
 TEST_F(MachineTest, PassWithNothingNewIsAnIdlePoint) {
-    EXPECT_FALSE(dos_keywaiting());   // looking is no progress
+    EXPECT_FALSE(dos_keywaiting());  // looking is no progress
     pollpass();
     EXPECT_EQ(m.idleCount(), 1u);
     EXPECT_EQ(host.idles.size(), 1u);
@@ -79,22 +79,22 @@ TEST_F(MachineTest, PassThatReadAKeyIsNoIdlePoint) {
     pollpass();
     EXPECT_EQ(m.idleCount(), 0u);
     EXPECT_EQ(dos_directconsole(0xFF), -1);
-    pollpass();   // progress does not carry over to the next pass
+    pollpass();  // progress does not carry over to the next pass
     EXPECT_EQ(m.idleCount(), 1u);
 }
 
 TEST_F(MachineTest, IdlePointIsPacedOnlyAfterAScreenChange) {
-    pollpass();   // the screen as it is now is the reference
+    pollpass();  // the screen as it is now is the reference
     pollpass();
     conprintf("x");
     pollpass();
     pollpass();
-    m.text.attrs[100] = 0x41;   // a direct write to the attribute plane
+    m.text.attrs[100] = 0x41;  // a direct write to the attribute plane
     pollpass();
     gfx_setcolour(2);
     gfx_rectangle(GFX_FILLED, 0, 0, 3, 3);
     pollpass();
-    gfx_rectangle(GFX_FILLED, 0, 0, 3, 3);   // the same pixels again
+    gfx_rectangle(GFX_FILLED, 0, 0, 3, 3);  // the same pixels again
     pollpass();
     EXPECT_EQ(host.idles, (std::vector<bool>{false, false, true, false, true, true, false}));
 }
@@ -103,7 +103,7 @@ TEST_F(MachineTest, KeyReadOnAnEmptyBufferWaitsAtIdlePointsForTheHost) {
     host.input = {[](Machine &) {}, [](Machine &machine) { machine.keyboard.enter('k'); }};
     EXPECT_EQ(dos_rawkey(), 'k');
     EXPECT_EQ(m.idleCount(), 2u);
-    pollpass();   // the read was progress
+    pollpass();  // the read was progress
     EXPECT_EQ(m.idleCount(), 2u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(MachineTest, FlushAndKeyStringsThroughTheServices) {
 
 TEST_F(MachineTest, MousePositionIsProgressOnlyWhenItMoved) {
     MouseRegs regs{3};
-    int33(regs);   // the first report is news
+    int33(regs);  // the first report is news
     pollpass();
     EXPECT_EQ(m.idleCount(), 0u);
     regs = {3};
@@ -229,7 +229,7 @@ TEST_F(PlainMachineTest, ConfigChoosesTheParts) {
     EXPECT_EQ(regs.ax, 0);
     regs = {3, 0, 0, 0};
     int33(regs);
-    pollpass();   // an absent driver reports nothing new
+    pollpass();  // an absent driver reports nothing new
     EXPECT_EQ(m.idleCount(), 1u);
     EXPECT_EQ(gfx_setvideomode(85), 0);
     EXPECT_EQ(host.console, "");

@@ -100,7 +100,7 @@ TEST(MouseTest, CountsPerButtonAndKindClearOnlyTheOneQueried) {
     mouse.release(MouseDriver::LEFT);
 
     MouseRegs left = call(mouse, 5, MouseDriver::LEFT);
-    EXPECT_EQ(left.ax, 2);   // right still down
+    EXPECT_EQ(left.ax, 2);  // right still down
     EXPECT_EQ(left.bx, 2);
     EXPECT_EQ(left.cx, 30);
     EXPECT_EQ(left.dx, 40);

@@ -20,35 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string KANJI = "\x8A\xBF";   // 漢
-const std::string HALF_A = "\xB1";      // ｱ, half-width
+const std::string KANJI = "\x8A\xBF";  // 漢
+const std::string HALF_A = "\xB1";     // ｱ, half-width
 
 // Console text of a message that takes one number.
-std::string withnumber(const char *format, int n)
-{
+std::string withnumber(const char *format, int n) {
     char text[200];
     std::snprintf(text, sizeof text, format, n);
     return asConsole(text);
 }
 std::string line(const char *message) { return asConsole((std::string(message) + "\n").c_str()); }
 
-std::string cell(int page, int index)
-{
+std::string cell(int page, int index) {
     return std::string(reinterpret_cast<const char *>(ed.palette[page][index]), 2);
 }
-std::string page(int n)
-{
+std::string page(int n) {
     std::string cells;
-    for (int i = 0; i < PALETTE_CELLS; i++)
-        cells += cell(n, i);
+    for (int i = 0; i < PALETTE_CELLS; i++) cells += cell(n, i);
     return cells;
 }
 // A page as its cells: single bytes followed by a space each.
-std::string singles(const std::string &text)
-{
+std::string singles(const std::string &text) {
     std::string cells;
-    for (char c : text)
-        cells += std::string{c, ' '};
+    for (char c : text) cells += std::string{c, ' '};
     return cells + std::string(2 * (PALETTE_CELLS - text.size()), ' ');
 }
 
@@ -60,13 +54,11 @@ protected:
 
     // readoptions on `args` (the program name added), the result or, for an
     // end of the program, its exit code plus 100.
-    int read(const std::vector<std::string> &args)
-    {
+    int read(const std::vector<std::string> &args) {
         arguments.assign(1, "tebra");
         arguments.insert(arguments.end(), args.begin(), args.end());
         pointers.clear();
-        for (std::string &a : arguments)
-            pointers.push_back(a.data());
+        for (std::string &a : arguments) pointers.push_back(a.data());
         pointers.push_back(nullptr);
         try {
             return readoptions(static_cast<int>(arguments.size()), pointers.data());
@@ -76,20 +68,17 @@ protected:
     }
     // The whole start-up on `args`: the exit code, or -1 when the editor
     // reached its first wait for input.
-    int start(const std::vector<std::string> &args)
-    {
+    int start(const std::vector<std::string> &args) {
         arguments.assign(1, "tebra");
         arguments.insert(arguments.end(), args.begin(), args.end());
         pointers.clear();
-        for (std::string &a : arguments)
-            pointers.push_back(a.data());
+        for (std::string &a : arguments) pointers.push_back(a.data());
         pointers.push_back(nullptr);
         try {
             tebramain(static_cast<int>(arguments.size()), pointers.data());
         } catch (const MachineExit &e) {
             return e.code;
-        } catch (const InputExhausted &) {
-        }
+        } catch (const InputExhausted &) {}
         return -1;
     }
 
@@ -102,14 +91,13 @@ protected:
 struct OptionCase {
     const char *name;
     std::vector<std::string> args;
-    std::vector<std::pair<std::string, std::string>> files;   // name, contents
+    std::vector<std::pair<std::string, std::string>> files;  // name, contents
     std::string console;
     int status;
     std::function<void()> check;
 };
 
-TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine)
-{
+TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine) {
     const std::string M1 = line(MSG_OPT_BAD_COMMAND);
     const std::string M2 = line(MSG_OPT_BAD_COLOUR);
     const std::string WIDTH = withnumber(MSG_OPT_BAD_WIDTH, 80);
@@ -117,70 +105,118 @@ TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine)
     auto configline = [](int n) { return withnumber(MSG_OPT_CONFIG_LINE, n); };
     auto badargument = [](int n) { return withnumber(MSG_OPT_BAD_ARGUMENT, n); };
     std::string twenty;
-    for (int i = 0; i < 20; i++)
-        twenty += std::string{static_cast<char>('a' + i)} + "\n";
+    for (int i = 0; i < 20; i++) twenty += std::string{static_cast<char>('a' + i)} + "\n";
     const std::vector<OptionCase> cases = {
-        {"/CK3 works as /ck3", {"/CK3"}, {}, "", 0,
+        {"/CK3 works as /ck3",
+         {"/CK3"},
+         {},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.colourText, 3);
              EXPECT_EQ(ed.attrText, 0xC1);
              EXPECT_EQ(ed.attrTextReverse, 0xC5);
          }},
-        {"/FMYCONF reads MYCONF.cfg", {"/FMYCONF"}, {{"MYCONF.cfg", "/w40\n"}, {"tebra.cfg", "/w50\n"}}, "", 0,
+        {"/FMYCONF reads MYCONF.cfg",
+         {"/FMYCONF"},
+         {{"MYCONF.cfg", "/w40\n"}, {"tebra.cfg", "/w50\n"}},
+         "",
+         0,
          [] { EXPECT_EQ(ed.sheetWidth, 40); }},
-        {"/fmy.ini reads my.ini", {"/fmy.ini"}, {{"my.ini", "/ck2\n"}, {"my.ini.cfg", "/ck5\n"}}, "", 0,
+        {"/fmy.ini reads my.ini",
+         {"/fmy.ini"},
+         {{"my.ini", "/ck2\n"}, {"my.ini.cfg", "/ck5\n"}},
+         "",
+         0,
          [] { EXPECT_EQ(ed.colourText, 2); }},
-        {"/f and a name apart read .cfg", {"/f", "name"}, {{".cfg", "/w50\n"}}, badargument(2) + SLASH, 1,
+        {"/f and a name apart read .cfg",
+         {"/f", "name"},
+         {{".cfg", "/w50\n"}},
+         badargument(2) + SLASH,
+         1,
          [] {
              EXPECT_EQ(ed.sheetWidth, 50);
              EXPECT_STREQ(ed.fileName, "");
          }},
-        {"/ck with no number is black", {"/ck"}, {}, "", 0,
+        {"/ck with no number is black",
+         {"/ck"},
+         {},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.colourText, 0);
              EXPECT_EQ(ed.attrText, 0x01);
          }},
-        {"/ck8 keeps white", {"/ck8"}, {}, M2, 1,
+        {"/ck8 keeps white",
+         {"/ck8"},
+         {},
+         M2,
+         1,
          [] {
              EXPECT_EQ(ed.colourText, 7);
              EXPECT_EQ(ed.attrText, 0xE1);
          }},
         {"/w1", {"/w1"}, {}, WIDTH, 1, [] { EXPECT_EQ(ed.sheetWidth, 78); }},
         {"/w81", {"/w81"}, {}, WIDTH, 1, [] { EXPECT_EQ(ed.sheetWidth, 78); }},
-        {"/x on line 3", {}, {{"tebra.cfg", "; colours\n\n/x\n/cu4\n"}}, M1 + configline(3), 1,
+        {"/x on line 3",
+         {},
+         {{"tebra.cfg", "; colours\n\n/x\n/cu4\n"}},
+         M1 + configline(3),
+         1,
          [] { EXPECT_EQ(ed.colourPreview, 4); }},
-        {"cm 3 is an error line", {}, {{"tebra.cfg", "cm 3\n"}}, configline(1), 1,
-         [] { EXPECT_EQ(ed.colourMenu, 2); }},
-        {"two file arguments", {"a.txt", "b.txt"}, {}, badargument(2) + SLASH, 1,
+        {"cm 3 is an error line", {}, {{"tebra.cfg", "cm 3\n"}}, configline(1), 1, [] { EXPECT_EQ(ed.colourMenu, 2); }},
+        {"two file arguments",
+         {"a.txt", "b.txt"},
+         {},
+         badargument(2) + SLASH,
+         1,
          [] { EXPECT_STREQ(ed.fileName, "a.txt"); }},
-        {"the palette line with ｱ and 漢", {}, {{"tebra.cfg", "/dot\n" + HALF_A + KANJI + "AB\n//\n"}}, "", 0,
+        {"the palette line with ｱ and 漢",
+         {},
+         {{"tebra.cfg", "/dot\n" + HALF_A + KANJI + "AB\n//\n"}},
+         "",
+         0,
          [] {
              EXPECT_EQ(cell(0, 0), HALF_A + " ");
              EXPECT_EQ(cell(0, 1), KANJI);
              EXPECT_EQ(cell(0, 2), "A ");
              EXPECT_EQ(cell(0, 3), "B ");
-             for (int i = 4; i < PALETTE_CELLS; i++)
-                 EXPECT_EQ(cell(0, i), "  ");
+             for (int i = 4; i < PALETTE_CELLS; i++) EXPECT_EQ(cell(0, i), "  ");
              EXPECT_EQ(page(1), singles("")) << "every page cleared";
          }},
-        {"a block of 20 lines", {}, {{"tebra.cfg", "/dot\n" + twenty + "//\n/x\n"}}, M1 + configline(23), 1,
+        {"a block of 20 lines",
+         {},
+         {{"tebra.cfg", "/dot\n" + twenty + "//\n/x\n"}},
+         M1 + configline(23),
+         1,
          [] {
              for (int p = 0; p < PALETTE_PAGES; p++)
                  EXPECT_EQ(page(p), singles(std::string{static_cast<char>('a' + p)})) << "page " << p;
          }},
-        {"a block with no //", {}, {{"tebra.cfg", "/ck3\n/dot\nxyz\n/ck5\n"}}, "", 0,
+        {"a block with no //",
+         {},
+         {{"tebra.cfg", "/ck3\n/dot\nxyz\n/ck5\n"}},
+         "",
+         0,
          [] {
              EXPECT_EQ(page(0), singles("xyz"));
              EXPECT_EQ(page(1), singles("/ck5"));
              EXPECT_EQ(ed.colourText, 3);
          }},
-        {"each block starts from a cleared palette", {}, {{"tebra.cfg", "/dot\nAB\nCD\n//\n/dot\nE\n//\n"}}, "", 0,
+        {"each block starts from a cleared palette",
+         {},
+         {{"tebra.cfg", "/dot\nAB\nCD\n//\n/dot\nE\n//\n"}},
+         "",
+         0,
          [] {
              EXPECT_EQ(page(0), singles("E"));
              EXPECT_EQ(page(1), singles(""));
          }},
-        {"palette lines keep their case, option lines are lowered", {},
-         {{"tebra.cfg", "/CM6\n/DOT\nAbC\n//\n"}}, "", 0,
+        {"palette lines keep their case, option lines are lowered",
+         {},
+         {{"tebra.cfg", "/CM6\n/DOT\nAbC\n//\n"}},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.colourMenu, 6);
              EXPECT_EQ(ed.attrMenu, 0xA1);
@@ -188,63 +224,92 @@ TEST_F(OptionsTest, EdgeCasesOfTheConfigurationAndTheCommandLine)
              EXPECT_EQ(ed.gfxFrameColour, 3);
              EXPECT_EQ(page(0), singles("AbC"));
          }},
-        {"spaces between an option and its value in the file", {}, {{"tebra.cfg", "/w\t 40\n/cu -1\n"}},
-         M2 + configline(2), 1, [] { EXPECT_EQ(ed.sheetWidth, 40); }},
-        {"a line of more than 79 characters reads as two", {},
-         {{"tebra.cfg", "/ck3" + std::string(75, ' ') + "/w40\n/x\n"}}, M1 + configline(3), 1,
+        {"spaces between an option and its value in the file",
+         {},
+         {{"tebra.cfg", "/w\t 40\n/cu -1\n"}},
+         M2 + configline(2),
+         1,
+         [] { EXPECT_EQ(ed.sheetWidth, 40); }},
+        {"a line of more than 79 characters reads as two",
+         {},
+         {{"tebra.cfg", "/ck3" + std::string(75, ' ') + "/w40\n/x\n"}},
+         M1 + configline(3),
+         1,
          [] {
              EXPECT_EQ(ed.colourText, 3);
              EXPECT_EQ(ed.sheetWidth, 40);
          }},
-        {"the command line overrides the file", {"/ck5"}, {{"tebra.cfg", "/ck2\n/w40\n"}}, "", 0,
+        {"the command line overrides the file",
+         {"/ck5"},
+         {{"tebra.cfg", "/ck2\n/w40\n"}},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.colourText, 5);
              EXPECT_EQ(ed.sheetWidth, 40);
          }},
-        {"an earlier error still ends start-up", {"/ck9", "/ck3"}, {}, M2, 1,
-         [] { EXPECT_EQ(ed.colourText, 3); }},
-        {"a file error followed by sound lines still ends start-up", {}, {{"tebra.cfg", "/w99\n/w40\n"}},
-         WIDTH + configline(1), 1, [] { EXPECT_EQ(ed.sheetWidth, 40); }},
-        {"/dot and an empty option on the command line", {"/dot", "/"}, {}, M1 + M1, 1, [] {}},
-        {"a file name 79 bytes long", {std::string(79, 'n')}, {}, "", 0,
-         [] { EXPECT_EQ(std::string(ed.fileName), std::string(79, 'n')); }},
-        {"a file name 80 bytes long is refused", {std::string(80, 'n')}, {},
-         withnumber(MSG_OPT_NAME_TOO_LONG, 79), 1, [] { EXPECT_STREQ(ed.fileName, ""); }},
-        {"a configuration name too long with .cfg is refused", {"/f" + std::string(76, 'c')},
-         {{"tebra.cfg", "/w40\n"}}, withnumber(MSG_OPT_NAME_TOO_LONG, 79), 1,
+        {"an earlier error still ends start-up", {"/ck9", "/ck3"}, {}, M2, 1, [] { EXPECT_EQ(ed.colourText, 3); }},
+        {"a file error followed by sound lines still ends start-up",
+         {},
+         {{"tebra.cfg", "/w99\n/w40\n"}},
+         WIDTH + configline(1),
+         1,
          [] { EXPECT_EQ(ed.sheetWidth, 40); }},
-        {"--utf8 chooses UTF-8 files", {"a.txt", "--utf8"}, {}, "", 0,
+        {"/dot and an empty option on the command line", {"/dot", "/"}, {}, M1 + M1, 1, [] {}},
+        {"a file name 79 bytes long",
+         {std::string(79, 'n')},
+         {},
+         "",
+         0,
+         [] { EXPECT_EQ(std::string(ed.fileName), std::string(79, 'n')); }},
+        {"a file name 80 bytes long is refused",
+         {std::string(80, 'n')},
+         {},
+         withnumber(MSG_OPT_NAME_TOO_LONG, 79),
+         1,
+         [] { EXPECT_STREQ(ed.fileName, ""); }},
+        {"a configuration name too long with .cfg is refused",
+         {"/f" + std::string(76, 'c')},
+         {{"tebra.cfg", "/w40\n"}},
+         withnumber(MSG_OPT_NAME_TOO_LONG, 79),
+         1,
+         [] { EXPECT_EQ(ed.sheetWidth, 40); }},
+        {"--utf8 chooses UTF-8 files",
+         {"a.txt", "--utf8"},
+         {},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.utf8Files, 1);
              EXPECT_STREQ(ed.fileName, "a.txt");
          }},
-        {"--utf8 before the file name", {"--utf8", "a.txt"}, {}, "", 0,
+        {"--utf8 before the file name",
+         {"--utf8", "a.txt"},
+         {},
+         "",
+         0,
          [] {
              EXPECT_EQ(ed.utf8Files, 1);
              EXPECT_STREQ(ed.fileName, "a.txt");
          }},
         {"/UTF8 on the command line", {"/UTF8"}, {}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 1); }},
-        {"/utf8 as a configuration line", {}, {{"tebra.cfg", "/UTF8\n"}}, "", 0,
-         [] { EXPECT_EQ(ed.utf8Files, 1); }},
+        {"/utf8 as a configuration line", {}, {{"tebra.cfg", "/UTF8\n"}}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 1); }},
         {"/utf is no option", {"/utf"}, {}, M1, 1, [] { EXPECT_EQ(ed.utf8Files, 0); }},
         {"Shift-JIS files without the option", {"/w40"}, {}, "", 0, [] { EXPECT_EQ(ed.utf8Files, 0); }},
     };
     for (const OptionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto &f : c.files)
-            folder.write(f.first, f.second);
+        for (const auto &f : c.files) folder.write(f.first, f.second);
         initstate();
         host.console.clear();
         EXPECT_EQ(read(c.args), c.status);
         EXPECT_EQ(host.console, c.console);
         c.check();
-        for (const auto &f : c.files)
-            fs::remove(folder.path(f.first));
+        for (const auto &f : c.files) fs::remove(folder.path(f.first));
     }
 }
 
-TEST_F(OptionsTest, UnixPathsAndTheEndOfOptions)
-{
+TEST_F(OptionsTest, UnixPathsAndTheEndOfOptions) {
     const std::string art = folder.write("art.txt", "x\n");
     const std::string fresh = folder.path("new.txt");
     folder.write("my.cfg", "/w40\n");
@@ -287,8 +352,7 @@ TEST_F(OptionsTest, UnixPathsAndTheEndOfOptions)
     EXPECT_EQ(host.console, asConsole(MSG_OPT_NO_HOME));
 }
 
-TEST_F(OptionsTest, HelpVersionAndUnknownWords)
-{
+TEST_F(OptionsTest, HelpVersionAndUnknownWords) {
     EXPECT_EQ(read({"/x", "--help", "a.txt"}), 100);
     EXPECT_EQ(host.console, asConsole((std::string(MSG_USAGE) + MSG_HELP).c_str()));
     EXPECT_TRUE(keysgivenback(machine));
@@ -312,8 +376,7 @@ TEST_F(OptionsTest, HelpVersionAndUnknownWords)
     EXPECT_STREQ(ed.fileName, "--help");
 }
 
-TEST_F(OptionsTest, TheWidthSetsTheSheetsSizes)
-{
+TEST_F(OptionsTest, TheWidthSetsTheSheetsSizes) {
     EXPECT_EQ(start({"/w40"}), -1);
     EXPECT_EQ(ed.sheetLines, 100);
     EXPECT_EQ(ed.sheetWidth, 40);
@@ -322,8 +385,7 @@ TEST_F(OptionsTest, TheWidthSetsTheSheetsSizes)
     EXPECT_EQ(ed.sheetLines, 50);
 }
 
-TEST_F(OptionsTest, AConfiguredPaletteDrawsItsFirstCharacter)
-{
+TEST_F(OptionsTest, AConfiguredPaletteDrawsItsFirstCharacter) {
     folder.write("tebra.cfg", "/dot\nAZ\n//\n");
     typeKeys("\r");
     EXPECT_EQ(start({}), -1);
@@ -333,8 +395,7 @@ TEST_F(OptionsTest, AConfiguredPaletteDrawsItsFirstCharacter)
     EXPECT_EQ(ed.currentChar[0], 'A');
 }
 
-TEST_F(OptionsTest, TheNamedFileIsLoadedEvenWhenAnErrorEndsStartUp)
-{
+TEST_F(OptionsTest, TheNamedFileIsLoadedEvenWhenAnErrorEndsStartUp) {
     folder.write("a.txt", "hello\r\n");
     EXPECT_EQ(start({"a.txt", "b.txt"}), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(ed.sheet), 5), "hello");
@@ -344,8 +405,7 @@ TEST_F(OptionsTest, TheNamedFileIsLoadedEvenWhenAnErrorEndsStartUp)
     EXPECT_EQ(host.console.find("\x1b[2J"), std::string::npos) << "no screen set up";
 }
 
-TEST_F(OptionsTest, TheNamedFileStartsTheEditor)
-{
+TEST_F(OptionsTest, TheNamedFileStartsTheEditor) {
     folder.write("a.txt", "hello\r\n");
     EXPECT_EQ(start({"a.txt"}), -1);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(ed.sheet), 5), "hello");
@@ -357,8 +417,7 @@ TEST_F(OptionsTest, TheNamedFileStartsTheEditor)
 
 // The load at start-up speaks before the screen is set up, so its notes on
 // the encoding come again once the first screen is there.
-TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen)
-{
+TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen) {
     struct Case {
         const char *what;
         std::vector<std::string> args;
@@ -368,7 +427,7 @@ TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen)
         {"a UTF-8 file read as Shift-JIS", {"a.txt"}, MSG_LOAD_LOOKS_UTF8},
         {"a character with no Shift-JIS form", {"--utf8", "a.txt"}, withnumber(MSG_LOAD_UNCONVERTED, 1)},
     };
-    folder.write("a.txt", "\xE6\xBC\xA2\xE5\xAD\x97\xF0\x9F\x98\x80\r\n");   // 漢字 and an emoji
+    folder.write("a.txt", "\xE6\xBC\xA2\xE5\xAD\x97\xF0\x9F\x98\x80\r\n");  // 漢字 and an emoji
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         host.console.clear();

@@ -6,24 +6,20 @@
 struct PointerActions {
     TestHost &host;
 
-    void move(int col, int row)
-    {
+    void move(int col, int row) {
         host.input.push_back([=](Machine &m) { m.mouse.moveTo(cellcentrex(col), cellcentrey(row)); });
     }
-    void down(int col, int row, int button = MouseDriver::LEFT)
-    {
+    void down(int col, int row, int button = MouseDriver::LEFT) {
         host.input.push_back([=](Machine &m) {
             m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             m.mouse.press(button);
         });
     }
-    void up(int button = MouseDriver::LEFT)
-    {
+    void up(int button = MouseDriver::LEFT) {
         host.input.push_back([=](Machine &m) { m.mouse.release(button); });
     }
     // `presses` presses and releases at once, all seen by the same poll.
-    void click(int col, int row, int button = MouseDriver::LEFT, int presses = 1)
-    {
+    void click(int col, int row, int button = MouseDriver::LEFT, int presses = 1) {
         host.input.push_back([=](Machine &m) {
             m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             for (int i = 0; i < presses; i++) {

@@ -19,8 +19,7 @@ protected:
 
     // What one call sent to the console.
     template <class Call>
-    std::string consoleOf(Call call)
-    {
+    std::string consoleOf(Call call) {
         host.console.clear();
         call();
         return host.console;
@@ -39,8 +38,7 @@ protected:
 
 // --- mouseinit ---
 
-TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor)
-{
+TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor) {
     ed.cursorState = CURSOR_TEXT;
     ed.cursorCol = ed.cursorRow = 0;
     EXPECT_EQ(consoleOf([] { mouseinit(); }), HIDE);
@@ -51,8 +49,7 @@ TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor)
     EXPECT_EQ(host.waitedUnits(), 0);
 }
 
-TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithKeys)
-{
+TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithKeys) {
     savekeys();
     ed.sheetWidth = 40;
     std::string sent = consoleOf([] { mouseinit(); });
@@ -65,8 +62,7 @@ TEST_F(NoMouseTest, MouseInitWithoutADriverPrintsTwoMessagesPausesAndGoesOnWithK
     EXPECT_EQ(ed.keysRedefined, 1);
 }
 
-TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndTheKeysBack)
-{
+TEST_F(ZeroButtonMouseTest, MouseInitWithAZeroButtonDriverEndsWithStatusNineAndTheKeysBack) {
     savekeys();
     host.console.clear();
     EXPECT_EQ(exitcodeof([] { mouseinit(); }), 9);
@@ -83,7 +79,7 @@ struct CursorCase {
     int state;
     CursorRequest request;
     const char *console;
-    bool pointerShown;   // the mouse driver's pointer after the request
+    bool pointerShown;  // the mouse driver's pointer after the request
     int stateAfter;
 };
 
@@ -122,8 +118,7 @@ const CursorCase CURSOR_CASES[] = {
     {false, 2, CURSOR_RESUME, SHOW, false, 2},
 };
 
-TEST_F(PointerTest, DispcursorFollowsItsStateTable)
-{
+TEST_F(PointerTest, DispcursorFollowsItsStateTable) {
     for (const CursorCase &c : CURSOR_CASES) {
         ed.mouseStatus = c.mouse ? MOUSE_STATUS_IN_USE : MOUSE_STATUS_NONE;
         mouseshow(c.mouse && c.state == CURSOR_POINTER ? 1 : 0);
@@ -137,8 +132,7 @@ TEST_F(PointerTest, DispcursorFollowsItsStateTable)
     }
 }
 
-TEST_F(PointerTest, DispcursorSuspendAndResumeInPointerStateHideAndReshowThePointer)
-{
+TEST_F(PointerTest, DispcursorSuspendAndResumeInPointerStateHideAndReshowThePointer) {
     mouseinit();
     dispcursor(CURSOR_POINTER);
     dispcursor(CURSOR_SUSPEND);
@@ -148,8 +142,7 @@ TEST_F(PointerTest, DispcursorSuspendAndResumeInPointerStateHideAndReshowThePoin
     EXPECT_EQ(ed.cursorState, CURSOR_POINTER);
 }
 
-TEST_F(PointerTest, DispcursorInAnUnknownStateReportsItAndStillTakesTheStateRequests)
-{
+TEST_F(PointerTest, DispcursorInAnUnknownStateReportsItAndStillTakesTheStateRequests) {
     for (int request = CURSOR_OFF; request <= CURSOR_RESUME; request++) {
         ed.cursorState = 7;
         EXPECT_EQ(consoleOf([&] { dispcursor(CursorRequest(request)); }), "status error!! in dispcursor\r\n")
@@ -160,8 +153,7 @@ TEST_F(PointerTest, DispcursorInAnUnknownStateReportsItAndStillTakesTheStateRequ
 
 // --- movecursor and getcursor ---
 
-TEST_F(NoMouseTest, MovecursorWithoutAMouseMovesTheConsoleCursor)
-{
+TEST_F(NoMouseTest, MovecursorWithoutAMouseMovesTheConsoleCursor) {
     mouseinit();
     EXPECT_EQ(consoleOf([] { movecursor(3, 4); }), "\x1b[ 5; 4H");
     EXPECT_EQ(ed.cursorCol, 3);
@@ -174,8 +166,7 @@ TEST_F(NoMouseTest, MovecursorWithoutAMouseMovesTheConsoleCursor)
     EXPECT_EQ(row, 4);
 }
 
-TEST_F(PointerTest, MovecursorWithAMousePutsThePointerOnTheCellCentre)
-{
+TEST_F(PointerTest, MovecursorWithAMousePutsThePointerOnTheCellCentre) {
     mouseinit();
     const struct {
         std::int16_t col, row;
@@ -190,8 +181,7 @@ TEST_F(PointerTest, MovecursorWithAMousePutsThePointerOnTheCellCentre)
     }
 }
 
-TEST_F(PointerTest, GetcursorWithAMouseReadsTheDriverAndClearsBothPressCounts)
-{
+TEST_F(PointerTest, GetcursorWithAMouseReadsTheDriverAndClearsBothPressCounts) {
     mouseinit();
     machine.mouse.moveTo(100, 50);
     machine.mouse.press(MouseDriver::LEFT);
@@ -209,8 +199,7 @@ TEST_F(PointerTest, GetcursorWithAMouseReadsTheDriverAndClearsBothPressCounts)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(PointerTest, GetcursorWithAMouseTakesAWaitingKeyWhenNoPressWasCounted)
-{
+TEST_F(PointerTest, GetcursorWithAMouseTakesAWaitingKeyWhenNoPressWasCounted) {
     mouseinit();
     machine.mouse.moveTo(100, 50);
     machine.keyboard.enter(KEY_RIGHT);
@@ -233,8 +222,7 @@ struct PollCase {
     const char *console;
 };
 
-TEST_F(NoMouseTest, PollcursorStepsTheCursorWithinTheScreenAndTakesEnterAndEsc)
-{
+TEST_F(NoMouseTest, PollcursorStepsTheCursorWithinTheScreenAndTakesEnterAndEsc) {
     mouseinit();
     const PollCase cases[] = {
         {10, 5, KEY_RIGHT, 11, 5, 0, 0, 0, "\x1b[ 6;12H"},
@@ -263,8 +251,7 @@ TEST_F(NoMouseTest, PollcursorStepsTheCursorWithinTheScreenAndTakesEnterAndEsc)
     }
 }
 
-TEST_F(NoMouseTest, PollcursorWithNothingWaitingReportsNothing)
-{
+TEST_F(NoMouseTest, PollcursorWithNothingWaitingReportsNothing) {
     mouseinit();
     std::int16_t cancel, accept, col = 5, row = 6;
     EXPECT_EQ(pollcursor(cancel, accept, col, row), 0);
@@ -274,8 +261,7 @@ TEST_F(NoMouseTest, PollcursorWithNothingWaitingReportsNothing)
     EXPECT_EQ(ed.cursorRow, 6);
 }
 
-TEST_F(PointerTest, PollcursorReportsAClickAndLeavesAWaitingKeyInTheBuffer)
-{
+TEST_F(PointerTest, PollcursorReportsAClickAndLeavesAWaitingKeyInTheBuffer) {
     mouseinit();
     machine.mouse.moveTo(8 * 30 + 3, 16 * 7 + 15);
     machine.mouse.press(MouseDriver::LEFT);
@@ -301,8 +287,7 @@ TEST_F(PointerTest, PollcursorReportsAClickAndLeavesAWaitingKeyInTheBuffer)
 
 // --- mousehold and mousebutton ---
 
-TEST_F(PointerTest, MouseholdGivesTheButtonStateThePressCountAndThePointerCell)
-{
+TEST_F(PointerTest, MouseholdGivesTheButtonStateThePressCountAndThePointerCell) {
     mouseinit();
     machine.mouse.moveTo(200, 100);
     machine.mouse.press(MouseDriver::LEFT);
@@ -321,8 +306,7 @@ TEST_F(PointerTest, MouseholdGivesTheButtonStateThePressCountAndThePointerCell)
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(PointerTest, MouseholdWithAnUnknownButtonLetterEndsWithStatusOneAndTheKeysBack)
-{
+TEST_F(PointerTest, MouseholdWithAnUnknownButtonLetterEndsWithStatusOneAndTheKeysBack) {
     savekeys();
     mouseinit();
     std::int16_t status, count, col, row;
@@ -331,8 +315,7 @@ TEST_F(PointerTest, MouseholdWithAnUnknownButtonLetterEndsWithStatusOneAndTheKey
     EXPECT_TRUE(keysgivenback(machine));
 }
 
-TEST_F(PointerTest, MousebuttonReadsPressOrReleaseDataOfOneButton)
-{
+TEST_F(PointerTest, MousebuttonReadsPressOrReleaseDataOfOneButton) {
     mouseinit();
     machine.mouse.moveTo(40, 60);
     machine.mouse.press(MouseDriver::RIGHT);

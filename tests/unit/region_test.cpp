@@ -15,30 +15,23 @@ using namespace sheettest;
 
 class RegionTest : public SheetTest {
 protected:
-    RegionTest()
-    {
+    RegionTest() {
         setzones();
         mouseinit();
     }
 
-    Bytes clipboard() const
-    {
-        return Bytes(reinterpret_cast<const char *>(ed.clipBuffer), ed.clipRows * ed.clipCols);
-    }
-    void setclipboard(const Bytes &bytes, int rows, int cols)
-    {
+    Bytes clipboard() const { return Bytes(reinterpret_cast<const char *>(ed.clipBuffer), ed.clipRows * ed.clipCols); }
+    void setclipboard(const Bytes &bytes, int rows, int cols) {
         std::memcpy(ed.clipBuffer, bytes.data(), bytes.size());
         ed.clipRows = static_cast<std::int16_t>(rows);
         ed.clipCols = static_cast<std::int16_t>(cols);
     }
     // The cells of the drawing area in the preview colour, as "col,row" words.
-    std::string previewcells() const
-    {
+    std::string previewcells() const {
         std::string cells;
         for (int y = 1; y < ed.statusRow; y++)
             for (int x = 0; x < 80; x++)
-                if (attr(x, y) == ed.attrPreview)
-                    cells += std::to_string(x) + "," + std::to_string(y) + " ";
+                if (attr(x, y) == ed.attrPreview) cells += std::to_string(x) + "," + std::to_string(y) + " ";
         return cells;
     }
 
@@ -47,13 +40,12 @@ protected:
 
 // Line 2 (screen row 3) holds "abあc" and line 3 "wxいうz": each edge of a
 // region can fall on either half of a character.
-TEST_F(RegionTest, CopyTurnsHalvesAtEitherEdgeIntoSpacesAndCutBlanksWholeCharacters)
-{
+TEST_F(RegionTest, CopyTurnsHalvesAtEitherEdgeIntoSpacesAndCutBlanksWholeCharacters) {
     struct Case {
         const char *what;
         int x1, y1, x2, y2;
         Bytes block;
-        Bytes line2, line3;   // after the cut
+        Bytes line2, line3;  // after the cut
     };
     const Case cases[] = {
         {"whole characters", 2, 3, 3, 3, A, "ab  c", "wx" + I + U + "z"},
@@ -88,8 +80,7 @@ TEST_F(RegionTest, CopyTurnsHalvesAtEitherEdgeIntoSpacesAndCutBlanksWholeCharact
 
 // A cut is an edit: quitting after it must ask. It leaves the extent alone;
 // a copy into the clipboard changes nothing of the Sheet.
-TEST_F(RegionTest, ACutMarksTheSheetChangedAndLeavesTheExtent)
-{
+TEST_F(RegionTest, ACutMarksTheSheetChangedAndLeavesTheExtent) {
     setline(5, "abcdef");
     copyrect(1, 6, 3, 6, false);
     EXPECT_EQ(sheetline(5), padded("abcdef"));
@@ -103,13 +94,12 @@ TEST_F(RegionTest, ACutMarksTheSheetChangedAndLeavesTheExtent)
 
 // The 1 x 1 Block "x", or a wider one, placed with a click; the extent reaches
 // the last cell the Block covers in its bottom line.
-TEST_F(RegionTest, APlacementRaisesTheExtentToTheLastCellOfItsBottomRow)
-{
+TEST_F(RegionTest, APlacementRaisesTheExtentToTheLastCellOfItsBottomRow) {
     struct Case {
         const char *what;
         int width, top;
         int rows, cols;
-        int col, row;             // the click
+        int col, row;  // the click
         int highBefore, usedBefore;
         int high, used;
     };
@@ -147,9 +137,10 @@ TEST_F(RegionTest, APlacementRaisesTheExtentToTheLastCellOfItsBottomRow)
     }
 }
 
-TEST_F(RegionTest, ThePreviewFollowsThePointerAndTheClickPlacesWhereItIs)
-{
-    setclipboard("ab" "cd", 2, 2);
+TEST_F(RegionTest, ThePreviewFollowsThePointerAndTheClickPlacesWhereItIs) {
+    setclipboard("ab"
+                 "cd",
+                 2, 2);
     pointer.move(10, 4);
     pointer.move(11, 4);
     host.input.push_back([this](Machine &m) {
@@ -166,8 +157,7 @@ TEST_F(RegionTest, ThePreviewFollowsThePointerAndTheClickPlacesWhereItIs)
     EXPECT_EQ(shownline(8).substr(20, 2), "ab");
 }
 
-TEST_F(RegionTest, NoPlacementWithoutOneClickInTheDrawingArea)
-{
+TEST_F(RegionTest, NoPlacementWithoutOneClickInTheDrawingArea) {
     struct Case {
         const char *what;
         std::function<void()> end;
@@ -195,8 +185,7 @@ TEST_F(RegionTest, NoPlacementWithoutOneClickInTheDrawingArea)
 
 // Resting below the drawing area scrolls one line per idle point, each of
 // them paced, so the host lets the repeat interval pass between two lines.
-TEST_F(RegionTest, RestingBelowTheDrawingAreaScrollsOneLinePerPacedIdlePoint)
-{
+TEST_F(RegionTest, RestingBelowTheDrawingAreaScrollsOneLinePerPacedIdlePoint) {
     setclipboard("ab", 1, 2);
     pointer.move(30, 23);
     std::vector<int> tops;
@@ -213,8 +202,7 @@ TEST_F(RegionTest, RestingBelowTheDrawingAreaScrollsOneLinePerPacedIdlePoint)
     EXPECT_GE(pacedBefore - pacedAtStart, 4);
 }
 
-TEST_F(RegionTest, AtTheEndOfTheSheetRestingScrollsNoMoreAndWaitsForInput)
-{
+TEST_F(RegionTest, AtTheEndOfTheSheetRestingScrollsNoMoreAndWaitsForInput) {
     setclipboard("ab", 1, 2);
     ed.topLineOffset = static_cast<std::int16_t>(ed.sheetLines - ed.statusRow);
     pointer.move(30, 23);
@@ -231,8 +219,7 @@ TEST_F(RegionTest, AtTheEndOfTheSheetRestingScrollsNoMoreAndWaitsForInput)
     EXPECT_EQ(pacedAtEnd, pacedAtStart);
 }
 
-TEST_F(RegionTest, PickedCornersComeUnorderedAndACancelGivesNine)
-{
+TEST_F(RegionTest, PickedCornersComeUnorderedAndACancelGivesNine) {
     pointer.click(20, 10);
     pointer.move(12, 4);
     host.input.push_back([this](Machine &m) {
@@ -258,8 +245,7 @@ TEST_F(RegionTest, PickedCornersComeUnorderedAndACancelGivesNine)
     EXPECT_EQ(pickrect(x1, y1, x2, y2), PICK_CANCELLED);
 }
 
-TEST_F(RegionTest, AMoveOntoItselfIsTakenBackByOneUndo)
-{
+TEST_F(RegionTest, AMoveOntoItselfIsTakenBackByOneUndo) {
     setline(2, "ab" + A + "c");
     setline(3, "wx" + I + U + "z");
     setline(4, "0123456789");

@@ -8,8 +8,7 @@
 
 namespace {
 
-MachineConfig withoutColourGraphics()
-{
+MachineConfig withoutColourGraphics() {
     MachineConfig config;
     config.colourGraphics = false;
     return config;
@@ -19,12 +18,10 @@ class ScreenGraphicsTest : public EditorTest {
 protected:
     explicit ScreenGraphicsTest(const MachineConfig &config = {}) : EditorTest(config) {}
 
-    bool pageBlank(int page)
-    {
+    bool pageBlank(int page) {
         for (int y = 0; y < GraphicsPlane::HEIGHT; y++)
             for (int x = 0; x < GraphicsPlane::WIDTH; x++)
-                if (machine.gfx.pixel(page, x, y) != 0)
-                    return false;
+                if (machine.gfx.pixel(page, x, y) != 0) return false;
         return true;
     }
 };
@@ -34,8 +31,7 @@ protected:
     NoColourScreenGraphicsTest() : ScreenGraphicsTest(withoutColourGraphics()) {}
 };
 
-TEST_F(ScreenGraphicsTest, GscreenSetsTheModeOfEachColourKind)
-{
+TEST_F(ScreenGraphicsTest, GscreenSetsTheModeOfEachColourKind) {
     const int modes[] = {81, 84, 85};
     for (int kind = 0; kind < 3; kind++) {
         gscreen(3, kind);
@@ -44,28 +40,23 @@ TEST_F(ScreenGraphicsTest, GscreenSetsTheModeOfEachColourKind)
     EXPECT_EQ(host.errors, "");
 }
 
-TEST_F(ScreenGraphicsTest, TheFirstModeChangeHidesTheFunctionKeyLine)
-{
+TEST_F(ScreenGraphicsTest, TheFirstModeChangeHidesTheFunctionKeyLine) {
     gscreen(3, 2);
     EXPECT_EQ(host.console, "\x1b[>1h\x1b[>3l");
     EXPECT_TRUE(machine.console.functionKeyLineHidden());
 }
 
-TEST_F(ScreenGraphicsTest, GscreenRejectsAnyResolutionButThreeAndAnUnknownColourKind)
-{
+TEST_F(ScreenGraphicsTest, GscreenRejectsAnyResolutionButThreeAndAnUnknownColourKind) {
     const struct {
         int resolution, kind;
         const char *message;
     } cases[] = {
-        {2, 2, MSG_GFX_HIRES_ONLY},
-        {0, 0, MSG_GFX_HIRES_ONLY},
-        {2, 7, MSG_GFX_HIRES_ONLY},   // the resolution is checked first
-        {3, 3, MSG_GFX_BAD_COLOUR_KIND},
-        {3, -1, MSG_GFX_BAD_COLOUR_KIND},
+        {2, 2, MSG_GFX_HIRES_ONLY},      {0, 0, MSG_GFX_HIRES_ONLY},
+        {2, 7, MSG_GFX_HIRES_ONLY},  // the resolution is checked first
+        {3, 3, MSG_GFX_BAD_COLOUR_KIND}, {3, -1, MSG_GFX_BAD_COLOUR_KIND},
     };
     for (auto c : cases) {
-        if (!ed.keysRedefined)
-            savekeys();
+        if (!ed.keysRedefined) savekeys();
         host.errors.clear();
         EXPECT_EQ(exitcodeof([&] { gscreen(c.resolution, c.kind); }), 1) << c.resolution << "," << c.kind;
         EXPECT_EQ(host.errors, c.message) << c.resolution << "," << c.kind;
@@ -75,8 +66,7 @@ TEST_F(ScreenGraphicsTest, GscreenRejectsAnyResolutionButThreeAndAnUnknownColour
     }
 }
 
-TEST_F(NoColourScreenGraphicsTest, AFailingModeChangeIsReportedAndTheEditorGoesOn)
-{
+TEST_F(NoColourScreenGraphicsTest, AFailingModeChangeIsReportedAndTheEditorGoesOn) {
     savekeys();
     gscreen(3, 2);
     EXPECT_EQ(host.errors, "error in gscreen _setvideomode\n");
@@ -84,8 +74,7 @@ TEST_F(NoColourScreenGraphicsTest, AFailingModeChangeIsReportedAndTheEditorGoesO
     EXPECT_EQ(host.console, "") << "no mode, no console change";
 }
 
-TEST_F(ScreenGraphicsTest, GpageSelectsTheDrawingPageAndThePageShown)
-{
+TEST_F(ScreenGraphicsTest, GpageSelectsTheDrawingPageAndThePageShown) {
     const struct {
         int show, draw;
         int shownPage, drawPage;
@@ -97,14 +86,15 @@ TEST_F(ScreenGraphicsTest, GpageSelectsTheDrawingPageAndThePageShown)
     }
 }
 
-TEST_F(ScreenGraphicsTest, ClearscreensClearsTextGraphicsOrBoth)
-{
+TEST_F(ScreenGraphicsTest, ClearscreensClearsTextGraphicsOrBoth) {
     gpage(1, 1);
     const struct {
         ClearKind kind;
         bool textCleared, graphicsCleared;
-    } cases[] = {{CLEAR_TEXT, true, false},       {CLEAR_GRAPHICS, false, true},
-                 {CLEAR_BOTH, true, true},        {ClearKind(0), false, false},
+    } cases[] = {{CLEAR_TEXT, true, false},
+                 {CLEAR_GRAPHICS, false, true},
+                 {CLEAR_BOTH, true, true},
+                 {ClearKind(0), false, false},
                  {ClearKind(4), false, false}};
     for (auto c : cases) {
         putcell('A', 0xE1, 5, 5);

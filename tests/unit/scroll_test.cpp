@@ -12,24 +12,27 @@ namespace {
 
 using namespace sheettest;
 
-TEST_F(SheetTest, ScrollstepStaysWithinTheSheetAndAlwaysRedraws)
-{
+TEST_F(SheetTest, ScrollstepStaysWithinTheSheetAndAlwaysRedraws) {
     struct Case {
         int width;
         int from;
         std::uint8_t key;
         int to;
     } cases[] = {
-        {78, -1, KEY_SCROLL_UP, -1}, {78, -1, KEY_SCROLL_DOWN, 0}, {78, 28, KEY_SCROLL_DOWN, 28},
-        {78, 27, KEY_SCROLL_DOWN, 28}, {78, 28, 'x', 27},           {40, 76, KEY_SCROLL_DOWN, 77},
-        {40, 77, KEY_SCROLL_DOWN, 77}, {40, 0, KEY_SCROLL_UP, -1},
+        {78, -1, KEY_SCROLL_UP, -1},
+        {78, -1, KEY_SCROLL_DOWN, 0},
+        {78, 28, KEY_SCROLL_DOWN, 28},
+        {78, 27, KEY_SCROLL_DOWN, 28},
+        {78, 28, 'x', 27},
+        {40, 76, KEY_SCROLL_DOWN, 77},
+        {40, 77, KEY_SCROLL_DOWN, 77},
+        {40, 0, KEY_SCROLL_UP, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " from " << c.from << " key " << int(c.key));
         usewidth(c.width);
         std::memset(ed.sheet, 0x20, SHEET_BYTES);
-        for (int line = 0; line < ed.sheetLines; line++)
-            setline(line, "L" + std::to_string(line));
+        for (int line = 0; line < ed.sheetLines; line++) setline(line, "L" + std::to_string(line));
         ed.topLineOffset = static_cast<std::int16_t>(c.from);
         markrect(0, 1, 79, 22, OLD_ATTR);
 
@@ -40,8 +43,7 @@ TEST_F(SheetTest, ScrollstepStaysWithinTheSheetAndAlwaysRedraws)
         EXPECT_EQ(attrmask(1, c.width), std::string(c.width, 't'));
         // The ruler follows the view: beside the Sheet, every fifth line number.
         int row = 1;
-        while ((row + c.to + 1) % 5 != 0)
-            row++;
+        while ((row + c.to + 1) % 5 != 0) row++;
         EXPECT_EQ(code(c.width, row), std::to_string(row + c.to + 1)[0]) << "row " << row;
         EXPECT_EQ(attr(c.width, 1), ed.attrMenuReverse);
     }
@@ -52,13 +54,12 @@ class ScrollTest : public SheetTest {
 protected:
     ScrollTest() { setzones(); }
 
-    static constexpr int DOWN_X = 77 * 8, DOWN_Y = 23 * 16 + 8;   // the "↓" of the status row
-    static constexpr int UP_X = 77 * 8, UP_Y = 8;                 // the "↑" of the title row
+    static constexpr int DOWN_X = 77 * 8, DOWN_Y = 23 * 16 + 8;  // the "↓" of the status row
+    static constexpr int UP_X = 77 * 8, UP_Y = 8;                // the "↑" of the title row
 
     // The left button goes down at a pixel; the event reader has taken the
     // click and ended its pass, as it does before handing a scroll key over.
-    void holdat(int x, int y)
-    {
+    void holdat(int x, int y) {
         machine.mouse.moveTo(x, y);
         machine.mouse.press(MouseDriver::LEFT);
         std::int16_t status, count, col, row;
@@ -67,12 +68,10 @@ protected:
     }
 
     // At each idle point: note where the view stands, then do `then`.
-    void atidle(std::function<void(Machine &)> then = nullptr)
-    {
+    void atidle(std::function<void(Machine &)> then = nullptr) {
         host.input.push_back([this, then](Machine &m) {
             seen.push_back(ed.topLineOffset);
-            if (then)
-                then(m);
+            if (then) then(m);
         });
     }
     static void release(Machine &m) { m.mouse.release(MouseDriver::LEFT); }
@@ -80,8 +79,7 @@ protected:
     std::vector<int> seen;
 };
 
-TEST_F(ScrollTest, HeldOnAnArrowTheViewMovesOneLinePerPass)
-{
+TEST_F(ScrollTest, HeldOnAnArrowTheViewMovesOneLinePerPass) {
     holdat(DOWN_X, DOWN_Y);
     atidle();
     atidle();
@@ -94,8 +92,7 @@ TEST_F(ScrollTest, HeldOnAnArrowTheViewMovesOneLinePerPass)
     EXPECT_EQ(host.pacedIdlePoints(), host.idlePoints()) << "every step changed the screen";
 }
 
-TEST_F(ScrollTest, SlidingOntoTheOtherArrowTurnsTheDirection)
-{
+TEST_F(ScrollTest, SlidingOntoTheOtherArrowTurnsTheDirection) {
     ed.topLineOffset = 10;
     holdat(DOWN_X, DOWN_Y);
     atidle([](Machine &m) { m.mouse.moveTo(UP_X, UP_Y); });
@@ -108,18 +105,16 @@ TEST_F(ScrollTest, SlidingOntoTheOtherArrowTurnsTheDirection)
     EXPECT_EQ(ed.topLineOffset, 8);
 }
 
-TEST_F(ScrollTest, LeavingTheArrowsEndsTheRepeat)
-{
+TEST_F(ScrollTest, LeavingTheArrowsEndsTheRepeat) {
     ed.topLineOffset = 10;
     holdat(UP_X, UP_Y);
-    atidle([](Machine &m) { m.mouse.moveTo(320, 200); });   // the drawing area
+    atidle([](Machine &m) { m.mouse.moveTo(320, 200); });  // the drawing area
     scrollview(KEY_SCROLL_UP);
     EXPECT_EQ(seen, (std::vector<int>{9}));
     EXPECT_EQ(ed.topLineOffset, 9);
 }
 
-TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow)
-{
+TEST_F(ScrollTest, OneStepOnlyWhenTheButtonIsNotHeldOnAnArrow) {
     struct Case {
         const char *name;
         std::function<void(Machine &)> setup;

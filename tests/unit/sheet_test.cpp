@@ -15,57 +15,52 @@ using namespace sheettest;
 // above and below hold text that no write may touch.
 struct RepairCase {
     const char *name;
-    Bytes start;                     // line 2 from column 0, the rest spaces
+    Bytes start;  // line 2 from column 0, the rest spaces
     std::function<void()> write;
-    Bytes sheet;                     // line 2 afterwards, from column 0
-    Bytes screen;                    // row 3 afterwards, from column 0
-    std::string attrs;               // row 3 colours, the rest of the row untouched
+    Bytes sheet;        // line 2 afterwards, from column 0
+    Bytes screen;       // row 3 afterwards, from column 0
+    std::string attrs;  // row 3 colours, the rest of the row untouched
 };
 
 void cell(char c, int x) { putsheetcell(static_cast<std::uint8_t>(c), NEW_ATTR, x, 3); }
 void kanji(const Bytes &k, int x) { putsheetkanji(k[0], k[1], NEW_ATTR, x, 3); }
-void str(const Bytes &s, int x, PutMode mode = PUT_BOTH)
-{
+void str(const Bytes &s, int x, PutMode mode = PUT_BOTH) {
     putsheetstr(bytesof(s), static_cast<std::int16_t>(s.size()), NEW_ATTR, x, 3, mode);
 }
 
-const Bytes PAD76(76, 'p');   // fills the line up to the last two columns
+const Bytes PAD76(76, 'p');  // fills the line up to the last two columns
 const Bytes PAD77(77, 'p');
 
-TEST_F(SheetTest, WritersRepairTheCharactersTheyCut)
-{
+TEST_F(SheetTest, WritersRepairTheCharactersTheyCut) {
     const RepairCase cases[] = {
         {"cell over a right half", "ab" + A + "c", [] { cell('x', 3); }, "ab xc", "ab xc", "ootno"},
         {"cell over a left half", "ab" + A + "c", [] { cell('x', 2); }, "abx c", "abx c", "oonto"},
         {"cell over a single byte", "abc", [] { cell('x', 1); }, "axc", "axc", "ono"},
-        {"cell over a lone lead in the last column", PAD76 + "a\x82", [] { cell('x', 77); }, PAD76 + "ax",
-         PAD76 + "ax", std::string(77, 'o') + "n"},
-        {"cell over a right half in the last column", PAD76 + A, [] { cell('x', 77); }, PAD76 + " x",
-         PAD76 + " x", std::string(76, 'o') + "tn"},
+        {"cell over a lone lead in the last column", PAD76 + "a\x82", [] { cell('x', 77); }, PAD76 + "ax", PAD76 + "ax",
+         std::string(77, 'o') + "n"},
+        {"cell over a right half in the last column", PAD76 + A, [] { cell('x', 77); }, PAD76 + " x", PAD76 + " x",
+         std::string(76, 'o') + "tn"},
         {"kanji over a left half of another", "a" + A, [] { kanji(I, 0); }, I + " ", I + " ", "nnt"},
         {"kanji over a right half", "ab" + A + "c", [] { kanji(I, 3); }, "ab " + I, "ab " + I, "ootnn"},
-        {"kanji whose right half cuts a left half", "abcd" + U, [] { kanji(I, 3); }, "abc" + I + " ",
-         "abc" + I + " ", "ooonnt"},
-        {"kanji cutting on both sides", "ab" + A + U, [] { kanji(I, 3); }, "ab " + I + " ", "ab " + I + " ",
-         "ootnnt"},
-        {"kanji exactly over another", "ab" + A + "c", [] { kanji(I, 2); }, "ab" + I + "c", "ab" + I + "c",
-         "oonno"},
-        {"classes come from the old bytes", SMALL_A + A, [] { kanji(I, 1); }, " " + I + " ", " " + I + " ",
-         "tnnt"},
-        {"kanji at the last two columns over a lone lead", PAD76 + "a\x82", [] { kanji(I, 76); }, PAD76 + I,
-         PAD76 + I, std::string(76, 'o') + "nn"},
+        {"kanji whose right half cuts a left half", "abcd" + U, [] { kanji(I, 3); }, "abc" + I + " ", "abc" + I + " ",
+         "ooonnt"},
+        {"kanji cutting on both sides", "ab" + A + U, [] { kanji(I, 3); }, "ab " + I + " ", "ab " + I + " ", "ootnnt"},
+        {"kanji exactly over another", "ab" + A + "c", [] { kanji(I, 2); }, "ab" + I + "c", "ab" + I + "c", "oonno"},
+        {"classes come from the old bytes", SMALL_A + A, [] { kanji(I, 1); }, " " + I + " ", " " + I + " ", "tnnt"},
+        {"kanji at the last two columns over a lone lead", PAD76 + "a\x82", [] { kanji(I, 76); }, PAD76 + I, PAD76 + I,
+         std::string(76, 'o') + "nn"},
         {"string starting on a right half", "ab" + A + "c", [] { str("xy", 3); }, "ab xy", "ab xy", "ootnn"},
         {"string ending on a left half", "abcd" + U, [] { str("xy", 3); }, "abcxy ", "abcxy ", "ooonnt"},
         {"string with a pair in it", "abcde", [] { str("x" + A, 1); }, "ax" + A + "e", "ax" + A + "e", "onnno"},
         {"string ending in a lead byte", "abcd", [] { str("x\x82", 1); }, "axcd", "axcd", "onoo"},
-        {"string over a lone lead in the last column", PAD77 + "\x82", [] { str("x", 77); }, PAD77 + "x",
-         PAD77 + "x", std::string(77, 'o') + "n"},
-        {"string into the Sheet only", "ab" + A + "c", [] { str("xy", 3, PUT_SHEET); }, "ab xy",
-         "ab" + A + "c", "ooooo"},
-        {"string onto the screen only", "ab" + A + "c", [] { str("xy", 3, PUT_SCREEN); }, "ab" + A + "c",
-         "ab xy", "ootnn"},
-        {"string with no write mode", "ab" + A + "c", [] { str("xy", 3, PUT_NONE); }, "ab" + A + "c",
-         "ab" + A + "c", "ooooo"},
+        {"string over a lone lead in the last column", PAD77 + "\x82", [] { str("x", 77); }, PAD77 + "x", PAD77 + "x",
+         std::string(77, 'o') + "n"},
+        {"string into the Sheet only", "ab" + A + "c", [] { str("xy", 3, PUT_SHEET); }, "ab xy", "ab" + A + "c",
+         "ooooo"},
+        {"string onto the screen only", "ab" + A + "c", [] { str("xy", 3, PUT_SCREEN); }, "ab" + A + "c", "ab xy",
+         "ootnn"},
+        {"string with no write mode", "ab" + A + "c", [] { str("xy", 3, PUT_NONE); }, "ab" + A + "c", "ab" + A + "c",
+         "ooooo"},
     };
     for (const RepairCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,49 +83,46 @@ TEST_F(SheetTest, WritersRepairTheCharactersTheyCut)
     }
 }
 
-TEST_F(SheetTest, CellWritesRaiseTheExtentAndMarkTheSheetModified)
-{
+TEST_F(SheetTest, CellWritesRaiseTheExtentAndMarkTheSheetModified) {
     EXPECT_EQ(ed.sheetUsedLines, 0);
-    putsheetcell('a', NEW_ATTR, 0, 1);   // line 0, column 0
+    putsheetcell('a', NEW_ATTR, 0, 1);  // line 0, column 0
     EXPECT_EQ(ed.sheetUsedLines, 1);
     EXPECT_EQ(ed.sheetHighOffset, 0);
     EXPECT_EQ(ed.modified, 1);
 
-    putsheetcell('b', NEW_ATTR, 10, 6);   // line 5
+    putsheetcell('b', NEW_ATTR, 10, 6);  // line 5
     EXPECT_EQ(ed.sheetUsedLines, 6);
     EXPECT_EQ(ed.sheetHighOffset, 5 * 78 + 10);
 
-    putsheetkanji(A[0], A[1], NEW_ATTR, 70, 3);   // line 2: lower, no change
+    putsheetkanji(A[0], A[1], NEW_ATTR, 70, 3);  // line 2: lower, no change
     EXPECT_EQ(ed.sheetUsedLines, 6);
     EXPECT_EQ(ed.sheetHighOffset, 5 * 78 + 10);
 
     ed.topLineOffset = 20;
-    putsheetkanji(A[0], A[1], NEW_ATTR, 4, 2);   // line 22: the lead's offset counts
+    putsheetkanji(A[0], A[1], NEW_ATTR, 4, 2);  // line 22: the lead's offset counts
     EXPECT_EQ(ed.sheetHighOffset, 22 * 78 + 4);
     EXPECT_EQ(ed.sheetUsedLines, 23);
 
     ed.modified = 0;
     str("xyz", 0);
     str("xyz", 5, PUT_SCREEN);
-    putsheetstr(bytesof("xyz"), 3, NEW_ATTR, 0, 22, PUT_SHEET);   // line 42
+    putsheetstr(bytesof("xyz"), 3, NEW_ATTR, 0, 22, PUT_SHEET);  // line 42
     EXPECT_EQ(ed.sheetHighOffset, 22 * 78 + 4) << "strings leave the extent to their callers";
     EXPECT_EQ(ed.sheetUsedLines, 23);
     EXPECT_EQ(ed.modified, 0);
 }
 
-TEST_F(SheetTest, AfterABlockReachedTheEndNoCellWriteRaisesTheExtent)
-{
+TEST_F(SheetTest, AfterABlockReachedTheEndNoCellWriteRaisesTheExtent) {
     ed.sheetHighOffset = static_cast<std::int16_t>(ed.sheetLines * ed.sheetWidth);
     ed.sheetUsedLines = ed.sheetLines;
     ed.topLineOffset = static_cast<std::int16_t>(ed.sheetLines - ed.statusRow);
-    putsheetcell('x', NEW_ATTR, 77, 22);   // the last cell of the last line
+    putsheetcell('x', NEW_ATTR, 77, 22);  // the last cell of the last line
     EXPECT_EQ(ed.sheetHighOffset, 51 * 78);
     EXPECT_EQ(ed.sheetUsedLines, 51);
     EXPECT_EQ(ed.sheet[50 * 78 + 77], 'x');
 }
 
-TEST_F(SheetTest, StringsAreCutAtTheRightMargin)
-{
+TEST_F(SheetTest, StringsAreCutAtTheRightMargin) {
     setline(2, Bytes(78, 'Q'));
     setline(3, Bytes(78, 'Y'));
     showrows(1, 22);
@@ -149,8 +141,7 @@ TEST_F(SheetTest, StringsAreCutAtTheRightMargin)
     EXPECT_TRUE(samerow(4, below));
 }
 
-TEST_F(SheetTest, StringsForRowsOffTheScreenReachTheSheetOnly)
-{
+TEST_F(SheetTest, StringsForRowsOffTheScreenReachTheSheetOnly) {
     ed.topLineOffset = 5;
     for (int y : {0, 23, 24}) {
         SCOPED_TRACE(y);
@@ -168,15 +159,12 @@ TEST_F(SheetTest, StringsForRowsOffTheScreenReachTheSheetOnly)
     }
 }
 
-TEST_F(SheetTest, RedrawrowsKeepsToTheSheetRows)
-{
-    for (int line = 0; line < ed.sheetLines; line++)
-        setline(line, "line" + std::to_string(line));
+TEST_F(SheetTest, RedrawrowsKeepsToTheSheetRows) {
+    for (int line = 0; line < ed.sheetLines; line++) setline(line, "line" + std::to_string(line));
     markrect(0, 0, 79, 24, OLD_ATTR);
 
     redrawrows(5, 3);
-    for (int y = 0; y < 25; y++)
-        EXPECT_EQ(attrmask(y, 80), std::string(80, 'o')) << "nothing redrawn, row " << y;
+    for (int y = 0; y < 25; y++) EXPECT_EQ(attrmask(y, 80), std::string(80, 'o')) << "nothing redrawn, row " << y;
 
     redrawrows(0, 40);
     EXPECT_EQ(attrmask(0, 80), std::string(80, 'o'));
@@ -193,25 +181,24 @@ TEST_F(SheetTest, RedrawrowsKeepsToTheSheetRows)
     EXPECT_EQ(shownline(21), padded("line20")) << "only the rows asked for";
 }
 
-TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
-{
+TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine) {
     struct Case {
         int width;
         int firstRow, lastRow;
-        std::uint8_t cellAfter[2];   // the cell after the left half of あ (04h 22h) in text memory
-        Bytes nextRowStart;          // how row 4 begins
+        std::uint8_t cellAfter[2];  // the cell after the left half of あ (04h 22h) in text memory
+        Bytes nextRowStart;         // how row 4 begins
     } cases[] = {
-        {78, 3, 3, {0x04, 0xA2}, " "},      // the right half lands in the ruler column
+        {78, 3, 3, {0x04, 0xA2}, " "},  // the right half lands in the ruler column
         {78, 3, 4, {0x04, 0xA2}, "\xA0"},
-        {80, 3, 3, {0x04, 0xA2}, "?"},      // the right half is the next row's first cell,
-        {80, 3, 4, {0xA0, 0x00}, "\xA0"},   // which is drawn again from its own first byte
+        {80, 3, 3, {0x04, 0xA2}, "?"},     // the right half is the next row's first cell,
+        {80, 3, 4, {0xA0, 0x00}, "\xA0"},  // which is drawn again from its own first byte
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " rows " << c.firstRow << ".." << c.lastRow);
         usewidth(c.width);
         std::memset(ed.sheet, 0x20, SHEET_BYTES);
         machine.text.powerOn();
-        setline(2, "\x82", c.width - 1);   // row 3
+        setline(2, "\x82", c.width - 1);  // row 3
         setline(3, "\xA0");               // row 4
 
         redrawrows(static_cast<std::int16_t>(c.firstRow), static_cast<std::int16_t>(c.lastRow));
@@ -223,8 +210,7 @@ TEST_F(SheetTest, ALoneLeadInTheLastColumnPairsWithTheNextLine)
     }
 }
 
-TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
-{
+TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte) {
     for (int width : {80, 50, 40}) {
         SCOPED_TRACE(width);
         usewidth(width);
@@ -248,8 +234,7 @@ TEST_F(SheetTest, ALoneLeadInTheSheetsVeryLastCellShowsAsOneByte)
 // The editor's Sheet and planes in guarded buffers: a writer asked for a cell
 // off the Sheet writes nothing at all, not into another line, not beside the
 // buffers, and leaves the extent alone.
-TEST_F(SheetTest, WritersRefuseCellsOffTheSheet)
-{
+TEST_F(SheetTest, WritersRefuseCellsOffTheSheet) {
     Guarded sheet(SHEET_BYTES, 0x20), codes(TextScreen::PLANE_BYTES, 0x20), attrs(TextScreen::PLANE_BYTES, 0xE1);
     std::uint8_t *const ownSheet = ed.sheet, *const ownCodes = ed.textVramCodes, *const ownAttrs = ed.textVramAttrs;
     ed.sheet = sheet.inner();

@@ -12,8 +12,7 @@ protected:
     std::string line(int n) const { return std::string(sheetfileline(n), ed.sheetWidth); }
 };
 
-TEST_F(SheetFileTest, AFileLineFillsExactlyOneSheetLine)
-{
+TEST_F(SheetFileTest, AFileLineFillsExactlyOneSheetLine) {
     struct Case {
         const char *what;
         std::string text;
@@ -41,13 +40,11 @@ TEST_F(SheetFileTest, AFileLineFillsExactlyOneSheetLine)
     }
 }
 
-TEST_F(SheetFileTest, NoLineOffTheSheetIsWritten)
-{
+TEST_F(SheetFileTest, NoLineOffTheSheetIsWritten) {
     std::memset(ed.sheet, '#', SHEET_BYTES);
     EXPECT_FALSE(storefileline(ed.sheetLines, "abc", 3));
     EXPECT_FALSE(storefileline(-1, "abc", 3));
-    for (int i = 0; i < SHEET_BYTES; i++)
-        ASSERT_EQ(ed.sheet[i], '#') << i;
+    for (int i = 0; i < SHEET_BYTES; i++) ASSERT_EQ(ed.sheet[i], '#') << i;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ namespace {
 
 class StartupScreenTest : public EditorTest {
 protected:
-    int run()
-    {
+    int run() {
         char name[] = "tebra";
         char *argv[] = {name, nullptr};
         // Esc opens the menu and Q quits: nothing changed, so nothing is asked.
@@ -20,8 +19,7 @@ protected:
     }
 };
 
-TEST_F(StartupScreenTest, ARunBuildsTheZonesAndTheScreenThenShutdownTakesBothScreensDown)
-{
+TEST_F(StartupScreenTest, ARunBuildsTheZonesAndTheScreenThenShutdownTakesBothScreensDown) {
     EXPECT_EQ(run(), 0);
     // Shutdown: text cleared, the text cursor shown, the key line back, the cursor at the bottom.
     const std::string shutdownTail = "\x1b[2J\x1b[>5l\x1b[>1l\x1b[26; 1H";

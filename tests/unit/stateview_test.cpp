@@ -9,38 +9,32 @@ namespace {
 
 class InspectTest : public EditorTest {
 protected:
-    std::map<std::string, std::string> fields() const
-    {
+    std::map<std::string, std::string> fields() const {
         std::map<std::string, std::string> byName;
-        for (const auto &[name, value] : inspectstate())
-            byName[name] = value;
+        for (const auto &[name, value] : inspectstate()) byName[name] = value;
         return byName;
     }
 };
 
-TEST_F(InspectTest, TheStateListIsFixed)
-{
+TEST_F(InspectTest, TheStateListIsFixed) {
     std::vector<std::string> names;
-    for (const auto &field : inspectstate())
-        names.push_back(field.first);
+    for (const auto &field : inspectstate()) names.push_back(field.first);
     std::vector<std::string> expected = {
-        "version", "sheetWidth", "sheetLines", "sheetUsedLines", "sheetHighOffset", "topLineOffset", "modified",
-        "statusRow", "palettePage", "paletteCell", "currentChar", "attrText", "attrTextReverse", "attrMenu",
-        "attrMenuReverse", "attrPreview", "colourText", "colourMenu", "colourPreview", "gfxFrameColour",
-        "gfxResolution", "gfxColourKind", "gfxShowPage", "gfxDrawPage", "fileName", "textSubMode", "clipRows",
-        "clipCols", "undoFirstLine", "undoLastLine", "undoFirstLine2", "undoLastLine2", "keysRedefined",
+        "version",         "sheetWidth",     "sheetLines",      "sheetUsedLines", "sheetHighOffset", "topLineOffset",
+        "modified",        "statusRow",      "palettePage",     "paletteCell",    "currentChar",     "attrText",
+        "attrTextReverse", "attrMenu",       "attrMenuReverse", "attrPreview",    "colourText",      "colourMenu",
+        "colourPreview",   "gfxFrameColour", "gfxResolution",   "gfxColourKind",  "gfxShowPage",     "gfxDrawPage",
+        "fileName",        "textSubMode",    "clipRows",        "clipCols",       "undoFirstLine",   "undoLastLine",
+        "undoFirstLine2",  "undoLastLine2",  "keysRedefined",
     };
     for (const char *history : {"fileHistory", "textHistory"})
-        for (int i = 0; i < HISTORY_ENTRIES; i++)
-            expected.push_back(history + std::to_string(i));
-    for (const char *pointer : {"mouseStatus", "cursorState", "cursorCol", "cursorRow"})
-        expected.push_back(pointer);
+        for (int i = 0; i < HISTORY_ENTRIES; i++) expected.push_back(history + std::to_string(i));
+    for (const char *pointer : {"mouseStatus", "cursorState", "cursorCol", "cursorRow"}) expected.push_back(pointer);
     EXPECT_EQ(names, expected);
 }
 
-TEST_F(InspectTest, ValuesInTheirForms)
-{
-    ed.currentChar[0] = 0x88;   // 亜
+TEST_F(InspectTest, ValuesInTheirForms) {
+    ed.currentChar[0] = 0x88;  // 亜
     ed.currentChar[1] = 0x9F;
     ed.textSubMode = 'T';
     std::strcpy(ed.fileName, "\x82\xa0.TXT");
@@ -56,8 +50,7 @@ TEST_F(InspectTest, ValuesInTheirForms)
     EXPECT_EQ(f["fileHistory0"], "");
 }
 
-TEST_F(InspectTest, SheetLinesOfTheWidthUntilTheSheetIsReleased)
-{
+TEST_F(InspectTest, SheetLinesOfTheWidthUntilTheSheetIsReleased) {
     ed.sheetWidth = 40;
     setsheetsizes();
     ed.sheet[40 * 99 + 39] = 'z';

@@ -22,22 +22,20 @@ public:
     // Machine tests reach idle points with nothing to hand in: they go on.
     bool endWhenInputRunsOut = true;
 
-    std::vector<bool> idles;   // the paced flag of each idle point
-    std::vector<int> waits;    // the units of each wait, in order
-    std::string console;       // every byte sent to the console
-    std::string errors;        // the program's standard error
+    std::vector<bool> idles;  // the paced flag of each idle point
+    std::vector<int> waits;   // the units of each wait, in order
+    std::string console;      // every byte sent to the console
+    std::string errors;       // the program's standard error
     int bells = 0;
 
     int idlePoints() const { return static_cast<int>(idles.size()); }
     int pacedIdlePoints() const { return static_cast<int>(std::count(idles.begin(), idles.end(), true)); }
     int waitedUnits() const { return std::accumulate(waits.begin(), waits.end(), 0); }
 
-    void idle(Machine &machine, bool paced) override
-    {
+    void idle(Machine &machine, bool paced) override {
         idles.push_back(paced);
         if (input.empty()) {
-            if (endWhenInputRunsOut)
-                throw InputExhausted{};
+            if (endWhenInputRunsOut) throw InputExhausted{};
             return;
         }
         auto action = std::move(input.front());

@@ -11,35 +11,28 @@ namespace {
 
 using namespace sheettest;
 
-const Bytes KAN = "\x8A\xBF";   // 漢
+const Bytes KAN = "\x8A\xBF";  // 漢
 
 class TextEntryTest : public SheetTest {
 protected:
-    TextEntryTest()
-    {
+    TextEntryTest() {
         setzones();
         mouseinit();
     }
 
-    Bytes clipboard() const
-    {
-        return Bytes(reinterpret_cast<const char *>(ed.clipBuffer), ed.clipRows * ed.clipCols);
-    }
+    Bytes clipboard() const { return Bytes(reinterpret_cast<const char *>(ed.clipBuffer), ed.clipRows * ed.clipCols); }
     // The first cell and the number of cells in the preview colour.
-    std::string preview() const
-    {
+    std::string preview() const {
         std::string first;
         int cells = 0;
         for (int y = 0; y < 25; y++)
             for (int x = 0; x < 80; x++)
                 if (attr(x, y) == ed.attrPreview) {
-                    if (cells++ == 0)
-                        first = std::to_string(x) + "," + std::to_string(y);
+                    if (cells++ == 0) first = std::to_string(x) + "," + std::to_string(y);
                 }
         return first + " x" + std::to_string(cells);
     }
-    void expectpreview(const std::string &want, const char *when)
-    {
+    void expectpreview(const std::string &want, const char *when) {
         host.input.push_back([this, want, when](Machine &) {
             EXPECT_EQ(preview(), want) << when;
             host.input.front()(machine);
@@ -51,8 +44,7 @@ protected:
     PointerActions pointer{host};
 };
 
-TEST_F(TextEntryTest, EachKindMakesItsBlockAndStartsItsPreviewAfterThePrompt)
-{
+TEST_F(TextEntryTest, EachKindMakesItsBlockAndStartsItsPreviewAfterThePrompt) {
     struct Case {
         std::uint8_t kind;
         Bytes text;
@@ -82,8 +74,7 @@ TEST_F(TextEntryTest, EachKindMakesItsBlockAndStartsItsPreviewAfterThePrompt)
     }
 }
 
-TEST_F(TextEntryTest, VerticalTextKeepsTwentyFourRowsAndWritesThoseBelowTheScreen)
-{
+TEST_F(TextEntryTest, VerticalTextKeepsTwentyFourRowsAndWritesThoseBelowTheScreen) {
     line("123456789012345678901234567890");
     pointer.click(40, 10);
     typeKeys("\x1b");
@@ -96,15 +87,14 @@ TEST_F(TextEntryTest, VerticalTextKeepsTwentyFourRowsAndWritesThoseBelowTheScree
     EXPECT_EQ(ed.undoLastLine, 32);
 }
 
-TEST_F(TextEntryTest, OneCharacterAtATimeStepsRightAndAGivenUpCharacterIsSkipped)
-{
+TEST_F(TextEntryTest, OneCharacterAtATimeStepsRightAndAGivenUpCharacterIsSkipped) {
     line("a" + KAN + "bc");
     expectpreview("12,22 x1", "a at the prompt");
     pointer.click(20, 5);
     expectpreview("21,5 x2", "漢 right of a");
-    typeKeys("\x1b");                    // 漢 given up, its columns passed over
+    typeKeys("\x1b");  // 漢 given up, its columns passed over
     expectpreview("23,5 x1", "b two columns on");
-    typeKeys("\r");                      // b at the pointer
+    typeKeys("\r");  // b at the pointer
     expectpreview("24,5 x1", "c right of b");
     pointer.click(76, 6);
     typeKeys("\x1b");
@@ -113,8 +103,7 @@ TEST_F(TextEntryTest, OneCharacterAtATimeStepsRightAndAGivenUpCharacterIsSkipped
     EXPECT_EQ(sheetline(5).substr(76, 1), "c");
 }
 
-TEST_F(TextEntryTest, AtTheRightMarginTheNextCharacterStaysWhereThePointerWas)
-{
+TEST_F(TextEntryTest, AtTheRightMarginTheNextCharacterStaysWhereThePointerWas) {
     line("ab" + KAN);
     pointer.click(77, 5);
     expectpreview("77,5 x1", "no column right of the last");
@@ -126,8 +115,7 @@ TEST_F(TextEntryTest, AtTheRightMarginTheNextCharacterStaysWhereThePointerWas)
     EXPECT_EQ(sheetline(5).substr(75, 1), "b");
 }
 
-TEST_F(TextEntryTest, AClickWhileTypingPlacesNothing)
-{
+TEST_F(TextEntryTest, AClickWhileTypingPlacesNothing) {
     typeKeys("ab");
     pointer.click(30, 5);
     typeKeys("\r");
@@ -139,8 +127,7 @@ TEST_F(TextEntryTest, AClickWhileTypingPlacesNothing)
     EXPECT_TRUE(host.input.empty());
 }
 
-TEST_F(TextEntryTest, AnEmptyLineOrEscLeavesForDotModeAndAnUnknownKindPlacesNothing)
-{
+TEST_F(TextEntryTest, AnEmptyLineOrEscLeavesForDotModeAndAnUnknownKindPlacesNothing) {
     typeKeys("\r");
     EXPECT_EQ(textentry(TEXT_HORIZONTAL), MODE_DOT);
     typeKeys("\x1b");
@@ -153,19 +140,18 @@ TEST_F(TextEntryTest, AnEmptyLineOrEscLeavesForDotModeAndAnUnknownKindPlacesNoth
     EXPECT_TRUE(host.input.empty());
 }
 
-TEST_F(TextEntryTest, TheSubmenuKeepsTheKindUsedAndReturnsOnQOrEsc)
-{
+TEST_F(TextEntryTest, TheSubmenuKeepsTheKindUsedAndReturnsOnQOrEsc) {
     typeKeys("T");
     line("ab");
     pointer.click(10, 5);
-    typeKeys("\x1b");    // leaves text entry: back in the submenu
+    typeKeys("\x1b");  // leaves text entry: back in the submenu
     typeKeys("Q");
     textmenu();
     EXPECT_EQ(ed.textSubMode, 'T');
     EXPECT_EQ(sheetline(4).substr(10, 2), "a ");
     EXPECT_EQ(sheetline(5).substr(10, 2), "b ");
 
-    typeKeys("x\x1b");   // no kind, then Esc
+    typeKeys("x\x1b");  // no kind, then Esc
     textmenu();
     EXPECT_EQ(ed.textSubMode, 'T');
     EXPECT_TRUE(host.input.empty());

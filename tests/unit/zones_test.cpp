@@ -11,27 +11,23 @@ namespace {
 
 class ZonesTest : public EditorTest {
 protected:
-    explicit ZonesTest(MouseKind kind = MouseKind::Present) : EditorTest(withMouse(kind))
-    {
+    explicit ZonesTest(MouseKind kind = MouseKind::Present) : EditorTest(withMouse(kind)) {
         setzones();
         mouseinit();
     }
 
     // One idle point at which the user clicks a cell with a button.
-    void click(int col, int row, int button = MouseDriver::LEFT)
-    {
+    void click(int col, int row, int button = MouseDriver::LEFT) {
         host.input.push_back([=](Machine &m) {
             m.mouse.moveTo(cellcentrex(col), cellcentrey(row));
             m.mouse.press(button);
             m.mouse.release(button);
         });
     }
-    void moveTo(int col, int row)
-    {
+    void moveTo(int col, int row) {
         host.input.push_back([=](Machine &m) { m.mouse.moveTo(cellcentrex(col), cellcentrey(row)); });
     }
-    std::uint8_t command(std::int16_t &col, std::int16_t &row, const HotZone *table = editZones)
-    {
+    std::uint8_t command(std::int16_t &col, std::int16_t &row, const HotZone *table = editZones) {
         return getcommand(col, row, table);
     }
 };
@@ -50,8 +46,7 @@ struct LookupCase {
     std::uint8_t key;
 };
 
-TEST_F(ZonesTest, ZonekeyOnTheThreeTables)
-{
+TEST_F(ZonesTest, ZonekeyOnTheThreeTables) {
     const LookupCase cases[] = {
         // editZones: the drawing area, the title line and its arrow, the status row.
         {editZones, "edit", 0, 1, KEY_DRAW_AREA},
@@ -128,8 +123,7 @@ TEST_F(ZonesTest, ZonekeyOnTheThreeTables)
         EXPECT_EQ(zonekey(c.col, c.row, c.table), c.key) << c.tableName << " (" << c.col << ", " << c.row << ")";
 }
 
-TEST_F(ZonesTest, SetzonesTakesTheWidthAndStatusRowCurrentAtThatMoment)
-{
+TEST_F(ZonesTest, SetzonesTakesTheWidthAndStatusRowCurrentAtThatMoment) {
     ed.sheetWidth = 40;
     ed.statusRow = 20;
     setzones();
@@ -142,14 +136,10 @@ TEST_F(ZonesTest, SetzonesTakesTheWidthAndStatusRowCurrentAtThatMoment)
     EXPECT_EQ(zonekey(4, 19, menuZones), '1');
 }
 
-TEST_F(ZonesTest, ZonekeyTakesTheFirstMatchAndNeverReadsElementZero)
-{
+TEST_F(ZonesTest, ZonekeyTakesTheFirstMatchAndNeverReadsElementZero) {
     const HotZone table[] = {
-        {'Z', 0, 0, 79, 24},   // element 0: never a zone
-        {'A', 5, 5, 10, 10},
-        {'B', 0, 0, 79, 24},
-        {'*', 0, 0, 0, 0},
-        {'C', 0, 0, 79, 24},   // after the end
+        {'Z', 0, 0, 79, 24},                                                               // element 0: never a zone
+        {'A', 5, 5, 10, 10}, {'B', 0, 0, 79, 24}, {'*', 0, 0, 0, 0}, {'C', 0, 0, 79, 24},  // after the end
     };
     EXPECT_EQ(zonekey(7, 7, table), 'A');
     EXPECT_EQ(zonekey(11, 7, table), 'B');
@@ -159,8 +149,7 @@ TEST_F(ZonesTest, ZonekeyTakesTheFirstMatchAndNeverReadsElementZero)
 
 // --- getcommand ---
 
-TEST_F(ZonesTest, GetcommandTurnsLowerCaseLettersUpperAndReturnsOtherBytesUnchanged)
-{
+TEST_F(ZonesTest, GetcommandTurnsLowerCaseLettersUpperAndReturnsOtherBytesUnchanged) {
     std::int16_t col = 10, row = 10;
     typeKeys("q*");
     EXPECT_EQ(command(col, row), 'Q');
@@ -169,8 +158,7 @@ TEST_F(ZonesTest, GetcommandTurnsLowerCaseLettersUpperAndReturnsOtherBytesUnchan
     EXPECT_EQ(row, 10);
 }
 
-TEST_F(ZonesTest, GetcommandLeftClickGivesTheZoneAndRecordsThePointerCell)
-{
+TEST_F(ZonesTest, GetcommandLeftClickGivesTheZoneAndRecordsThePointerCell) {
     std::int16_t col = 0, row = 0;
     click(21, 23);
     EXPECT_EQ(command(col, row), '3');
@@ -187,8 +175,7 @@ TEST_F(ZonesTest, GetcommandLeftClickGivesTheZoneAndRecordsThePointerCell)
     EXPECT_EQ(command(col, row, regionZones), KEY_SCROLL_DOWN);
 }
 
-TEST_F(ZonesTest, GetcommandRightClickGivesEscAndTheCellWithoutRecordingIt)
-{
+TEST_F(ZonesTest, GetcommandRightClickGivesEscAndTheCellWithoutRecordingIt) {
     std::int16_t col = 0, row = 0;
     click(30, 12, MouseDriver::RIGHT);
     EXPECT_EQ(command(col, row), KEY_ESC);
@@ -198,8 +185,7 @@ TEST_F(ZonesTest, GetcommandRightClickGivesEscAndTheCellWithoutRecordingIt)
     EXPECT_EQ(ed.cursorRow, 11);
 }
 
-TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick)
-{
+TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick) {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
         m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
@@ -211,8 +197,7 @@ TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick)
     EXPECT_EQ(row, 23);
 }
 
-TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
-{
+TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick) {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
         m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
@@ -227,8 +212,7 @@ TEST_F(ZonesTest, GetcommandCursorKeyInTheSamePassLosesTheClick)
     EXPECT_EQ(machine.mouse.y(), cellcentrey(23));
 }
 
-TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
-{
+TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc) {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
         m.mouse.moveTo(cellcentrex(21), cellcentrey(23));
@@ -243,8 +227,7 @@ TEST_F(ZonesTest, GetcommandLeftAndRightPressInTheSamePassGiveEsc)
     EXPECT_EQ(ed.cursorRow, 23);
 }
 
-TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry)
-{
+TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry) {
     machine.keyboard.enter('a');
     machine.mouse.moveTo(cellcentrex(21), cellcentrey(23));
     machine.mouse.press(MouseDriver::LEFT);
@@ -256,8 +239,7 @@ TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry)
     EXPECT_EQ(row, 5);
 }
 
-TEST_F(ZonesTest, GetcommandShowsThePointerWhileWaitingAndHidesItOnReturn)
-{
+TEST_F(ZonesTest, GetcommandShowsThePointerWhileWaitingAndHidesItOnReturn) {
     std::int16_t col = 5, row = 5;
     bool shownWhileWaiting = false;
     host.input.push_back([&](Machine &m) {
@@ -270,8 +252,7 @@ TEST_F(ZonesTest, GetcommandShowsThePointerWhileWaitingAndHidesItOnReturn)
     EXPECT_EQ(ed.cursorState, CURSOR_OFF);
 }
 
-TEST_F(ZonesTest, GetcommandEnterLooksUpTheCursorCellNotTheMovedPointer)
-{
+TEST_F(ZonesTest, GetcommandEnterLooksUpTheCursorCellNotTheMovedPointer) {
     std::int16_t col = 21, row = 23;
     moveTo(50, 5);
     typeKeys("\r");
@@ -280,24 +261,22 @@ TEST_F(ZonesTest, GetcommandEnterLooksUpTheCursorCellNotTheMovedPointer)
     EXPECT_EQ(row, 23);
 }
 
-TEST_F(KeyboardZonesTest, GetcommandEnterOnAStatusDigitGivesTheDigit)
-{
+TEST_F(KeyboardZonesTest, GetcommandEnterOnAStatusDigitGivesTheDigit) {
     std::int16_t col = 21, row = 23;
     typeKeys("\r");
     EXPECT_EQ(command(col, row), '3');
 }
 
-TEST_F(KeyboardZonesTest, GetcommandCursorKeysStopOnePastTheLastColumnAndRow)
-{
+TEST_F(KeyboardZonesTest, GetcommandCursorKeysStopOnePastTheLastColumnAndRow) {
     struct {
         std::int16_t col, row;
         std::uint8_t key;
         std::int16_t colAfter, rowAfter;
         std::uint8_t enterGives;
     } cases[] = {
-        {79, 10, KEY_RIGHT, 80, 10, KEY_NONE}, {80, 10, KEY_RIGHT, 80, 10, KEY_NONE},
+        {79, 10, KEY_RIGHT, 80, 10, KEY_NONE},   {80, 10, KEY_RIGHT, 80, 10, KEY_NONE},
         {0, 10, KEY_LEFT, 0, 10, KEY_DRAW_AREA}, {5, 24, KEY_DOWN, 5, 25, KEY_NONE},
-        {5, 25, KEY_DOWN, 5, 25, KEY_NONE},     {5, 0, KEY_UP, 5, 0, 'T'},
+        {5, 25, KEY_DOWN, 5, 25, KEY_NONE},      {5, 0, KEY_UP, 5, 0, 'T'},
     };
     for (auto c : cases) {
         std::int16_t col = c.col, row = c.row;
@@ -317,17 +296,14 @@ TEST_F(KeyboardZonesTest, GetcommandCursorKeysStopOnePastTheLastColumnAndRow)
 
 class ChooserTest : public ZonesTest {
 protected:
-    explicit ChooserTest(MouseKind kind = MouseKind::Present) : ZonesTest(kind)
-    {
+    explicit ChooserTest(MouseKind kind = MouseKind::Present) : ZonesTest(kind) {
         std::memcpy(table, menuZones, sizeof table);
         const char keys[] = "RSMCPUGQ";
-        for (int i = 1; i <= 8; i++)
-            table[i].key = static_cast<std::uint8_t>(keys[i - 1]);
+        for (int i = 1; i <= 8; i++) table[i].key = static_cast<std::uint8_t>(keys[i - 1]);
     }
 
     // The zones shown reversed, as their keys in table order.
-    std::string highlighted(const HotZone *zones)
-    {
+    std::string highlighted(const HotZone *zones) {
         std::string keys;
         for (int i = 1; zones[i].key != KEY_NONE; i++) {
             bool all = true, any = false;
@@ -337,15 +313,12 @@ protected:
                 any = any || reversed;
             }
             EXPECT_EQ(all, any) << "zone " << i << " is highlighted whole or not at all";
-            if (all)
-                keys += static_cast<char>(zones[i].key);
+            if (all) keys += static_cast<char>(zones[i].key);
         }
         return keys;
     }
-    void keys(std::initializer_list<std::uint8_t> bytes)
-    {
-        for (std::uint8_t b : bytes)
-            host.input.push_back([b](Machine &m) { m.keyboard.enter(b); });
+    void keys(std::initializer_list<std::uint8_t> bytes) {
+        for (std::uint8_t b : bytes) host.input.push_back([b](Machine &m) { m.keyboard.enter(b); });
     }
 
     HotZone table[10];
@@ -356,8 +329,7 @@ protected:
     KeyboardChooserTest() : ChooserTest(MouseKind::Absent) {}
 };
 
-TEST_F(KeyboardChooserTest, CursorKeysWrapAroundTheZones)
-{
+TEST_F(KeyboardChooserTest, CursorKeysWrapAroundTheZones) {
     std::int16_t sel = 8;
     keys({KEY_RIGHT, KEY_ENTER});
     EXPECT_EQ(choosezone(sel, table), 'R');
@@ -372,11 +344,9 @@ TEST_F(KeyboardChooserTest, CursorKeysWrapAroundTheZones)
     EXPECT_EQ(ed.cursorRow, 22);
 }
 
-TEST_F(KeyboardChooserTest, AFourZoneTableWrapsAfterItsFourthZone)
-{
+TEST_F(KeyboardChooserTest, AFourZoneTableWrapsAfterItsFourthZone) {
     const char labels[] = "YTSQ****";
-    for (int i = 1; i <= 8; i++)
-        table[i].key = static_cast<std::uint8_t>(labels[i - 1]);
+    for (int i = 1; i <= 8; i++) table[i].key = static_cast<std::uint8_t>(labels[i - 1]);
     std::int16_t sel = 1;
     keys({KEY_LEFT, KEY_ENTER});
     EXPECT_EQ(choosezone(sel, table), 'Q');
@@ -387,8 +357,7 @@ TEST_F(KeyboardChooserTest, AFourZoneTableWrapsAfterItsFourthZone)
     EXPECT_EQ(highlighted(table), "Y");
 }
 
-TEST_F(KeyboardChooserTest, OtherKeysReturnUpperCasedWithTheSelectionKept)
-{
+TEST_F(KeyboardChooserTest, OtherKeysReturnUpperCasedWithTheSelectionKept) {
     std::int16_t sel = 3;
     keys({KEY_UP});
     EXPECT_EQ(choosezone(sel, table), KEY_UP);
@@ -399,8 +368,7 @@ TEST_F(KeyboardChooserTest, OtherKeysReturnUpperCasedWithTheSelectionKept)
     EXPECT_EQ(highlighted(table), "M");
 }
 
-TEST_F(KeyboardChooserTest, WithoutAMouseTheConsoleCursorIsHidden)
-{
+TEST_F(KeyboardChooserTest, WithoutAMouseTheConsoleCursorIsHidden) {
     ed.cursorState = CURSOR_POINTER;
     std::int16_t sel = 2;
     bool hiddenWhileWaiting = false;
@@ -413,15 +381,14 @@ TEST_F(KeyboardChooserTest, WithoutAMouseTheConsoleCursorIsHidden)
     EXPECT_EQ(ed.cursorState, CURSOR_OFF);
 }
 
-TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
-{
+TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt) {
     machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 1;
-    moveTo(25, 22);   // onto zone 3
+    moveTo(25, 22);  // onto zone 3
     std::string whileHovering;
     host.input.push_back([&](Machine &m) {
         whileHovering = highlighted(table);
-        m.mouse.moveTo(cellcentrex(40), cellcentrey(10));   // off every zone: the highlight stays
+        m.mouse.moveTo(cellcentrex(40), cellcentrey(10));  // off every zone: the highlight stays
     });
     host.input.push_back([&](Machine &m) {
         whileHovering += "," + highlighted(table);
@@ -434,9 +401,8 @@ TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt)
     EXPECT_TRUE(machine.mouse.shown()) << "the pointer stays as shown";
 }
 
-TEST_F(ChooserTest, AClickOnTheStartingCellAcceptsTheZoneHighlightedBefore)
-{
-    machine.mouse.moveTo(cellcentrex(50), cellcentrey(22));   // on zone 6
+TEST_F(ChooserTest, AClickOnTheStartingCellAcceptsTheZoneHighlightedBefore) {
+    machine.mouse.moveTo(cellcentrex(50), cellcentrey(22));  // on zone 6
     std::int16_t sel = 2;
     host.input.push_back([](Machine &m) { m.mouse.press(MouseDriver::LEFT); });
     EXPECT_EQ(choosezone(sel, table), 'S');
@@ -444,16 +410,14 @@ TEST_F(ChooserTest, AClickOnTheStartingCellAcceptsTheZoneHighlightedBefore)
     EXPECT_EQ(highlighted(table), "S");
 }
 
-TEST_F(ChooserTest, ARightClickCancels)
-{
+TEST_F(ChooserTest, ARightClickCancels) {
     std::int16_t sel = 4;
     click(25, 22, MouseDriver::RIGHT);
     EXPECT_EQ(choosezone(sel, table), KEY_ESC);
     EXPECT_EQ(sel, 3) << "the hover of the same pass still moved the highlight";
 }
 
-TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
-{
+TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted) {
     machine.mouse.moveTo(cellcentrex(40), cellcentrey(10));
     std::int16_t sel = 5;
     host.input.push_back([](Machine &m) {
@@ -467,13 +431,12 @@ TEST_F(ChooserTest, AKeyWaitsWhileAClickIsCounted)
 // With clicks taken only on a zone, a click off every zone is dropped, and a
 // click on a zone takes that zone, also on the cell where the pointer rested
 // when the choice began; the keys work as before.
-TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
-{
+TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone) {
     struct Case {
         const char *name;
-        int startCol;                       // the pointer's cell on row 22 at the start
+        int startCol;  // the pointer's cell on row 22 at the start
         std::vector<std::pair<int, int>> clicks;
-        std::uint8_t finalKey;              // typed after the clicks, 0 for none
+        std::uint8_t finalKey;  // typed after the clicks, 0 for none
         std::uint8_t result;
         std::int16_t selection;
     } cases[] = {
@@ -487,10 +450,8 @@ TEST_F(ChooserTest, ClicksOnlyOnAZoneTakeThatZone)
         SCOPED_TRACE(c.name);
         machine.mouse.moveTo(cellcentrex(c.startCol), cellcentrey(22));
         std::int16_t sel = 2;
-        for (auto [col, row] : c.clicks)
-            click(col, row);
-        if (c.finalKey != 0)
-            keys({c.finalKey});
+        for (auto [col, row] : c.clicks) click(col, row);
+        if (c.finalKey != 0) keys({c.finalKey});
         EXPECT_EQ(choosezone(sel, table, CLICKS_ON_ZONE), c.result);
         EXPECT_EQ(sel, c.selection);
         EXPECT_TRUE(host.input.empty()) << "no input left over";

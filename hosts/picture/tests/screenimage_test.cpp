@@ -11,8 +11,8 @@ using picture::ScreenImage;
 namespace {
 
 constexpr std::uint8_t BLACK_PIXEL = 0, RED_PIXEL = 1, GREEN_PIXEL = 2, BLUE_PIXEL = 4, WHITE_PIXEL = 7;
-constexpr std::uint16_t JIS_A = 0x2422;     // あ
-constexpr std::uint16_t JIS_KAN = 0x3441;   // 漢
+constexpr std::uint16_t JIS_A = 0x2422;    // あ
+constexpr std::uint16_t JIS_KAN = 0x3441;  // 漢
 constexpr std::uint8_t FULL_BLOCK = 0x87;
 
 // How many pixels of the cell have `colour`.
@@ -85,8 +85,8 @@ TEST(ScreenImage, AttributeColoursAndGraphicsIndicesMeetInOneNumbering) {
 TEST(ScreenImage, PaletteIsTheDigitalEightColours) {
     struct Case {
         std::uint8_t colour, r, g, b;
-    } cases[] = {{0, 0, 0, 0},       {1, 255, 0, 0},   {2, 0, 255, 0},   {3, 255, 255, 0},
-                 {4, 0, 0, 255},     {5, 255, 0, 255}, {6, 0, 255, 255}, {7, 255, 255, 255}};
+    } cases[] = {{0, 0, 0, 0},   {1, 255, 0, 0},   {2, 0, 255, 0},   {3, 255, 255, 0},
+                 {4, 0, 0, 255}, {5, 255, 0, 255}, {6, 0, 255, 255}, {7, 255, 255, 255}};
     for (const Case &c : cases) {
         picture::Rgb rgb = picture::colourrgb(c.colour);
         EXPECT_EQ(rgb.r, c.r) << int(c.colour);

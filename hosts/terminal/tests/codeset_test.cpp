@@ -12,9 +12,9 @@ namespace {
 
 TEST(TerminalCodeset, OnlyJapaneseSetsAreConverted) {
     const std::pair<const char *, const char *> cases[] = {
-        {"EUC-JP", "EUC-JP"}, {"eucJP", "EUC-JP"},       {"ujis", "EUC-JP"},   {"SJIS", "CP932"},
-        {"Shift_JIS", "CP932"}, {"CP932", "CP932"},      {"WINDOWS-31J", "CP932"}, {"UTF-8", ""},
-        {"utf8", ""},         {"ANSI_X3.4-1968", ""}, {"ISO-8859-1", ""},   {"", ""},
+        {"EUC-JP", "EUC-JP"},   {"eucJP", "EUC-JP"},    {"ujis", "EUC-JP"},       {"SJIS", "CP932"},
+        {"Shift_JIS", "CP932"}, {"CP932", "CP932"},     {"WINDOWS-31J", "CP932"}, {"UTF-8", ""},
+        {"utf8", ""},           {"ANSI_X3.4-1968", ""}, {"ISO-8859-1", ""},       {"", ""},
     };
     for (auto [name, iconvName] : cases) EXPECT_EQ(TerminalCodeset(name).iconvName(), iconvName) << name;
 }
@@ -36,9 +36,20 @@ TEST(TerminalCodeset, OutputInTheTerminalsSetKeepsItsColumns) {
         {"EUC-JP", "\xe3\x81\x82\xef\xbd\xb1\xe2\x94\x80\\\x1b[2J", "\xa4\xa2\x8e\xb1\xa8\xa1\\\x1b[2J"},
         {"SJIS", "\xe3\x81\x82\xef\xbd\xb1\xe2\x94\x80\\\x1b[2J", "\x82\xa0\xb1\x84\x9f\\\x1b[2J"},
         // ▀ (one column) and 가 (two) are in neither set.
-        {"EUC-JP", "a\xe2\x96\x80" "b\xea\xb0\x80" "c", "a?b??c"},
-        {"SJIS", "a\xe2\x96\x80" "b\xea\xb0\x80" "c", "a?b??c"},
-        {"EUC-JP", "a\xff" "b", "a?b"},
+        {"EUC-JP",
+         "a\xe2\x96\x80"
+         "b\xea\xb0\x80"
+         "c",
+         "a?b??c"},
+        {"SJIS",
+         "a\xe2\x96\x80"
+         "b\xea\xb0\x80"
+         "c",
+         "a?b??c"},
+        {"EUC-JP",
+         "a\xff"
+         "b",
+         "a?b"},
     };
     for (const Case &c : cases) EXPECT_EQ(TerminalCodeset(c.codeset).toTerminal(c.utf8), c.sent) << c.codeset;
 }
@@ -61,7 +72,7 @@ TEST(TerminalCodeset, TheLocaleNamesTheCodeset) {
     };
     const Case cases[] = {
         {{{"LANG", "C.UTF-8"}}, "UTF-8"},
-        {{{"LANG", "ja_JP.eucJP"}}, "eucJP"},   // not installed: by its name
+        {{{"LANG", "ja_JP.eucJP"}}, "eucJP"},  // not installed: by its name
         {{{"LC_ALL", "ja_JP.SJIS@variant"}, {"LANG", "C.UTF-8"}}, "SJIS"},
         {{{"LC_CTYPE", "ja_JP.eucJP"}, {"LANG", "C.UTF-8"}}, "eucJP"},
         {{{"LC_ALL", "C"}, {"LC_CTYPE", "ja_JP.eucJP"}}, "ANSI_X3.4-1968"},

@@ -116,7 +116,9 @@ TEST_F(EndToEnd, AClickPlacesTheCharacterAndADragPaintsCells) {
     click(10, 5);
     EXPECT_TRUE(shows(10, 5, '*'));
     session->bytes("\x1b[<0;20;8M\x1b[<32;21;8M\x1b[<32;22;8M\x1b[<32;23;9M\x1b[<0;23;9m");
-    EXPECT_TRUE(termtest::eventually([&] { return cellChar(19, 7) == '*' && cellChar(20, 7) == '*' && cellChar(21, 7) == '*' && cellChar(22, 8) == '*'; }));
+    EXPECT_TRUE(termtest::eventually([&] {
+        return cellChar(19, 7) == '*' && cellChar(20, 7) == '*' && cellChar(21, 7) == '*' && cellChar(22, 8) == '*';
+    }));
     EXPECT_EQ(cellChar(22, 7), ' ') << "the drag left row 7 at column 22";
 }
 
@@ -193,9 +195,8 @@ TEST_F(EndToEnd, JapaneseTextTypedAtTheTextPromptEntersTheSheetAligned) {
     ASSERT_TRUE(session->shows("文字入力＝＞漢字ﾃｽﾄab"));
     session->keys("Enter");
     ASSERT_TRUE(session->shows("位置を指定して下さい"));
-    session->bytes("\x1b[<35;41;9M");   // the pointer to cell (40, 8)
-    ASSERT_TRUE(termtest::eventually([&] { return cellOf(session->row(8), "漢字ﾃｽﾄab") == 40; }))
-        << session->row(8);
+    session->bytes("\x1b[<35;41;9M");  // the pointer to cell (40, 8)
+    ASSERT_TRUE(termtest::eventually([&] { return cellOf(session->row(8), "漢字ﾃｽﾄab") == 40; })) << session->row(8);
     click(40, 8);
     ASSERT_TRUE(session->shows("文字入力＝＞"));
     session->keys("Escape");
@@ -204,7 +205,10 @@ TEST_F(EndToEnd, JapaneseTextTypedAtTheTextPromptEntersTheSheetAligned) {
     ::kill(session->pid(), SIGTERM);
     ASSERT_TRUE(session->ended());
     std::string saved = session->file("tebra.save");
-    const std::string line7 = std::string(40, ' ') + "\x8A\xBF\x8E\x9A\xC3\xBD\xC4" "ab" + std::string(29, ' ') + "\r\n";
+    const std::string line7 = std::string(40, ' ') +
+                              "\x8A\xBF\x8E\x9A\xC3\xBD\xC4"
+                              "ab" +
+                              std::string(29, ' ') + "\r\n";
     ASSERT_EQ(saved.size(), 8u * 80u);
     EXPECT_EQ(saved.substr(7 * 80), line7);
 }
@@ -221,7 +225,7 @@ TEST_F(EndToEnd, SigtermWithUnsavedChangesWritesTheEmergencyFile) {
 // With --utf8 the drawing is read from UTF-8 and its emergency copy is UTF-8
 // with the LF line ends of the file it came from.
 TEST_F(EndToEnd, WithUtf8FilesTheEmergencyFileIsUtf8) {
-    const std::string kanji = "\xE6\xBC\xA2\xE5\xAD\x97";   // 漢字
+    const std::string kanji = "\xE6\xBC\xA2\xE5\xAD\x97";  // 漢字
     std::ofstream(session->dir() / "art.txt", std::ios::binary) << kanji << "\n";
     startTebra("--utf8 art.txt");
     ASSERT_TRUE(termtest::eventually([&] { return session->row(1).rfind(kanji, 0) == 0; })) << session->row(1);
@@ -298,7 +302,7 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(shows(5, 5, '*'));
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }))
         << "the terminal's cursor is hidden again";
-    session->bytes("\x1b[<35;30;12M");   // hovering redraws the pointer, not the cursor
+    session->bytes("\x1b[<35;30;12M");  // hovering redraws the pointer, not the cursor
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
@@ -311,7 +315,7 @@ TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {
     session->resize(60, 20);
     EXPECT_TRUE(session->shows("80 x 25"));
     long readBefore = session->bytesRead();
-    click(2, 2);   // blind: ignored
+    click(2, 2);  // blind: ignored
     // Read only after the window has grown again, the click would count.
     EXPECT_TRUE(termtest::eventually([&] {
         return session->bytesRead() >= readBefore + long(clickBytes(2, 2).size());
@@ -387,7 +391,8 @@ TEST(EndToEndStart, HelpVersionAndOptionErrorsWorkWithoutATerminal) {
         {bin + " --help < /dev/null | cat; echo status=${PIPESTATUS[0]}", "tebra [/OPTION...] -- FILE", "status=0"},
         {bin + " --version < /dev/null | cat; echo status=${PIPESTATUS[0]}", "TEBRA 1.00", "status=0"},
         {bin + " --colours < /dev/null 2>&1 >/dev/null; echo status=$?", "(usage): tebra [FILE]", "status=1"},
-        {bin + " /w81 < /dev/null | cat; echo status=${PIPESTATUS[0]}", "画面幅は2行以上80以内にして下さい", "status=1"},
+        {bin + " /w81 < /dev/null | cat; echo status=${PIPESTATUS[0]}", "画面幅は2行以上80以内にして下さい",
+         "status=1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);

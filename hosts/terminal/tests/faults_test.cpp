@@ -62,10 +62,11 @@ struct Mode {
 
 const Mode MODES[] = {
     {"dot mode", [](PtyEditor &) {}},
-    {"line mode, rubber band up", [](PtyEditor &e) {
+    {"line mode, rubber band up",
+     [](PtyEditor &e) {
          e.send("S");
          e.click(20, 8);
-         e.send("\x1b[<35;31;12M");   // the pointer moves with no button down
+         e.send("\x1b[<35;31;12M");  // the pointer moves with no button down
      }},
     {"the menu", [](PtyEditor &e) { e.send("\x1b"); }},
     {"the quit question", [](PtyEditor &e) { e.send("\x1b"), e.send("Q"); }},
@@ -99,8 +100,9 @@ TEST_F(Faults, WindowSizeBurstsInEveryModeEndInAWholeScreen) {
             // follows it can fill it.
             editor->freshScreen();
             editor->resize(80, 25);
-            EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; }))
-                << "wanted\n" << before << "shown\n" << editor->rows();
+            EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; })) << "wanted\n"
+                                                                                      << before << "shown\n"
+                                                                                      << editor->rows();
             EXPECT_NE(editor->state(), 'Z') << "the editor ended";
             expectDrawingSaved({{5, 5}});
         }
@@ -121,8 +123,9 @@ TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
         ASSERT_TRUE(editor->eventually([&] { return editor->state() == 'T'; })) << "no stop";
         editor->freshScreen();
         ::kill(editor->pid(), SIGCONT);
-        EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; }))
-            << "cycle " << cycle << ": wanted\n" << before << "shown\n" << editor->rows();
+        EXPECT_TRUE(editor->eventually([&] { return editor->rows() == before; })) << "cycle " << cycle << ": wanted\n"
+                                                                                  << before << "shown\n"
+                                                                                  << editor->rows();
     }
     // Quick cycles in the order a shell and a user make them: a job is
     // continued once it has stopped, and stopped again once it shows itself.
@@ -159,23 +162,23 @@ TEST_F(Faults, TheTerminalGoingAwayLosesNothingAndDoesNotSpin) {
 // the next click still works.
 TEST_F(Faults, AdversarialInputIsReadWithoutHarm) {
     const std::string cases[] = {
-        "\x1b[",                                        // broken off
+        "\x1b[",  // broken off
         "\x1b[<0;5",
         "\x1b[<0;5;",
-        "\x1b[" + std::string(5000, '9') + "M",          // overlong
+        "\x1b[" + std::string(5000, '9') + "M",  // overlong
         "\x1b[<0;" + std::string(4000, '1') + ";3M",
-        "\x1b[<0;99999999;99999999M\x1b[<0;99999999;99999999m",   // far off the screen
+        "\x1b[<0;99999999;99999999M\x1b[<0;99999999;99999999m",  // far off the screen
         "\x1b[<0;2147483648;2147483648M\x1b[<0;2147483648;2147483648m",
-        "\x1b[<0;-3;-4M\x1b[<0;-3;-4m",                  // negative
+        "\x1b[<0;-3;-4M\x1b[<0;-3;-4m",  // negative
         "\x1b[<0;0;0M\x1b[<0;0;0m",
         "\x1b[<99999;5;5M",
-        std::string("\x1b[M\x01\x01\x01", 6),          // X10 below the first cell
+        std::string("\x1b[M\x01\x01\x01", 6),  // X10 below the first cell
         "\x1b[M\xff\xff\xff",
-        "\xff\xfe\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe3\x81",   // invalid UTF-8
-        std::string(64, '\0'),                          // NUL bytes
+        "\xff\xfe\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe3\x81",  // invalid UTF-8
+        std::string(64, '\0'),                                   // NUL bytes
         "\x1b]0;title without an end",
         "\x1bP" + std::string(2000, 'q'),
-        "\x1b[200~" + std::string(1 << 20, 'x') + "\x1b[201~",   // a 1 MB paste
+        "\x1b[200~" + std::string(1 << 20, 'x') + "\x1b[201~",  // a 1 MB paste
         "\x1b[200~\x1b[201~",
     };
     startEditor();
@@ -183,7 +186,7 @@ TEST_F(Faults, AdversarialInputIsReadWithoutHarm) {
     for (const std::string &bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 40));
         editor->send(bytes);
-        editor->settle(200);   // quiet resolves a sequence left open
+        editor->settle(200);  // quiet resolves a sequence left open
         ASSERT_NE(editor->state(), 'Z') << "the editor ended";
     }
     mark(6, 6);

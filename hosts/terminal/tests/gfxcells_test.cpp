@@ -13,7 +13,7 @@ struct Rect {
 
 struct GfxCase {
     const char *name;
-    std::vector<Rect> rects;   // in pixels of cell (1, 1), which starts at (8, 16)
+    std::vector<Rect> rects;  // in pixels of cell (1, 1), which starts at (8, 16)
     std::string_view glyph;
     bool solid = false;
 };
@@ -42,7 +42,7 @@ TEST(GfxCells, CellPixelsBecomeTheirClosestCharacter) {
     };
     for (const GfxCase &c : cases) {
         GraphicsPlane gfx;
-        gfx.setColour(4);   // red in the plane's numbering
+        gfx.setColour(4);  // red in the plane's numbering
         for (const Rect &r : c.rects) gfx.rectangle(r.style, r.x1, r.y1, r.x2, r.y2);
         GfxCell cell = gfxcell(gfx, 1, 1);
         EXPECT_EQ(cell.glyph, c.glyph) << c.name;
@@ -55,9 +55,9 @@ TEST(GfxCells, CellPixelsBecomeTheirClosestCharacter) {
 
 TEST(GfxCells, ColourIsThatOfMostLitPixels) {
     GraphicsPlane gfx;
-    gfx.setColour(1);   // blue
+    gfx.setColour(1);  // blue
     gfx.rectangle(GFX_FILLED, 8, 16, 15, 31);
-    gfx.setColour(6);   // yellow
+    gfx.setColour(6);  // yellow
     gfx.rectangle(GFX_FILLED, 8, 16, 15, 20);
     EXPECT_EQ(gfxcell(gfx, 1, 1).colour, 4) << "terminal blue";
     const std::uint8_t terminalOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -66,9 +66,9 @@ TEST(GfxCells, ColourIsThatOfMostLitPixels) {
 
 TEST(Narrow, AmbiguousGlyphsGetNarrowStandIns) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"─", "-"}, {"│", "|"}, {"┌", "+"}, {"╭", "+"}, {"═", "-"}, {"╱", "/"}, {"▁", "_"}, {"▔", "-"},
-        {"█", "#"}, {"▏", "|"}, {"○", "\uFFEE"}, {"●", "*"}, {"◢", "/"}, {"←", "\uFFE9"}, {"↓", "\uFFEC"},
-        {"♠", "*"}, {"A", "A"}, {"ｱ", "ｱ"}, {"␛", "␛"}, {"\\", "\\"},
+        {"─", "-"},      {"│", "|"}, {"┌", "+"}, {"╭", "+"},      {"═", "-"}, {"╱", "/"},   {"▁", "_"},
+        {"▔", "-"},      {"█", "#"}, {"▏", "|"}, {"○", "\uFFEE"}, {"●", "*"}, {"◢", "/"},   {"←", "\uFFE9"},
+        {"↓", "\uFFEC"}, {"♠", "*"}, {"A", "A"}, {"ｱ", "ｱ"},      {"␛", "␛"}, {"\\", "\\"},
     };
     for (auto [glyph, standIn] : cases) EXPECT_EQ(narrowglyph(glyph), standIn) << glyph;
 }

@@ -76,8 +76,11 @@ TEST(Settings, DefaultsAndEachSetting) {
     EXPECT_EQ(s.repeatMs, 50);
     EXPECT_EQ(s.escMs, 50);
     EXPECT_EQ(s.ambiguous, Settings::Ambiguous::Probe);
-    s = settingsOf({{"TEBRA_MOUSE", "0"}, {"TEBRA_WAIT_MS", "0"}, {"TEBRA_REPEAT_MS", "120"},
-                    {"TEBRA_ESC_MS", "10"}, {"TEBRA_AMBIGUOUS", "wide"}},
+    s = settingsOf({{"TEBRA_MOUSE", "0"},
+                    {"TEBRA_WAIT_MS", "0"},
+                    {"TEBRA_REPEAT_MS", "120"},
+                    {"TEBRA_ESC_MS", "10"},
+                    {"TEBRA_AMBIGUOUS", "wide"}},
                    error);
     EXPECT_EQ(error, "");
     EXPECT_FALSE(s.mouse);
@@ -89,9 +92,9 @@ TEST(Settings, DefaultsAndEachSetting) {
 
 TEST(Settings, ValuesThatMeanNothingAreNamed) {
     const std::pair<const char *, const char *> bad[] = {
-        {"TEBRA_MOUSE", "no"}, {"TEBRA_WAIT_MS", "fast"}, {"TEBRA_WAIT_MS", "-1"}, {"TEBRA_REPEAT_MS", "50ms"},
-        {"TEBRA_REPEAT_MS", "0"}, {"TEBRA_REPEAT_MS", "10001"},
-        {"TEBRA_ESC_MS", "99999"}, {"TEBRA_AMBIGUOUS", "auto"}, {"TEBRA_WHEEL_PAIRS", "yes"}};
+        {"TEBRA_MOUSE", "no"},       {"TEBRA_WAIT_MS", "fast"},   {"TEBRA_WAIT_MS", "-1"},
+        {"TEBRA_REPEAT_MS", "50ms"}, {"TEBRA_REPEAT_MS", "0"},    {"TEBRA_REPEAT_MS", "10001"},
+        {"TEBRA_ESC_MS", "99999"},   {"TEBRA_AMBIGUOUS", "auto"}, {"TEBRA_WHEEL_PAIRS", "yes"}};
     for (auto [name, value] : bad) {
         std::string error;
         settingsOf({{name, value}}, error);

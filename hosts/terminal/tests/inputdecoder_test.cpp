@@ -124,7 +124,7 @@ TEST(InputDecoder, SequencesGiveTheirEvents) {
 TEST(InputDecoder, EveryTruncatedPrefixIsPartial) {
     for (const Case &c : sequences()) {
         std::string_view bytes = c.bytes;
-        if (c.events.size() > 1 && std::holds_alternative<KeyBytes>(c.events[0])) continue;   // two keys
+        if (c.events.size() > 1 && std::holds_alternative<KeyBytes>(c.events[0])) continue;  // two keys
         for (std::size_t n = 1; n < bytes.size(); n++)
             EXPECT_EQ(decode(bytes.substr(0, n)), Events{}) << c.name << " cut at " << n;
     }
@@ -252,22 +252,27 @@ TEST(InputDecoder, WheelReportsInPairsScrollOnceANotch) {
     const struct {
         const char *name;
         bool pairs;
-        std::vector<std::string> reads;   // with WHEEL_PAIR_MS of quiet after each but the last
+        std::vector<std::string> reads;  // with WHEEL_PAIR_MS of quiet after each but the last
         Events events;
     } cases[] = {
-        {"three notches, each a pair in one read", true, {down + down, down + down, down + down},
+        {"three notches, each a pair in one read",
+         true,
+         {down + down, down + down, down + down},
          {rollUp, rollUp, rollUp}},
         {"a pair split over two reads", true, {}, {rollUp}},
         {"a pause parts two notches", true, {down, down}, {rollUp, rollUp}},
         {"the other direction is a notch", true, {down + up + up}, {rollUp, rollDown}},
-        {"motion between two notches", true, {down + "\x1b[<35;18;12M" + down}, {rollUp, mouse(MA::Motion, ANY, 17, 11), rollUp}},
+        {"motion between two notches",
+         true,
+         {down + "\x1b[<35;18;12M" + down},
+         {rollUp, mouse(MA::Motion, ANY, 17, 11), rollUp}},
         {"one report a notch elsewhere", false, {down + down + down}, {rollUp, rollUp, rollUp}},
     };
     for (const auto &c : cases) {
         InputDecoder d(InputDecoder::DEFAULT_ESC_MS, c.pairs);
         Events got;
         std::vector<std::string> reads = c.reads;
-        if (reads.empty()) {   // the partner a few milliseconds behind, as separate reads
+        if (reads.empty()) {  // the partner a few milliseconds behind, as separate reads
             d.add(down);
             EXPECT_EQ(d.msUntilTimeout(), InputDecoder::WHEEL_PAIR_MS) << "the clock waits for the partner";
             d.timeout(InputDecoder::WHEEL_PAIR_MS / 3);
@@ -312,9 +317,12 @@ private:
     void translate(TermKeyKey &k, Events &out) {
         switch (k.type) {
         case TERMKEY_TYPE_UNICODE:
-            if (k.modifiers & TERMKEY_KEYMOD_CTRL) out.push_back(key(std::string(1, char(k.code.codepoint & 0x1F))));
-            else if (auto c = charset::utf8chartosjis(k.utf8); c.sjis) out.push_back(key(*c.sjis));
-            else out.push_back(Unconvertible{});
+            if (k.modifiers & TERMKEY_KEYMOD_CTRL)
+                out.push_back(key(std::string(1, char(k.code.codepoint & 0x1F))));
+            else if (auto c = charset::utf8chartosjis(k.utf8); c.sjis)
+                out.push_back(key(*c.sjis));
+            else
+                out.push_back(Unconvertible{});
             break;
         case TERMKEY_TYPE_KEYSYM:
             switch (k.code.sym) {
@@ -326,9 +334,11 @@ private:
             case TERMKEY_SYM_DELETE: out.push_back(edit(EDITKEY_DEL)); break;
             case TERMKEY_SYM_PAGEUP: out.push_back(edit(EDITKEY_ROLL_DOWN)); break;
             case TERMKEY_SYM_PAGEDOWN: out.push_back(edit(EDITKEY_ROLL_UP)); break;
-            case TERMKEY_SYM_ENTER: case TERMKEY_SYM_KPENTER: out.push_back(key("\r")); break;
+            case TERMKEY_SYM_ENTER:
+            case TERMKEY_SYM_KPENTER: out.push_back(key("\r")); break;
             case TERMKEY_SYM_TAB: out.push_back(key("\t")); break;
-            case TERMKEY_SYM_BACKSPACE: case TERMKEY_SYM_DEL: out.push_back(key("\x08")); break;
+            case TERMKEY_SYM_BACKSPACE:
+            case TERMKEY_SYM_DEL: out.push_back(key("\x08")); break;
             case TERMKEY_SYM_ESCAPE: out.push_back(key("\x1b")); break;
             default: break;
             }
@@ -337,11 +347,16 @@ private:
             TermKeyMouseEvent ev;
             int button, line, col;
             termkey_interpret_mouse(tk_, &k, &ev, &button, &line, &col);
-            if (button == 4 && ev == TERMKEY_MOUSE_PRESS) out.push_back(edit(EDITKEY_ROLL_DOWN));
-            else if (button == 5 && ev == TERMKEY_MOUSE_PRESS) out.push_back(edit(EDITKEY_ROLL_UP));
-            else if (ev == TERMKEY_MOUSE_PRESS) out.push_back(mouse(MA::Press, button - 1, col - 1, line - 1));
-            else if (ev == TERMKEY_MOUSE_DRAG) out.push_back(mouse(MA::Drag, button - 1, col - 1, line - 1));
-            else if (ev == TERMKEY_MOUSE_RELEASE) out.push_back(mouse(MA::Release, button - 1, col - 1, line - 1));
+            if (button == 4 && ev == TERMKEY_MOUSE_PRESS)
+                out.push_back(edit(EDITKEY_ROLL_DOWN));
+            else if (button == 5 && ev == TERMKEY_MOUSE_PRESS)
+                out.push_back(edit(EDITKEY_ROLL_UP));
+            else if (ev == TERMKEY_MOUSE_PRESS)
+                out.push_back(mouse(MA::Press, button - 1, col - 1, line - 1));
+            else if (ev == TERMKEY_MOUSE_DRAG)
+                out.push_back(mouse(MA::Drag, button - 1, col - 1, line - 1));
+            else if (ev == TERMKEY_MOUSE_RELEASE)
+                out.push_back(mouse(MA::Release, button - 1, col - 1, line - 1));
             break;
         }
         case TERMKEY_TYPE_POSITION: {
@@ -362,11 +377,18 @@ private:
 // side button's release as a release of no button, and here is not asked
 // about X10 reports, the keypad or string replies.
 TEST(InputDecoder, AgreesWithLibtermkey) {
-    const std::vector<std::string> skipped = {"Esc then a key", "SGR motion",
+    const std::vector<std::string> skipped = {"Esc then a key",
+                                              "SGR motion",
                                               "SGR motion without its flag, rxvt-unicode",
-                                              "SGR motion without its flag or modifiers", "SGR release of no button",
-                                              "X10 motion", "X10 left press", "X10 release",
-                                              "keypad 7", "DCS reply", "OSC reply", "cursor position report",
+                                              "SGR motion without its flag or modifiers",
+                                              "SGR release of no button",
+                                              "X10 motion",
+                                              "X10 left press",
+                                              "X10 release",
+                                              "keypad 7",
+                                              "DCS reply",
+                                              "OSC reply",
+                                              "cursor position report",
                                               "SGR forward button release means nothing"};
     int compared = 0;
     for (const Case &c : sequences()) {

@@ -11,8 +11,8 @@
 namespace terminal::termtest {
 
 struct ProcStat {
-    char state = '?';   // '?' once the process is gone
-    long ticks = 0;     // user and system CPU time, in clock ticks
+    char state = '?';  // '?' once the process is gone
+    long ticks = 0;    // user and system CPU time, in clock ticks
 };
 
 inline ProcStat procstat(pid_t pid) {
@@ -25,7 +25,7 @@ inline ProcStat procstat(pid_t pid) {
     std::string skip;
     long utime = 0, stime = 0;
     fields >> stat.state;
-    for (int i = 0; i < 10; i++) fields >> skip;   // ppid .. cmajflt
+    for (int i = 0; i < 10; i++) fields >> skip;  // ppid .. cmajflt
     fields >> utime >> stime;
     stat.ticks = utime + stime;
     return stat;

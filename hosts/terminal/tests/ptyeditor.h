@@ -58,8 +58,10 @@ public:
         while (!bytes.empty()) {
             pump();
             ssize_t n = ::write(master_, bytes.data(), bytes.size());
-            if (n > 0) bytes.remove_prefix(std::size_t(n));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (n > 0)
+                bytes.remove_prefix(std::size_t(n));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     void click(int col, int row, int button = 0) {
@@ -81,7 +83,8 @@ public:
     void pump() {
         if (master_ < 0) return;
         char buf[65536];
-        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) screen->feed(std::string_view(buf, std::size_t(n)));
+        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;)
+            screen->feed(std::string_view(buf, std::size_t(n)));
     }
     // Starts reading into an empty screen, as a terminal whose contents were lost.
     void freshScreen() {

@@ -126,30 +126,30 @@ TEST_F(RenderTest, AsciiInColourAndReverseOnExplicitBlack) {
 }
 
 TEST_F(RenderTest, DoubleByteCharactersFillTheirTwoCells) {
-    putPair(10, 5, 0x82, 0xA0);          // あ
+    putPair(10, 5, 0x82, 0xA0);  // あ
     put(12, 5, 'X');
-    putPair(20, 5, 0x81, 0x9B);          // ○, drawn one column wide by this terminal
+    putPair(20, 5, 0x81, 0x9B);  // ○, drawn one column wide by this terminal
     put(22, 5, 'Y');
-    putPair(78, 3, 0x8A, 0xBF);          // 漢 in the last two columns
-    put(30, 5, 0xB1);                    // ｱ, half-width katakana: one cell
-    put(31, 5, 0xDD);                    // ﾝ
+    putPair(78, 3, 0x8A, 0xBF);  // 漢 in the last two columns
+    put(30, 5, 0xB1);            // ｱ, half-width katakana: one cell
+    put(31, 5, 0xDD);            // ﾝ
     draw();
     expectShowsText();
     EXPECT_EQ(vt.cell(10, 5).width, 2);
     EXPECT_EQ(vt.cell(12, 5).text, "X");
     EXPECT_EQ(vt.cell(21, 5).text, " ") << "the right cell of a narrow-drawn pair is blank";
     EXPECT_EQ(vt.cell(22, 5).text, "Y");
-    EXPECT_EQ(vt.row(5, 0, 39),
-              std::string(10, ' ') + "あX" + std::string(7, ' ') + "○ Y" + std::string(7, ' ') + "ｱﾝ" + std::string(7, ' '));
+    EXPECT_EQ(vt.row(5, 0, 39), std::string(10, ' ') + "あX" + std::string(7, ' ') + "○ Y" + std::string(7, ' ') +
+                                    "ｱﾝ" + std::string(7, ' '));
 }
 
 TEST_F(RenderTest, UnpairedHalvesShowAsQuestionMarks) {
     putPair(0, 7, 0x82, 0xA0);
     int left = TextScreen::offset(79, 6), right = TextScreen::offset(0, 7);
-    text.codes[left] = text.codes[right];        // a left half at column 79 ...
+    text.codes[left] = text.codes[right];  // a left half at column 79 ...
     text.codes[left + 1] = text.codes[right + 1] & 0x7F;
-    put(1, 7, 'b');                              // ... whose right half is on the next row
-    putPair(10, 7, 0x80, 0x40);                  // no Shift-JIS: E0h 00h / E0h 80h
+    put(1, 7, 'b');              // ... whose right half is on the next row
+    putPair(10, 7, 0x80, 0x40);  // no Shift-JIS: E0h 00h / E0h 80h
     draw();
     EXPECT_EQ(vt.cell(79, 6).text, "?");
     EXPECT_EQ(vt.cell(0, 7).text, "?");
@@ -189,14 +189,12 @@ class QuietHost : public Host {
 // The editor's own drawing on a machine, rendered into a terminal.
 class RenderSheet : public ::testing::Test {
 protected:
-    RenderSheet()
-    {
+    RenderSheet() {
         initstate();
         setsheetsizes();
     }
     // Renders what the machine shows now and plays it into the terminal.
-    std::string draw()
-    {
+    std::string draw() {
         std::string bytes = renderer.frame(composer.compose(viewof(machine)), {});
         vt.feed(bytes);
         return bytes;
@@ -216,11 +214,12 @@ protected:
 TEST_F(RenderSheet, HostileFileBytesShowAsGlyphs) {
     std::string line = "a\x1b[2J\x07";
     line += '\0';
-    line += "b\x9b\x1b[?1049l\x85\x07" "c\xe0";
+    line += "b\x9b\x1b[?1049l\x85\x07"
+            "c\xe0";
     line += '\0';
     line += "\x82\xa0\x81 \x1b]0;owned\x07\x1b[6n\x1b[?1000h";
     std::memcpy(ed.sheet, line.data(), line.size());
-    for (int i = 0; i < 256; i++) ed.sheet[ed.sheetWidth + i] = std::uint8_t(i);   // lines 1 to 4: every byte
+    for (int i = 0; i < 256; i++) ed.sheet[ed.sheetWidth + i] = std::uint8_t(i);  // lines 1 to 4: every byte
     redrawrows(1, 5);
     expectOnlyOwnControls(draw());
     EXPECT_EQ(vt.row(1, 0, 48), "a␛[2J␇ b═?[?1049l═?c═?あ═?␛]0;owned␇␛[6n␛[?1000h");
@@ -236,7 +235,8 @@ TEST_F(RenderSheet, HostileFileBytesShowAsGlyphs) {
 TEST_F(RenderSheet, HostileFileBytesScrolledShowAsGlyphs) {
     std::string hostile = "\x1b[2J\x07\x9b\x1b[?1049l\x85\x1b]0;owned\x07\x1b[6n\x1b[?1000h\x1b[1;1H\x82\xa0\x81 \xe0";
     hostile += '\0';
-    for (int o = 0; o < SHEET_BYTES; o++) ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
+    for (int o = 0; o < SHEET_BYTES; o++)
+        ed.sheet[o] = std::uint8_t(hostile[std::size_t(o * 7 % 79) % hostile.size()] + o / 256);
     redrawrows(1, 22);
     draw();
     auto step = [&](std::uint8_t key) {
@@ -270,7 +270,7 @@ TEST_F(RenderTest, ButtonFramesShowThroughBlankCellsAsLines) {
     EXPECT_EQ(vt.cell(1, 23).fg, 2);
     EXPECT_EQ(vt.cell(3, 23).fg, 7) << "text covers the graphics";
     gfx.setColour(0);
-    gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);   // the menu's black band
+    gfx.rectangle(GFX_FILLED, 4, 367, 640, 384);  // the menu's black band
     draw();
     EXPECT_EQ(vt.row(22), std::string(80, ' '));
     EXPECT_EQ(vt.row(23, 0, 10), "   AB     ");
@@ -286,7 +286,7 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_EQ(vt.cell(40, 12).text, "Q");
     putPair(40, 12, 0x82, 0xA0);
     EXPECT_LE(draw().size(), 30u);
-    put(41, 12, 'r', RED);   // cuts the pair: the left half is shown as "?"
+    put(41, 12, 'r', RED);  // cuts the pair: the left half is shown as "?"
     EXPECT_LE(draw().size(), 30u);
     expectShowsText();
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
@@ -301,17 +301,17 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
         int col, row;
         const char *bytes;
     } cases[] = {
-        {41, 5, "b"},                  // just right of the 'a': already there
-        {43, 5, "  b"},                // two blanks in the same pen sent again
-        {50, 5, "\x1b[9Cb"},           // further right
-        {39, 5, "\b\bb"},               // a little left
-        {35, 5, "\x1b[6Db"},           // further left
-        {2, 5, "\x1b[3Gb"},            // near the row's start: an absolute column
-        {0, 6, "\n\rb"},               // the start of the next row
-        {41, 7, "\n\nb"},              // the same column two rows down
-        {41, 2, "\x1b[3Ab"},           // three rows up
-        {60, 20, "\x1b[21;61Hb"},      // far away
-        {0, 0, "\x1b[Hb"},             // home
+        {41, 5, "b"},              // just right of the 'a': already there
+        {43, 5, "  b"},            // two blanks in the same pen sent again
+        {50, 5, "\x1b[9Cb"},       // further right
+        {39, 5, "\b\bb"},          // a little left
+        {35, 5, "\x1b[6Db"},       // further left
+        {2, 5, "\x1b[3Gb"},        // near the row's start: an absolute column
+        {0, 6, "\n\rb"},           // the start of the next row
+        {41, 7, "\n\nb"},          // the same column two rows down
+        {41, 2, "\x1b[3Ab"},       // three rows up
+        {60, 20, "\x1b[21;61Hb"},  // far away
+        {0, 0, "\x1b[Hb"},         // home
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.col << ", " << c.row);
@@ -371,16 +371,18 @@ TEST_F(RenderTest, SheetRowsMovedByOneLineUseTheScrollRegion) {
 // the band again.
 TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
     const struct {
-        int top, bottom, lines;   // the band, and how far its contents move up (negative: down)
+        int top, bottom, lines;  // the band, and how far its contents move up (negative: down)
         const char *region;
     } cases[] = {
-        {1, 22, 1, "\x1b[2;23r"},     // the Sheet view, one line forward
-        {1, 22, -1, "\x1b[2;23r"},    // and back
-        {0, 24, 3, "\x1b[1;25r"},     // the whole screen, three lines
-        {5, 14, -2, "\x1b[6;15r"},    // a region of the screen, two lines down
-        {18, 23, 2, "\x1b[19;24r"},   // rows near the bottom
+        {1, 22, 1, "\x1b[2;23r"},    // the Sheet view, one line forward
+        {1, 22, -1, "\x1b[2;23r"},   // and back
+        {0, 24, 3, "\x1b[1;25r"},    // the whole screen, three lines
+        {5, 14, -2, "\x1b[6;15r"},   // a region of the screen, two lines down
+        {18, 23, 2, "\x1b[19;24r"},  // rows near the bottom
     };
-    auto line = [](int n) { return "text of line " + std::to_string(n) + std::string(std::size_t(20 + n % 40), char('a' + n % 26)); };
+    auto line = [](int n) {
+        return "text of line " + std::to_string(n) + std::string(std::size_t(20 + n % 40), char('a' + n % 26));
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.region);
         text.powerOn();
@@ -405,7 +407,7 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
 TEST_F(RenderTest, AWiderWindowKeepsItsOwnColoursBesideTheScreenWhenRowsMove) {
     const TerminalSize size{100, 30};
     const struct {
-        int lines;   // how far the Sheet rows move up (negative: down)
+        int lines;  // how far the Sheet rows move up (negative: down)
         std::uint8_t attr;
     } cases[] = {{1, BLUE_REVERSE}, {-1, BLUE_REVERSE}, {3, RED}, {-2, WHITE}};
     auto line = [](int n) { return "sheet line " + std::to_string(n) + std::string(std::size_t(10 + n % 50), '='); };
@@ -457,10 +459,10 @@ TEST_F(RenderTest, DoubleByteGlyphsOfKnownWidthAreSentAlone) {
     const struct {
         bool known;
         std::uint8_t lead, trail;
-        const char *bytes;   // of the glyph put right of one just drawn
+        const char *bytes;  // of the glyph put right of one just drawn
     } cases[] = {
-        {true, 0x88, 0x9F, "\xe4\xba\x9c"},          // 亜
-        {true, 0x81, 0x81, "\xef\xbc\x9d"},          // ＝
+        {true, 0x88, 0x9F, "\xe4\xba\x9c"},            // 亜
+        {true, 0x81, 0x81, "\xef\xbc\x9d"},            // ＝
         {true, 0x83, 0xBF, "\x1b[43G  \b\b\xce\xb1"},  // α
         {false, 0x88, 0x9F, "\x1b[43G  \b\b\xe4\xba\x9c"},
     };
@@ -490,11 +492,13 @@ TEST_F(RenderTest, AKeptComposerFollowsEveryChangeAsANewOneDoes) {
         {"text", [this] { putString(5, 3, "abc"); }},
         {"a double-byte character", [this] { putPair(10, 4, 0x88, 0x9F); }},
         {"colour only", [this] { text.attrs[TextScreen::offset(5, 3)] = RED; }},
-        {"graphics", [this] {
+        {"graphics",
+         [this] {
              gfx.setColour(2);
              gfx.rectangle(GFX_OUTLINE, 12, 367, 68, 384);
          }},
-        {"pointer shown", [this] {
+        {"pointer shown",
+         [this] {
              pointerShown = true;
              pointerX = 5 * 8 + 4;
              pointerY = 3 * 16 + 8;
@@ -502,7 +506,8 @@ TEST_F(RenderTest, AKeptComposerFollowsEveryChangeAsANewOneDoes) {
         {"pointer along its row", [this] { pointerX = 6 * 8 + 4; }},
         {"pointer to another row", [this] { pointerY = 4 * 16 + 8; }},
         {"pointer on a kanji", [this] { pointerX = 11 * 8 + 4; }},
-        {"ambiguous glyphs wide", [this] {
+        {"ambiguous glyphs wide",
+         [this] {
              put(0, 0, 0x95);
              composer.setAmbiguous(AmbiguousWidth::Wide);
          }},
@@ -520,9 +525,9 @@ TEST_F(RenderTest, AKeptComposerFollowsEveryChangeAsANewOneDoes) {
 
 TEST_F(RenderTest, AmbiguousWideTerminalGetsNarrowStandIns) {
     composer.setAmbiguous(AmbiguousWidth::Wide);
-    put(0, 0, 0x95);   // ─
-    put(1, 0, 0x96);   // │
-    put(2, 0, 0xED);   // ○
+    put(0, 0, 0x95);  // ─
+    put(1, 0, 0x96);  // │
+    put(2, 0, 0xED);  // ○
     putPair(3, 0, 0x81, 0x9B);
     draw();
     EXPECT_EQ(vt.row(0, 0, 6), "-|\uFFEE○  ");
@@ -539,7 +544,7 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
     EXPECT_NE(all.find("press q to leave"), std::string::npos) << "says how to leave";
     EXPECT_EQ(all.find("title"), std::string::npos);
     EXPECT_EQ(renderer.frame(composer.compose(view), {60, 20}), "") << "shown once per size";
-    renderer.invalidate();   // the terminal was given up meanwhile (a suspend)
+    renderer.invalidate();  // the terminal was given up meanwhile (a suspend)
     EXPECT_NE(renderer.frame(composer.compose(view), {60, 20}).find("80 x 25"), std::string::npos)
         << "shown again when what the terminal shows is not known";
     std::string again = draw({100, 30});
@@ -555,11 +560,12 @@ TEST_F(RenderTest, TooSmallTerminalShowsAMessageThenRepaints) {
 TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
     struct Case {
         TerminalSize size;
-        std::vector<std::string> rows;   // the non-blank rows, trimmed
+        std::vector<std::string> rows;  // the non-blank rows, trimmed
     };
     const Case cases[] = {
-        {{79, 25}, {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
-                    "or press q to leave (changes go to an emergency file)"}},
+        {{79, 25},
+         {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
+          "or press q to leave (changes go to an emergency file)"}},
         {{40, 10}, {"80 x 25 needed", "q: leave"}},
         {{10, 3}, {"80 x 25 ne", "q: leave"}},
         {{20, 1}, {"80 x 25 needed"}},
@@ -585,7 +591,7 @@ TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
         SCOPED_TRACE(shown);
         cursorShown = shown;
         draw();
-        vt.feed(shown ? "\x1b[?25l" : "\x1b[?25h");   // changed behind the renderer's back
+        vt.feed(shown ? "\x1b[?25l" : "\x1b[?25h");  // changed behind the renderer's back
         renderer.invalidate();
         draw();
         EXPECT_EQ(vt.cursorVisible(), shown);
@@ -608,7 +614,7 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     EXPECT_TRUE(vt.cursorVisible());
     EXPECT_EQ(vt.cursorCol(), 5);
     EXPECT_EQ(vt.cursorRow(), 3);
-    pointerX = 21 * 8;   // over the right half of あ
+    pointerX = 21 * 8;  // over the right half of あ
     cursorShown = false;
     draw();
     EXPECT_EQ(vt.cell(11, 6).bg, 0);
@@ -625,8 +631,8 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
     struct Case {
         const char *name;
         int col;
-        int fg, bg;   // the pointer's cell, as the terminal shows it
-        int width;    // cells the pointer covers
+        int fg, bg;  // the pointer's cell, as the terminal shows it
+        int width;   // cells the pointer covers
     } cases[] = {
         {"a plain letter", 2, 0, 7, 1},
         {"a plain blank", 4, 0, 7, 1},
@@ -640,7 +646,7 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
     put(6, 6, 'r', RED);
     put(10, 6, 'S', WHITE_REVERSE);
     put(11, 6, ' ', WHITE_REVERSE);
-    putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);   // 保
+    putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);  // 保
     put(16, 6, 'R', BLUE_REVERSE);
     pointerShown = true;
     for (const Case &c : cases) {
@@ -672,7 +678,8 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
 // blank in the Sheet's colours, so only its text is sent.
 TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     for (int line = 0; line < ed.sheetLines; line++) {
-        std::string text = "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
+        std::string text =
+            "line " + std::to_string(line) + " " + std::string(std::size_t(20 + line % 40), char('a' + line % 26));
         std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
     }
     redrawrows(1, 22);
@@ -686,7 +693,8 @@ TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
         EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
         int cameIn = key == KEY_SCROLL_DOWN ? 22 : 1;
         std::size_t newText = vt.row(cameIn, 0, 78).find_last_not_of(' ') + 1;
-        EXPECT_LE(bytes.size(), newText + 60) << "the new line's text, the ruler and little else: " << ::testing::PrintToString(bytes);
+        EXPECT_LE(bytes.size(), newText + 60)
+            << "the new line's text, the ruler and little else: " << ::testing::PrintToString(bytes);
         for (int row = 1; row <= 22; row++) {
             int line = ed.topLineOffset + row;
             std::string text = "line " + std::to_string(line) + " ";

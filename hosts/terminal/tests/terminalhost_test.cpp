@@ -30,7 +30,7 @@ using termtest::VtermScreen;
 class HostOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::alarm(20);   // an idle point that waits for input never sent would hang the test
+        ::alarm(20);  // an idle point that waits for input never sent would hang the test
         master = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0);
         ASSERT_EQ(::grantpt(master), 0);
@@ -53,9 +53,8 @@ protected:
     }
     void start() {
         tty = std::make_unique<Tty>(slave, slave, slave, codeset);
-        host = std::make_unique<TerminalHost>(*tty, settings, [this] {
-            return drawing ? drawing() : std::optional<EditorRescue>();
-        });
+        host = std::make_unique<TerminalHost>(*tty, settings,
+                                              [this] { return drawing ? drawing() : std::optional<EditorRescue>(); });
         machine = std::make_unique<Machine>(*host);
     }
     void TearDown() override {
@@ -81,7 +80,7 @@ protected:
 
     int master = -1, slave = -1;
     Settings settings;
-    std::string codeset = "UTF-8";   // the locale's
+    std::string codeset = "UTF-8";  // the locale's
     std::unique_ptr<Tty> tty;
     std::unique_ptr<TerminalHost> host;
     // The drawing the host is offered for its emergency copy; none when empty.
@@ -197,7 +196,7 @@ TEST_F(HostOnPty, AContinueKeepsTheCursorToReturnTo) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     VtermScreen vt;
-    vt.feed("\x1b[11;6H");   // where the shell left the cursor
+    vt.feed("\x1b[11;6H");  // where the shell left the cursor
     std::string bytes = sent();
     ASSERT_NE(bytes.find("x"), std::string::npos);
     vt.feed(bytes);
@@ -223,9 +222,9 @@ TEST(Signals, AContinueBetweenTakingAStopAndMakingItCancelsIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         signals::install(nullptr);
-        ::raise(SIGTSTP);   // recorded by the handler, no stop yet
+        ::raise(SIGTSTP);  // recorded by the handler, no stop yet
         if (!signals::take().suspend) ::_exit(2);
-        ::raise(SIGCONT);   // the continue overtakes the stop
+        ::raise(SIGCONT);  // the continue overtakes the stop
         signals::stopself();
         ::_exit(signals::take().resume ? 0 : 3);
     }
@@ -259,8 +258,8 @@ int endingSignal(const std::function<void()> &run) {
 // named by its full path with the signal.
 TEST_F(HostOnPty, EverySignalThatWouldEndTheProcessEndsItAsSigtermDoes) {
     TempFolder folder;
-    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPWR, SIGSYS,
-                    SIGTRAP, SIGIO, SIGSTKFLT, SIGRTMIN + 3, SIGRTMAX, SIGHUP, SIGTERM, SIGQUIT}) {
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPWR, SIGSYS, SIGTRAP,
+                    SIGIO, SIGSTKFLT, SIGRTMIN + 3, SIGRTMAX, SIGHUP, SIGTERM, SIGQUIT}) {
         SCOPED_TRACE(signals::name(sig));
         int status = inChild([&] {
             if (::chdir(folder.root().c_str()) != 0) return 10;
@@ -291,31 +290,33 @@ TEST_F(HostOnPty, EverySignalThatWouldEndTheProcessEndsItAsSigtermDoes) {
 
 TEST_F(HostOnPty, SigintIsIgnored) {
     EXPECT_EQ(inChild([&] {
-        start();
-        signals::install(nullptr);
-        fullScreen();
-        ::raise(SIGINT);
-        type("k");
-        host->idle(*machine, false);
-        return machine->keyboard.take() == 'k' ? 0 : 1;
-    }), 0);
+                  start();
+                  signals::install(nullptr);
+                  fullScreen();
+                  ::raise(SIGINT);
+                  type("k");
+                  host->idle(*machine, false);
+                  return machine->keyboard.take() == 'k' ? 0 : 1;
+              }),
+              0);
 }
 
 // A signal comes before input that was waiting with it: keys that would have
 // quit the editor must not make an end by SIGTERM a clean one.
 TEST_F(HostOnPty, ASignalIsActedOnBeforeQueuedInput) {
     EXPECT_EQ(inChild([&] {
-        start();
-        signals::install(nullptr);
-        fullScreen();
-        type("ab");
-        host->idle(*machine, false);   // a is delivered; b waits in the host
-        if (machine->keyboard.take() != 'a') return 10;
-        ::raise(SIGTERM);
-        int ended = endingSignal([&] { host->idle(*machine, false); });
-        if (machine->keyboard.waiting()) return 11;
-        return ended == SIGTERM ? 0 : 12;
-    }), 0);
+                  start();
+                  signals::install(nullptr);
+                  fullScreen();
+                  type("ab");
+                  host->idle(*machine, false);  // a is delivered; b waits in the host
+                  if (machine->keyboard.take() != 'a') return 10;
+                  ::raise(SIGTERM);
+                  int ended = endingSignal([&] { host->idle(*machine, false); });
+                  if (machine->keyboard.waiting()) return 11;
+                  return ended == SIGTERM ? 0 : 12;
+              }),
+              0);
 }
 
 // The start-up width probe waits for the terminal's answer: a signal that
@@ -323,14 +324,15 @@ TEST_F(HostOnPty, ASignalIsActedOnBeforeQueuedInput) {
 TEST_F(HostOnPty, ASignalDuringTheWidthProbeIsActedOn) {
     settings.ambiguous = Settings::Ambiguous::Probe;
     EXPECT_EQ(inChild([&] {
-        start();
-        signals::install(nullptr);
-        ::raise(SIGTERM);
-        auto before = std::chrono::steady_clock::now();
-        int ended = endingSignal([&] { fullScreen(); });
-        bool waited = std::chrono::steady_clock::now() - before > std::chrono::milliseconds(250);
-        return ended == SIGTERM && !waited ? 0 : 1;
-    }), 0);
+                  start();
+                  signals::install(nullptr);
+                  ::raise(SIGTERM);
+                  auto before = std::chrono::steady_clock::now();
+                  int ended = endingSignal([&] { fullScreen(); });
+                  bool waited = std::chrono::steady_clock::now() - before > std::chrono::milliseconds(250);
+                  return ended == SIGTERM && !waited ? 0 : 1;
+              }),
+              0);
 }
 
 // A stop and a continue that both came before the loop looked: the
@@ -338,16 +340,17 @@ TEST_F(HostOnPty, ASignalDuringTheWidthProbeIsActedOn) {
 // left to continue it.
 TEST_F(HostOnPty, AStopFollowedByAContinueDoesNotStop) {
     EXPECT_EQ(inChild([&] {
-        signals::install(nullptr);
-        ::raise(SIGTSTP);
-        ::raise(SIGCONT);
-        SignalsSeen both = signals::take();
-        ::raise(SIGCONT);
-        ::raise(SIGTSTP);
-        SignalsSeen stop = signals::take();
-        SignalsSeen none = signals::take();
-        return !both.suspend && both.resume && stop.suspend && !none.any() ? 0 : 1;
-    }), 0);
+                  signals::install(nullptr);
+                  ::raise(SIGTSTP);
+                  ::raise(SIGCONT);
+                  SignalsSeen both = signals::take();
+                  ::raise(SIGCONT);
+                  ::raise(SIGTSTP);
+                  SignalsSeen stop = signals::take();
+                  SignalsSeen none = signals::take();
+                  return !both.suspend && both.resume && stop.suspend && !none.any() ? 0 : 1;
+              }),
+              0);
 }
 
 // `bytes` in the codeset `from` as UTF-8; nullopt when they are not all
@@ -368,7 +371,7 @@ std::optional<std::string> asUtf8(const std::string &bytes, const char *from) {
 // is typed there reaches the machine as the same characters.
 TEST_F(HostOnPty, AJapaneseTerminalIsServedInItsOwnCodeset) {
     const std::pair<const char *, std::string> sets[] = {
-        {"EUC-JP", "\xa4\xa2\x8e\xb1"},   // あｱ as typed there
+        {"EUC-JP", "\xa4\xa2\x8e\xb1"},  // あｱ as typed there
         {"SJIS", "\x82\xa0\xb1"},
     };
     for (const auto &[set, typed] : sets) {
@@ -377,7 +380,7 @@ TEST_F(HostOnPty, AJapaneseTerminalIsServedInItsOwnCodeset) {
         start();
         fullScreen();
         machine->consoleWrite("\x1b[3;5H\x82\xa0\xb1 abc");
-        machine->text.codes[TextScreen::offset(11, 2)] = 0x95;   // ─
+        machine->text.codes[TextScreen::offset(11, 2)] = 0x95;  // ─
         host->wait(*machine, 0);
         std::optional<std::string> shown = asUtf8(sent(), set);
         ASSERT_TRUE(shown) << "every byte sent is a character of the set";
@@ -441,7 +444,7 @@ TEST_F(HostOnPty, TheEmergencyFileIsNamedWithoutDrivingTheTerminal) {
     host->finish(9, 0);
     VtermScreen vt;
     std::string after = sent();
-    vt.feed(after.substr(after.find("\x1b[?7h")));   // from autowrap back on: the message is long
+    vt.feed(after.substr(after.find("\x1b[?7h")));  // from autowrap back on: the message is long
     std::string screen;
     for (int r = 0; r < 25; r++) screen += vt.row(r);
     EXPECT_NE(screen.find("a␇␛[2Jb.save"), std::string::npos) << screen;
@@ -493,7 +496,7 @@ TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     start();
     fullScreen();
     type("\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<35;3;1M\x1b[<0;3;1M\x1b[<32;4;1M\x1b[<32;5;1M\x1b[<0;5;1m");
-    const int cols[] = {2, 2, 3, 4, 4};   // hover to 3, press, drag to 4, drag to 5, release
+    const int cols[] = {2, 2, 3, 4, 4};  // hover to 3, press, drag to 4, drag to 5, release
     const int buttons[] = {0, 1, 1, 1, 0};
     for (int i = 0; i < 5; i++) {
         host->idle(*machine, false);
@@ -582,9 +585,9 @@ TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
 TEST_F(HostOnPty, TheWidthProbeAnswerPicksNarrowStandIns) {
     settings.ambiguous = Settings::Ambiguous::Probe;
     start();
-    type("\x1b[1;3R");   // the probe glyph took two columns
+    type("\x1b[1;3R");  // the probe glyph took two columns
     machine->consoleWrite("\x1b[2J");
-    machine->text.codes[0] = 0x95;   // ─
+    machine->text.codes[0] = 0x95;  // ─
     host->wait(*machine, 0);
     VtermScreen vt;
     vt.feed(sent());
@@ -611,7 +614,7 @@ TEST_F(HostOnPty, TheWidthProbeAnswerTellsWhetherKanjiAreSentAlone) {
         settings.ambiguous = Settings::Ambiguous::Probe;
         start();
         type(c.answers);
-        machine->consoleWrite("\x1b[2J\x88\x9f");   // 亜
+        machine->consoleWrite("\x1b[2J\x88\x9f");  // 亜
         host->wait(*machine, 0);
         std::string bytes = sent();
         const char *drawn = c.alone ? "\x1b[H\xe4\xba\x9c\x1b[?25h" : "\x1b[H  \r\xe4\xba\x9c\x1b[3G\x1b[?25h";

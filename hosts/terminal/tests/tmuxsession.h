@@ -64,7 +64,7 @@ public:
             ended();
         }
         tmux("kill-server");
-        std::error_code ignored;   // the server may still be taking its socket away
+        std::error_code ignored;  // the server may still be taking its socket away
         std::filesystem::remove_all(dir_, ignored);
     }
     TmuxSession(const TmuxSession &) = delete;
@@ -94,11 +94,13 @@ public:
     }
     std::string row(int r) { return screen()[std::size_t(r)]; }
     bool shows(const std::string &text, int ms = DEADLINE_MS) {
-        return eventually([&] {
-            for (const std::string &r : screen())
-                if (r.find(text) != std::string::npos) return true;
-            return false;
-        }, ms);
+        return eventually(
+            [&] {
+                for (const std::string &r : screen())
+                    if (r.find(text) != std::string::npos) return true;
+                return false;
+            },
+            ms);
     }
     void resize(int cols, int rows) {
         tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
@@ -111,7 +113,9 @@ public:
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
-    bool ended(int ms = DEADLINE_MS) { return eventually([&] { return !file("status").empty(); }, ms); }
+    bool ended(int ms = DEADLINE_MS) {
+        return eventually([&] { return !file("status").empty(); }, ms);
+    }
     int status() { return std::stoi(file("status")); }
     // The editor's process state letter (T when stopped).
     char state() { return procstat(pid()).state; }

@@ -11,9 +11,9 @@ namespace terminal::termtest {
 class VtermScreen {
 public:
     struct Cell {
-        std::string text;   // UTF-8 of the cell's characters, "" for a wide glyph's right half
+        std::string text;  // UTF-8 of the cell's characters, "" for a wide glyph's right half
         int width;
-        int fg, bg;         // palette indices, -1 when not an indexed colour
+        int fg, bg;  // palette indices, -1 when not an indexed colour
         bool underline;
     };
 
@@ -27,8 +27,8 @@ public:
         vterm_screen_set_callbacks(screen_, &callbacks, this);
         vterm_screen_enable_altscreen(screen_, alternateScreen ? 1 : 0);
         vterm_screen_reset(screen_, 1);
-        vterm_set_utf8(vt_, 1);   // after the reset, which would clear it
-        feed("\x1b[?7l");         // autowrap off, as the front end sets it
+        vterm_set_utf8(vt_, 1);  // after the reset, which would clear it
+        feed("\x1b[?7l");        // autowrap off, as the front end sets it
     }
     ~VtermScreen() { vterm_free(vt_); }
     VtermScreen(const VtermScreen &) = delete;
@@ -73,8 +73,10 @@ private:
     static int index(const VTermColor &c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
     static std::string utf8(std::uint32_t cp) {
         std::string s;
-        if (cp < 0x80) s += char(cp);
-        else if (cp < 0x800) s += {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+        if (cp < 0x80)
+            s += char(cp);
+        else if (cp < 0x800)
+            s += {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
         else if (cp < 0x10000)
             s += {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
         else

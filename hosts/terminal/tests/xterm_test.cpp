@@ -63,8 +63,7 @@ protected:
         // Xvfb picks a free display and writes its number to the pipe.
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten",
-                      "tcp"},
+        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
                      "", fds[1]);
         ::close(fds[1]);
         std::string number;
@@ -74,10 +73,11 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display = ":" + number;
         socket = folder.path("tmux.sock");
-        std::string editor = "cd " + shellquoted(folder.root().string()) + " && TEBRA_WAIT_MS=0 exec " +
-                             shellquoted(TEBRA_BIN);
-        xterm = spawn({"xterm", "-b", "0", "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs", "11", "-e", "tmux",
-                       "-S", socket, "-f", "/dev/null", "new-session", editor, ";", "set", "-g", "status", "off"},
+        std::string editor =
+            "cd " + shellquoted(folder.root().string()) + " && TEBRA_WAIT_MS=0 exec " + shellquoted(TEBRA_BIN);
+        xterm = spawn({"xterm", "-b", "0",    "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs",
+                       "11",    "-e", "tmux", "-S",        socket,      "-f",  "/dev/null", "new-session",
+                       editor,  ";",  "set",  "-g",        "status",    "off"},
                       display);
         // A loaded machine, or fontconfig's first look at the fonts, can keep
         // the window away for many seconds.
@@ -85,7 +85,8 @@ protected:
             << "no xterm window";
         window = x("xdotool search --class xterm").substr(0, x("xdotool search --class xterm").find('\n'));
         ASSERT_TRUE(termtest::eventually([&] { return screen().find("Undo") != std::string::npos; }, STARTUP_MS))
-            << "no first screen:\n" << screen();
+            << "no first screen:\n"
+            << screen();
         std::string geometry = x("xdotool getwindowgeometry --shell " + window);
         auto value = [&](const std::string &name) {
             std::size_t at = geometry.find(name + "=");
@@ -119,9 +120,7 @@ protected:
                std::to_string(row * cellHeight + cellHeight / 2);
     }
     void xdotool(const std::string &commands) { x("xdotool " + commands); }
-    pid_t editorPid() {
-        return std::stoi(shell("tmux -S " + shellquoted(socket) + " list-panes -F '#{pane_pid}'"));
-    }
+    pid_t editorPid() { return std::stoi(shell("tmux -S " + shellquoted(socket) + " list-panes -F '#{pane_pid}'")); }
 
     TempFolder folder;
     pid_t xvfb = -1, xterm = -1;
