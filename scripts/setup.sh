@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build python3 g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libtermkey-dev libvterm-dev tmux
+packages=(cmake ninja-build python3 g++ clang clang-format libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libtermkey-dev libvterm-dev tmux
   libfreetype-dev libpng-dev libbenchmark-dev xfonts-shinonome xvfb xterm xdotool fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do
