@@ -179,6 +179,9 @@ EditorMode linemode() {
     while (next == MODE_LINE) {
         switch (modekey(x, y)) {
         case KEY_DRAW_AREA:
+            // An unfinished phase left its preview on screen: a new run starts
+            // from the Sheet as it is.
+            if (phase == LINE_END) redrawrows(1, ed.statusRow - 1);
             dispmessage(MSG_PICK_END);
             movecursor(x, y);
             phase = lineend(x, y);
@@ -208,5 +211,7 @@ EditorMode linemode() {
             break;
         }
     }
+    // Nor does the next mode find a preview the Sheet does not hold.
+    if (phase == LINE_END && next != MODE_QUIT) redrawrows(1, ed.statusRow - 1);
     return next;
 }

@@ -102,6 +102,22 @@ TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw) {
     EXPECT_EQ(s.screenrow(0, 23).substr(0, 11), "  ドット");
 }
 
+// Two presses between two polls end the end-point phase with its preview on
+// screen; whatever comes next, a new run or another mode, shows the Sheet as
+// it is, not that preview.
+TEST(LineModeSession, AnUnfinishedPhaseLeavesNoPreviewBehind) {
+    for (const char *next : {"click 10 10\nmove 12 10\n", "key s\n"}) {
+        SCOPED_TRACE(next);
+        Session s;
+        int status = s.play(std::string("key s\nclick 2 3\nmove 8 3\ndblclick 5 3\ndump screen\n") + next +
+                            "dump screen sheet\n");
+        EXPECT_EQ(status, 3) << s.err;
+        EXPECT_EQ(s.screenrow(0, 3), "  *******") << "the unfinished phase keeps its preview";
+        EXPECT_EQ(s.screenrow(1, 3), "");
+        EXPECT_EQ(s.section("sheet", 0), Lines{});
+    }
+}
+
 TEST(LineModeSession, PreviewAndMessages) {
     Session s;
     int status = s.play("key s\ndump screen\n"                               // 0: line mode, start message
