@@ -26,13 +26,13 @@ mkdir -p "$build/logs" "$build/crashes"
 for name in "${names[@]}"; do
     mapfile -t options < <(fuzzoptions "$name")
     mkdir -p "$build/corpus/$name"
-    seeds=()
-    [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
-    [ -d "$here/regressions/$name" ] && seeds+=("$here/regressions/$name")
+    starts=()
+    [ -d "$here/inputs/$name" ] && starts+=("$here/inputs/$name")
+    [ -d "$here/regressions/$name" ] && starts+=("$here/regressions/$name")
     # -fork keeps fuzzing past a crash, so one finding does not end the run.
     "$build/${name}_fuzz" "${options[@]}" -fork="${FUZZ_FORKS:-1}" -ignore_crashes=1 -max_total_time="$seconds" \
         -print_final_stats=1 -artifact_prefix="$build/crashes/$name-" \
-        "$build/corpus/$name" "${seeds[@]}" >"$build/logs/$name.log" 2>&1 &
+        "$build/corpus/$name" "${starts[@]}" >"$build/logs/$name.log" 2>&1 &
 done
 wait || true
 

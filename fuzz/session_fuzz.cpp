@@ -186,8 +186,8 @@ void emptyfolder() {
     for (const auto &entry : std::filesystem::directory_iterator(sessionFolder)) std::filesystem::remove_all(entry);
 }
 
-// An input that starts with this line is a script written by hand (a seed or
-// a regression case that is easier to read so), played line by line.
+// An input that starts with this line is a script written by hand (a starting
+// input or a regression case that is easier to read so), played line by line.
 constexpr std::string_view WRITTEN_SCRIPT = "script\n";
 
 std::string writtensession(std::string_view text) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A short run of one fuzz target, as the test command runs it: every kept
-# crash case once, then a few seconds from the seeds with a fixed seed.
+# crash case once, then a few seconds from its starting inputs.
 #   fuzz/smoke.sh BINARY NAME [SECONDS]
 set -euo pipefail
 binary=$1 name=$2 seconds=${3:-3}
@@ -18,7 +18,7 @@ fi
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-seeds=()
-[ -d "$here/seeds/$name" ] && seeds=("$here/seeds/$name")
-"$binary" "${options[@]}" -seed=1 -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$crashes/$name-" "$corpus" "${seeds[@]}"
+starts=()
+[ -d "$here/inputs/$name" ] && starts=("$here/inputs/$name")
+"$binary" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$crashes/$name-" "$corpus" "${starts[@]}"
