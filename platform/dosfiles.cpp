@@ -14,6 +14,7 @@
 
 #include "platform/charset.h"
 #include "platform/utf8.h"
+#include "platform/writeall.h"
 
 namespace {
 
@@ -63,20 +64,6 @@ std::optional<std::string> followlinks(std::string path) {
     }
     errno = ELOOP;
     return std::nullopt;
-}
-
-bool writeall(int fd, const char *data, std::size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, len);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Closes a descriptor whose use failed, keeping the errno of that failure.

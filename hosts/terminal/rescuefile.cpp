@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/terminal/writeall.h"
+#include "platform/writeall.h"
 
 namespace terminal {
 

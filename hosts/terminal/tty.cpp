@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/terminal/writeall.h"
+#include "platform/writeall.h"
 
 namespace terminal {
 

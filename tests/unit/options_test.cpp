@@ -55,11 +55,7 @@ protected:
     // readoptions on `args` (the program name added), the result or, for an
     // end of the program, its exit code plus 100.
     int read(const std::vector<std::string> &args) {
-        arguments.assign(1, "tebra");
-        arguments.insert(arguments.end(), args.begin(), args.end());
-        pointers.clear();
-        for (std::string &a : arguments) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
+        setargv(args);
         try {
             return readoptions(static_cast<int>(arguments.size()), pointers.data());
         } catch (const MachineExit &e) {
@@ -69,17 +65,22 @@ protected:
     // The whole start-up on `args`: the exit code, or -1 when the editor
     // reached its first wait for input.
     int start(const std::vector<std::string> &args) {
-        arguments.assign(1, "tebra");
-        arguments.insert(arguments.end(), args.begin(), args.end());
-        pointers.clear();
-        for (std::string &a : arguments) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
+        setargv(args);
         try {
             tebramain(static_cast<int>(arguments.size()), pointers.data());
         } catch (const MachineExit &e) {
             return e.code;
         } catch (const InputExhausted &) {}
         return -1;
+    }
+
+    // argv as the editor gets it: the program name, then `args`, then NULL.
+    void setargv(const std::vector<std::string> &args) {
+        arguments.assign(1, "tebra");
+        arguments.insert(arguments.end(), args.begin(), args.end());
+        pointers.clear();
+        for (std::string &a : arguments) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
     }
 
     TempFolder folder;
