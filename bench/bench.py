@@ -130,22 +130,7 @@ class Tebra(Peer):
         self.binary = os.path.abspath(os.path.join(build, "tebra"))
 
     def start(self, folder):
-        return Editor([self.binary], folder, {"TEBRA_WAIT_MS": "0"})
-
-    def prepare(self, ed):
-        # The same drawing the peers load: a '*' on every Sheet line.
-        for top in range(0, SHEET_LINES, 22):
-            for row in range(1, 23):
-                line = top + row - 1
-                if line < SHEET_LINES:
-                    ed.send(sgr_click(line * 3 % SHEET_WIDTH, row))
-                    ed.until_quiet(0.01)
-            for _ in range(22):
-                ed.send(b"\x1b[6~")
-                ed.until_quiet(0.01)
-        for _ in range(SHEET_LINES):
-            ed.send(b"\x1b[5~")
-            ed.until_quiet(0.01)
+        return Editor([self.binary, "drawing.txt"], folder, {"TEBRA_WAIT_MS": "0"})
 
     def place(self, i):
         return sgr_click(i % 70 + 4, i // 70 % 20 + 1)
@@ -167,9 +152,6 @@ class Vim(Peer):
     def start(self, folder):
         return Editor(["vim", "-u", "NONE", "-i", "NONE", "-N", "--noplugin", "drawing.txt"], folder)
 
-    def prepare(self, ed):
-        pass
-
     def place(self, i):
         return (b"r#" if i % 2 == 0 else b"r+") + (b"l" if i % 4 < 2 else b"h")
 
@@ -189,9 +171,6 @@ class Nano(Peer):
 
     def start(self, folder):
         return Editor(["nano", "--ignorercfiles", "drawing.txt"], folder)
-
-    def prepare(self, ed):
-        pass
 
     def place(self, i):
         return b"#" if i % 2 == 0 else b"\x7f"   # type a character, take it back
@@ -248,7 +227,6 @@ def measure(peer, events, build_folder):
         first, last = ed.until_quiet(0.3)
         result["first_bytes"] = len(first)
         result["startup_ms"] = (last - ed.started) * 1000 if last else float("nan")
-        peer.prepare(ed)
         for figure, make in (("cursor", peer.cursor), ("place", peer.place), ("scroll", peer.scroll)):
             lat, sizes, cpu = run_events(ed, make, events, peer.quiet)
             result[figure] = (statistics.median(lat) if lat else float("nan"),
