@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 
@@ -242,7 +243,34 @@ void Renderer::paintRow(const TermPicture &want, int row) {
         s[c] = w[c];
         if (w[c].kind == CellKind::WideRight) continue;  // drawn with its left half
         paintCell(w[c], c, row);
+        const int width = repeatable(w[c]);
+        if (width == 0) continue;
+        // The same glyph in the same pen in the cells that follow, up to the
+        // last of them that changed: those between that did not are sent
+        // again as they are.
+        auto first = w.begin() + c;
+        int end = c + width;
+        for (int next = end; next + width <= COLS && std::equal(first, first + width, w.begin() + next); next += width)
+            if (dirty[next]) end = next + width;
+        const int repeats = (end - c) / width - 1;
+        const std::string rep = "\x1b[" + std::to_string(repeats) + "b";
+        if (rep.size() >= std::size_t(repeats) * w[c].text().size()) continue;
+        out_ += rep;
+        std::copy(first, w.begin() + end, s.begin() + c);
+        col_ = end < COLS ? end : -1;
+        c = end - 1;
     }
+}
+
+// How many columns a cell's glyph takes where the terminal would repeat it
+// as it draws it, or 0: one character of a width the terminal agrees with.
+int Renderer::repeatable(const TermCell &cell) const {
+    auto decoded = utf8::decodefirst(cell.text());
+    if (!decoded || decoded->length != cell.text().size()) return 0;
+    if (cell.kind == CellKind::Narrow)
+        return repNarrow_ && (ambiguousKnown_ || narrowglyph(cell.text()) == cell.text()) ? 1 : 0;
+    if (cell.kind == CellKind::WideLeft) return repWide_ && wideKnown_ && alwayswide(cell.text()) ? 2 : 0;
+    return 0;
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
