@@ -80,6 +80,7 @@ TermCell commonestblank(const TermPicture &want, int top, int bottom) {
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     out_.clear();
+    width_ = size.cols;
     if (!size.fits()) {
         tooSmall(size);
         return out_;
@@ -361,7 +362,9 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         return;
     }
     out_ += cell.text();
-    col_ = col + 1 < COLS ? col + 1 : -1;  // autowrap is off: the last column keeps the cursor
+    // Autowrap is off: the terminal's last column keeps the cursor, any other
+    // passes it on, past the screen in a wider window.
+    col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
 }
 
 // The shortest of the ways there: an absolute move, or from where the cursor

@@ -82,8 +82,10 @@ private:
     bool valid_ = false;
     bool showingTooSmall_ = false;
     TerminalSize tooSmallSize_;
-    // The terminal cursor as last left, -1 when unknown.
+    // The terminal cursor as last left, -1 when unknown; in a window wider
+    // than the screen the column may be the one right of it.
     int col_ = -1, row_ = -1;
+    int width_ = TermPicture::COLS;  // the window's, in columns
     // The pen as last set, -1 when unknown.
     int fg_ = -1, bg_ = -1, underline_ = -1;
     bool cursorVisible_ = true;

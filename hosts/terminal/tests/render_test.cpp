@@ -352,6 +352,29 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
     }
 }
 
+// Autowrap is off, so a glyph sent to the last column leaves the cursor there
+// in a window as wide as the screen, and one column further in a wider one:
+// the next row's ruler cells are then a line feed and backspaces away.
+TEST_F(RenderTest, TheCursorIsKnownAfterTheLastColumn) {
+    const struct {
+        int cols;
+        const char *bytes;
+    } cases[] = {{80, "\n\bb"}, {100, "\n\b\bb"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cols);
+        text.powerOn();
+        renderer.invalidate();
+        VtermScreen screen(c.cols, 25);
+        drawOn(screen, {c.cols, 25});
+        put(79, 5, 'a');
+        drawOn(screen, {c.cols, 25});
+        put(78, 6, 'b');
+        EXPECT_EQ(drawOn(screen, {c.cols, 25}), c.bytes);
+        EXPECT_EQ(screen.cell(78, 6).text, "b");
+        EXPECT_EQ(screen.cell(79, 5).text, "a");
+    }
+}
+
 // A first frame clears in the colours most of its blank cells have and
 // sends only the rest: a blank screen costs a clear, not 2000 spaces.
 TEST_F(RenderTest, AClearedScreenLeavesItsBlankCellsUnsent) {
