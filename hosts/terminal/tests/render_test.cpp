@@ -297,6 +297,31 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
 }
 
+// A drawing beside a ruler of another colour: sent row by row, every row
+// would change the pen twice; sent one pen at a time, the frame changes it
+// once per colour, and the screen is the same.
+TEST_F(RenderTest, RowsOfTwoColoursAreSentOnePenAtATime) {
+    draw();
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    auto pens = [&sgr](const std::string &bytes) {
+        return std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), sgr), std::sregex_iterator());
+    };
+    for (int row = 1; row < 22; row++) {
+        put(row * 3, row, '*');
+        put(78, row, row % 5 == 0 ? '5' : ':', RED);
+    }
+    std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(78, 5).fg, 1);
+    EXPECT_EQ(vt.cell(15, 5).fg, 7);
+    EXPECT_LE(pens(bytes), 2) << "one change of pen per colour";
+    // The same cells changed one row at a time keep the row order: one pen.
+    put(3, 1, '#');
+    bytes = draw();
+    EXPECT_LE(pens(bytes), 1);
+    EXPECT_EQ(vt.cell(3, 1).text, "#");
+}
+
 // The cursor reaches the next cell to paint by the shortest way from where
 // the last one left it: nothing when it is there, the cells in between sent
 // again, backspaces, line feeds, a carriage return, a relative move or
@@ -329,6 +354,29 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
         EXPECT_EQ(draw(), c.bytes);
         EXPECT_EQ(vt.cell(c.col, c.row).text, "b");
         expectShowsText();
+    }
+}
+
+// Autowrap is off, so a glyph sent to the last column leaves the cursor there
+// in a window as wide as the screen, and one column further in a wider one:
+// the next row's ruler cells are then a line feed and backspaces away.
+TEST_F(RenderTest, TheCursorIsKnownAfterTheLastColumn) {
+    const struct {
+        int cols;
+        const char *bytes;
+    } cases[] = {{80, "\n\bb"}, {100, "\n\b\bb"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cols);
+        text.powerOn();
+        renderer.invalidate();
+        VtermScreen screen(c.cols, 25);
+        drawOn(screen, {c.cols, 25});
+        put(79, 5, 'a');
+        drawOn(screen, {c.cols, 25});
+        put(78, 6, 'b');
+        EXPECT_EQ(drawOn(screen, {c.cols, 25}), c.bytes);
+        EXPECT_EQ(screen.cell(78, 6).text, "b");
+        EXPECT_EQ(screen.cell(79, 5).text, "a");
     }
 }
 
