@@ -80,6 +80,7 @@ TermCell commonestblank(const TermPicture &want, int top, int bottom) {
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     out_.clear();
+    width_ = size.cols;
     if (!size.fits()) {
         tooSmall(size);
         return out_;
@@ -88,13 +89,16 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_)
+    bool whole = !valid_;
+    if (whole)
         fullClear(want, size);
     else if (auto shift = shiftedBand(want))
         scroll(want, *shift, size);
-    for (int row = 0; row < ROWS; row++) paintRow(want, row);
-    if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
-        // A cursor dancing over the cells while they are drawn would flicker.
+    paintChanges(want);
+    if (whole && (cursorVisible_ || !cursorKnown_)) {
+        // A whole screen may reach the terminal in pieces over a slow link;
+        // a cursor dancing over them would flicker. Other frames leave the
+        // cursor's visibility alone unless what it shows changed.
         out_.insert(0, "\x1b[?25l");
         cursorVisible_ = false;
         cursorKnown_ = true;
@@ -219,13 +223,14 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
 }
 
-void Renderer::paintRow(const TermPicture &want, int row) {
+// The changed cells of a row, with both halves, old and new, of any wide
+// glyph among them: drawing over either half of a wide glyph blanks the other
+// half in the terminal.
+std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) const {
     const Row &w = want.cells[row];
-    Row &s = shown_.cells[row];
+    const Row &s = shown_.cells[row];
     std::array<bool, COLS> dirty{};
     for (int c = 0; c < COLS; c++) dirty[c] = !(w[c] == s[c]);
-    // Drawing over either half of a wide glyph blanks the other half in the
-    // terminal, so both halves, old and new, are drawn together.
     for (bool grew = true; grew;) {
         grew = false;
         for (int c = 0; c < COLS; c++) {
@@ -237,12 +242,110 @@ void Renderer::paintRow(const TermPicture &want, int row) {
             if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
         }
     }
-    for (int c = 0; c < COLS; c++) {
-        if (!dirty[c]) continue;
-        s[c] = w[c];
-        if (w[c].kind == CellKind::WideRight) continue;  // drawn with its left half
-        paintCell(w[c], c, row);
+    return dirty;
+}
+
+// Row by row is the natural order, but a screen whose rows each hold two
+// colours (the drawing beside the ruler) would change the pen twice a row;
+// sent one pen at a time, wherever its cells are, such a frame is much
+// shorter. Both orders are tried when the changes span rows and pens, and the
+// shorter goes out.
+void Renderer::paintChanges(const TermPicture &want) {
+    Changed changed{};
+    for (int row = 0; row < ROWS; row++) changed[row] = changedCells(want, row);
+    if (!severalRowsAndPens(want, changed)) {
+        paintInReadingOrder(want, changed);
+        return;
     }
+    const Painting start = painting();
+    paintInReadingOrder(want, changed);
+    const Painting byRows = painting();
+    resume(start);
+    paintByPen(want, changed);
+    if (byRows.out.size() <= out_.size()) resume(byRows);
+}
+
+// A change within one row (a cursor move, a placed character) gains too
+// little from another order to be worth trying it.
+bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &changed) {
+    int rows = 0;
+    for (const auto &row : changed) rows += std::find(row.begin(), row.end(), true) != row.end();
+    if (rows < 2) return false;
+    const TermCell *first = nullptr;
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = 0; c < COLS; c++) {
+            const TermCell &cell = want.cells[row][c];
+            if (!changed[row][c] || cell.kind == CellKind::WideRight) continue;
+            if (!first)
+                first = &cell;
+            else if (!samepen(*first, cell))
+                return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::paintInReadingOrder(const TermPicture &want, const Changed &changed) {
+    for (int row = 0; row < ROWS; row++)
+        for (int c = 0; c < COLS; c++)
+            if (changed[row][c]) paintChanged(want, c, row);
+}
+
+// The pen in hand first, then the pen of the first cell left, until no
+// changed cell is left.
+void Renderer::paintByPen(const TermPicture &want, Changed left) {
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = 0; c < COLS; c++) {
+            if (left[row][c] && want.cells[row][c].kind == CellKind::WideRight) {
+                left[row][c] = false;
+                paintChanged(want, c, row);
+            }
+        }
+    }
+    for (;;) {
+        const TermCell *next = nullptr;
+        bool inHand = false;
+        for (int row = 0; row < ROWS && !inHand; row++) {
+            for (int c = 0; c < COLS && !inHand; c++) {
+                const TermCell &cell = want.cells[row][c];
+                if (!left[row][c]) continue;
+                inHand = cell.fg == fg_ && cell.bg == bg_ && int(cell.underline) == underline_;
+                if (!next || inHand) next = &cell;
+            }
+        }
+        if (!next) break;
+        const TermCell pen = *next;
+        for (int row = 0; row < ROWS; row++) {
+            for (int c = 0; c < COLS; c++) {
+                if (!left[row][c] || !samepen(want.cells[row][c], pen)) continue;
+                left[row][c] = false;
+                paintChanged(want, c, row);
+            }
+        }
+    }
+}
+
+void Renderer::paintChanged(const TermPicture &want, int col, int row) {
+    const TermCell &cell = want.cells[row][col];
+    shown_.cells[row][col] = cell;
+    if (cell.kind == CellKind::WideRight) return;  // drawn with its left half
+    paintCell(cell, col, row);
+}
+
+bool Renderer::samepen(const TermCell &a, const TermCell &b) {
+    return a.fg == b.fg && a.bg == b.bg && a.underline == b.underline;
+}
+
+Renderer::Painting Renderer::painting() const { return {out_, shown_, col_, row_, fg_, bg_, underline_}; }
+
+void Renderer::resume(const Painting &from) {
+    out_ = from.out;
+    shown_ = from.shown;
+    col_ = from.col;
+    row_ = from.row;
+    fg_ = from.fg;
+    bg_ = from.bg;
+    underline_ = from.underline;
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
@@ -262,7 +365,9 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         return;
     }
     out_ += cell.text();
-    col_ = col + 1 < COLS ? col + 1 : -1;  // autowrap is off: the last column keeps the cursor
+    // Autowrap is off: the terminal's last column keeps the cursor, any other
+    // passes it on, past the screen in a wider window.
+    col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
 }
 
 // The shortest of the ways there: an absolute move, or from where the cursor
