@@ -89,13 +89,16 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_)
+    bool whole = !valid_;
+    if (whole)
         fullClear(want, size);
     else if (auto shift = shiftedBand(want))
         scroll(want, *shift, size);
     paintChanges(want);
-    if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
-        // A cursor dancing over the cells while they are drawn would flicker.
+    if (whole && (cursorVisible_ || !cursorKnown_)) {
+        // A whole screen may reach the terminal in pieces over a slow link;
+        // a cursor dancing over them would flicker. Other frames leave the
+        // cursor's visibility alone unless what it shows changed.
         out_.insert(0, "\x1b[?25l");
         cursorVisible_ = false;
         cursorKnown_ = true;
