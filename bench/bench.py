@@ -364,8 +364,9 @@ def main():
     parser.add_argument("--events", type=int, default=300)
     parser.add_argument("--idle", type=int, default=IDLE_SECONDS, help="seconds of each idle figure")
     args = parser.parse_args()
+    command = "bench/run.sh" + (f" --events {args.events}" if args.events != 300 else "") + (
+        f" --idle {args.idle}" if args.idle != IDLE_SECONDS else "")
     IDLE_SECONDS = args.idle
-    command = "bench/run.sh" + (f" --events {args.events}" if args.events != 300 else "")
     load = os.getloadavg()[0]
     results = {}
     for peer in (Tebra(args.build), Vim(), Nano()):

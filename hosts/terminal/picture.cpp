@@ -27,8 +27,13 @@ namespace {
 constexpr std::uint8_t BLACK = 0, WHITE = 7;
 }  // namespace
 
-// The pointer's highlight is not undone in place (it swaps colours), so the
-// row it went on is composed afresh every time.
+// The mouse pointer is the terminal's own cursor: the editor shows it and
+// the console cursor one at a time, so a pointer move costs the terminal only
+// a cursor motion. Should both be shown at once (the console cursor turned on
+// by bytes the editor printed, a file name holding its escape in the title,
+// say), the console cursor keeps the terminal's cursor and the pointer's cell
+// is highlighted instead. That highlight is not undone in place (it swaps
+// colours), so the row it went on is composed afresh every time.
 const TermPicture &Composer::compose(const ScreenView &view) {
     bool everything = gfx_.update(view.gfx) || !composed_;
     for (int row = 0; row < TermPicture::ROWS; row++)
@@ -36,15 +41,27 @@ const TermPicture &Composer::compose(const ScreenView &view) {
     std::copy(std::begin(view.text.codes), std::end(view.text.codes), codes_.begin());
     std::copy(std::begin(view.text.attrs), std::end(view.text.attrs), attrs_.begin());
     composed_ = true;
-    picture_.cursorShown = view.cursorShown;
+    highlightRow_ = -1;
+    picture_.cursorShown = view.cursorShown || view.pointerShown;
+    if (view.pointerShown && !view.cursorShown) {
+        picture_.cursorRow = std::clamp(pixelrow(view.pointerY), 0, TermPicture::ROWS - 1);
+        picture_.cursorCol =
+            leftcell(std::clamp(pixelcol(view.pointerX), 0, TermPicture::COLS - 1), picture_.cursorRow);
+        return picture_;
+    }
     picture_.cursorCol = std::clamp(view.cursorCol, 0, TermPicture::COLS - 1);
     picture_.cursorRow = std::clamp(view.cursorRow, 0, TermPicture::ROWS - 1);
-    highlightRow_ = -1;
     if (view.pointerShown) {
         highlightRow_ = std::clamp(pixelrow(view.pointerY), 0, TermPicture::ROWS - 1);
         highlight(std::clamp(pixelcol(view.pointerX), 0, TermPicture::COLS - 1), highlightRow_);
     }
     return picture_;
+}
+
+// The first cell of the character at (col, row): the pointer on either half
+// of a double-byte character marks the whole character.
+int Composer::leftcell(int col, int row) const {
+    return picture_.cells[row][col].kind == CellKind::WideRight && col > 0 ? col - 1 : col;
 }
 
 bool Composer::rowchanged(const TextScreen &text, int row) const {
@@ -122,14 +139,15 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
     cell.bg = reverse ? colour : BLACK;
 }
 
-// The mouse pointer: the cell (both cells of a double-byte character) filled
-// and underlined. A cell on black is filled with its own colour (black on
-// white where that is black too); a cell with a background of its own, the
-// highlighted item of a menu or an answer, keeps it, so the highlight stays
-// visible under the pointer, and the underline marks the pointer there.
+// The mouse pointer beside a shown console cursor: the cell (both cells of a
+// double-byte character) filled and underlined. A cell on black is filled
+// with its own colour (black on white where that is black too); a cell with
+// a background of its own, the highlighted item of a menu or an answer,
+// keeps it, so the highlight stays visible under the pointer, and the
+// underline marks the pointer there.
 void Composer::highlight(int col, int row) {
     auto &cells = picture_.cells[row];
-    if (cells[col].kind == CellKind::WideRight && col > 0) col--;
+    col = leftcell(col, row);
     int last = cells[col].kind == CellKind::WideLeft ? col + 1 : col;
     for (int c = col; c <= last; c++) {
         TermCell &cell = cells[c];

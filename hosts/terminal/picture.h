@@ -29,7 +29,7 @@ struct TermCell {
     static constexpr std::size_t GLYPH_BYTES = 8;
     std::array<char, GLYPH_BYTES> glyph{};  // UTF-8, NUL-padded
     std::uint8_t fg = 7, bg = 0;            // terminal colours 0..7
-    bool underline = false;                 // the mouse pointer's mark
+    bool underline = false;                 // the mouse pointer's mark beside the console cursor
     CellKind kind = CellKind::Narrow;
 
     std::string_view text() const;
@@ -40,6 +40,7 @@ struct TermCell {
 struct TermPicture {
     static constexpr int COLS = TextScreen::COLS, ROWS = TextScreen::ROWS;
     std::array<std::array<TermCell, COLS>, ROWS> cells{};
+    // The terminal's cursor: the console cursor, or the mouse pointer.
     bool cursorShown = false;
     int cursorCol = 0, cursorRow = 0;
 };
@@ -75,6 +76,7 @@ private:
     bool rowchanged(const TextScreen &text, int row) const;
     void composeRow(const ScreenView &view, int row);
     void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
+    int leftcell(int col, int row) const;
     void highlight(int col, int row);
     std::string_view kanji(std::uint16_t jis);
 

@@ -81,6 +81,7 @@ TermCell commonestblank(const TermPicture &want, int top, int bottom) {
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     out_.clear();
+    width_ = size.cols;
     if (!size.fits()) {
         tooSmall(size);
         return out_;
@@ -89,13 +90,16 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         showingTooSmall_ = false;
         valid_ = false;
     }
-    if (!valid_)
+    bool whole = !valid_;
+    if (whole)
         fullClear(want, size);
     else if (auto shift = shiftedBand(want))
         scroll(want, *shift, size);
-    for (int row = 0; row < ROWS; row++) paintRow(want, row);
-    if (!out_.empty() && (cursorVisible_ || !cursorKnown_)) {
-        // A cursor dancing over the cells while they are drawn would flicker.
+    paintChanges(want);
+    if (whole && (cursorVisible_ || !cursorKnown_)) {
+        // A whole screen may reach the terminal in pieces over a slow link;
+        // a cursor dancing over them would flicker. Other frames leave the
+        // cursor's visibility alone unless what it shows changed.
         out_.insert(0, "\x1b[?25l");
         cursorVisible_ = false;
         cursorKnown_ = true;
@@ -220,13 +224,14 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
 }
 
-void Renderer::paintRow(const TermPicture &want, int row) {
+// The changed cells of a row, with both halves, old and new, of any wide
+// glyph among them: drawing over either half of a wide glyph blanks the other
+// half in the terminal.
+std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) const {
     const Row &w = want.cells[row];
-    Row &s = shown_.cells[row];
+    const Row &s = shown_.cells[row];
     std::array<bool, COLS> dirty{};
     for (int c = 0; c < COLS; c++) dirty[c] = !(w[c] == s[c]);
-    // Drawing over either half of a wide glyph blanks the other half in the
-    // terminal, so both halves, old and new, are drawn together.
     for (bool grew = true; grew;) {
         grew = false;
         for (int c = 0; c < COLS; c++) {
@@ -238,28 +243,112 @@ void Renderer::paintRow(const TermPicture &want, int row) {
             if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
         }
     }
-    for (int c = 0; c < COLS; c++) {
-        if (!dirty[c]) continue;
-        s[c] = w[c];
-        if (w[c].kind == CellKind::WideRight) continue;  // drawn with its left half
-        paintCell(w[c], c, row);
-        const int width = repeatable(w[c]);
-        if (width == 0) continue;
-        // The same glyph in the same pen in the cells that follow, up to the
-        // last of them that changed: those between that did not are sent
-        // again as they are.
-        auto first = w.begin() + c;
-        int end = c + width;
-        for (int next = end; next + width <= COLS && std::equal(first, first + width, w.begin() + next); next += width)
-            if (dirty[next]) end = next + width;
-        const int repeats = (end - c) / width - 1;
-        const std::string rep = "\x1b[" + std::to_string(repeats) + "b";
-        if (rep.size() >= std::size_t(repeats) * w[c].text().size()) continue;
-        out_ += rep;
-        std::copy(first, w.begin() + end, s.begin() + c);
-        col_ = end < COLS ? end : -1;
-        c = end - 1;
+    return dirty;
+}
+
+// Row by row is the natural order, but a screen whose rows each hold two
+// colours (the drawing beside the ruler) would change the pen twice a row;
+// sent one pen at a time, wherever its cells are, such a frame is much
+// shorter. Both orders are tried when the changes span rows and pens, and the
+// shorter goes out.
+void Renderer::paintChanges(const TermPicture &want) {
+    Changed changed{};
+    for (int row = 0; row < ROWS; row++) changed[row] = changedCells(want, row);
+    if (!severalRowsAndPens(want, changed)) {
+        paintInReadingOrder(want, changed);
+        return;
     }
+    const Painting start = painting();
+    paintInReadingOrder(want, changed);
+    const Painting byRows = painting();
+    resume(start);
+    paintByPen(want, changed);
+    if (byRows.out.size() <= out_.size()) resume(byRows);
+}
+
+// A change within one row (a cursor move, a placed character) gains too
+// little from another order to be worth trying it.
+bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &changed) {
+    int rows = 0;
+    for (const auto &row : changed) rows += std::find(row.begin(), row.end(), true) != row.end();
+    if (rows < 2) return false;
+    const TermCell *first = nullptr;
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = 0; c < COLS; c++) {
+            const TermCell &cell = want.cells[row][c];
+            if (!changed[row][c] || cell.kind == CellKind::WideRight) continue;
+            if (!first)
+                first = &cell;
+            else if (!samepen(*first, cell))
+                return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
+    for (int row = 0; row < ROWS; row++)
+        for (int c = 0; c < COLS; c++)
+            if (left[row][c]) paintChanged(want, left[row], c, row);
+}
+
+// The pen in hand first, then the pen of the first cell left, until no
+// changed cell is left.
+void Renderer::paintByPen(const TermPicture &want, Changed left) {
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = 0; c < COLS; c++) {
+            if (left[row][c] && want.cells[row][c].kind == CellKind::WideRight) paintChanged(want, left[row], c, row);
+        }
+    }
+    for (;;) {
+        const TermCell *next = nullptr;
+        bool inHand = false;
+        for (int row = 0; row < ROWS && !inHand; row++) {
+            for (int c = 0; c < COLS && !inHand; c++) {
+                const TermCell &cell = want.cells[row][c];
+                if (!left[row][c]) continue;
+                inHand = cell.fg == fg_ && cell.bg == bg_ && int(cell.underline) == underline_;
+                if (!next || inHand) next = &cell;
+            }
+        }
+        if (!next) break;
+        const TermCell pen = *next;
+        for (int row = 0; row < ROWS; row++) {
+            for (int c = 0; c < COLS; c++) {
+                if (left[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left[row], c, row);
+            }
+        }
+    }
+}
+
+// Paints the changed cell at `col` and takes it off what is `left` to paint
+// in its row, with the cells after it that a repeat count paints too: the
+// same glyph in the same pen, up to the last of them still to paint (those
+// between already show it and are sent again as they are).
+void Renderer::paintChanged(const TermPicture &want, std::array<bool, COLS> &left, int col, int row) {
+    const Row &w = want.cells[row];
+    Row &s = shown_.cells[row];
+    s[col] = w[col];
+    left[col] = false;
+    if (w[col].kind == CellKind::WideRight) return;  // drawn with its left half
+    paintCell(w[col], col, row);
+    const int width = repeatable(w[col]);
+    if (width == 0) return;
+    auto first = w.begin() + col;
+    int end = col + width;
+    for (int next = end; next + width <= COLS && std::equal(first, first + width, w.begin() + next); next += width)
+        if (left[next]) end = next + width;
+    const int repeats = (end - col) / width - 1;
+    const std::string rep = "\x1b[" + std::to_string(repeats) + "b";
+    if (rep.size() >= std::size_t(repeats) * w[col].text().size()) return;
+    out_ += rep;
+    std::copy(first, w.begin() + end, s.begin() + col);
+    std::fill(left.begin() + col, left.begin() + end, false);
+    // As after the glyph alone: autowrap is off.
+    if (end < COLS || width_ > COLS)
+        col_ = end;
+    else
+        col_ = width == 1 ? COLS - 1 : -1;
 }
 
 // How many columns a cell's glyph takes where the terminal would repeat it
@@ -271,6 +360,22 @@ int Renderer::repeatable(const TermCell &cell) const {
         return repNarrow_ && (ambiguousKnown_ || narrowglyph(cell.text()) == cell.text()) ? 1 : 0;
     if (cell.kind == CellKind::WideLeft) return repWide_ && wideKnown_ && alwayswide(cell.text()) ? 2 : 0;
     return 0;
+}
+
+bool Renderer::samepen(const TermCell &a, const TermCell &b) {
+    return a.fg == b.fg && a.bg == b.bg && a.underline == b.underline;
+}
+
+Renderer::Painting Renderer::painting() const { return {out_, shown_, col_, row_, fg_, bg_, underline_}; }
+
+void Renderer::resume(const Painting &from) {
+    out_ = from.out;
+    shown_ = from.shown;
+    col_ = from.col;
+    row_ = from.row;
+    fg_ = from.fg;
+    bg_ = from.bg;
+    underline_ = from.underline;
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
@@ -290,7 +395,9 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         return;
     }
     out_ += cell.text();
-    col_ = col + 1 < COLS ? col + 1 : -1;  // autowrap is off: the last column keeps the cursor
+    // Autowrap is off: the terminal's last column keeps the cursor, any other
+    // passes it on, past the screen in a wider window.
+    col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
 }
 
 // The shortest of the ways there: an absolute move, or from where the cursor

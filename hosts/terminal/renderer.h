@@ -1,6 +1,7 @@
 // The terminal picture as a byte stream: the renderer keeps a shadow of what
 // the terminal shows and sends only the cells that changed, in one buffer per
-// frame. Colours change only when they differ from the last ones sent; every
+// frame. Colours change only when they differ from the last ones sent (the
+// cells go out one pen at a time when that is shorter than row by row); every
 // cell carries an explicit background, so the screen reads the same on a light
 // terminal theme. A double-byte character is drawn by blanking both its cells
 // and putting the glyph at the left one; whatever comes next is positioned
@@ -63,7 +64,22 @@ private:
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void scroll(const TermPicture &want, const Shift &shift, TerminalSize size);
-    void paintRow(const TermPicture &want, int row);
+    using Changed = std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS>;
+    std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
+    void paintChanges(const TermPicture &want);
+    static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
+    void paintInReadingOrder(const TermPicture &want, Changed left);
+    void paintByPen(const TermPicture &want, Changed left);
+    void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
+    static bool samepen(const TermCell &a, const TermCell &b);
+    // What painting changes, kept to try another order from the same start.
+    struct Painting {
+        std::string out;
+        TermPicture shown;
+        int col, row, fg, bg, underline;
+    };
+    Painting painting() const;
+    void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
@@ -78,8 +94,10 @@ private:
     bool valid_ = false;
     bool showingTooSmall_ = false;
     TerminalSize tooSmallSize_;
-    // The terminal cursor as last left, -1 when unknown.
+    // The terminal cursor as last left, -1 when unknown; in a window wider
+    // than the screen the column may be the one right of it.
     int col_ = -1, row_ = -1;
+    int width_ = TermPicture::COLS;  // the window's, in columns
     // The pen as last set, -1 when unknown.
     int fg_ = -1, bg_ = -1, underline_ = -1;
     bool cursorVisible_ = true;

@@ -115,6 +115,9 @@ void TerminalHost::holdWhileTooSmall(Machine &machine) {
 
 void TerminalHost::wait(Machine &machine, int units) {
     if (!refusal_.empty()) return;  // no terminal to show the pause on
+    // With pauses switched off, what a pause would show is replaced before
+    // anyone could see it: the next idle point draws the screen as it is then.
+    if (settings_.waitMs == 0) return;
     render(machine);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::int64_t(units) * settings_.waitMs);
     while (Clock::now() < deadline) pump(&machine, msuntil(deadline));

@@ -300,14 +300,17 @@ TEST_F(EndToEnd, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{alternate_on}") == "1"; }));
     EXPECT_TRUE(session->shows("Undo"));
     EXPECT_TRUE(shows(5, 5, '*'));
-    EXPECT_TRUE(termtest::eventually([&] { return session->pane("#{cursor_flag}") == "0"; }))
-        << "the terminal's cursor is hidden again";
-    session->bytes("\x1b[<35;30;12M");  // hovering redraws the pointer, not the cursor
+    // The pointer is the terminal's cursor, shown again where it was.
+    EXPECT_TRUE(termtest::eventually([&] {
+        return session->pane("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 5 5";
+    })) << session->pane("#{cursor_flag} #{cursor_x} #{cursor_y}");
     ::kill(session->pid(), SIGINT);
     click(6, 5);
     EXPECT_TRUE(shows(6, 5, '*')) << "SIGINT is ignored";
-    // Input is taken in order: with the click drawn, the hover has been too.
-    EXPECT_EQ(session->pane("#{cursor_flag}"), "0") << "the cursor came back after hovering";
+    session->bytes("\x1b[<35;30;12M");  // hovering moves the cursor with the pointer
+    EXPECT_TRUE(termtest::eventually([&] {
+        return session->pane("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 29 11";
+    })) << session->pane("#{cursor_flag} #{cursor_x} #{cursor_y}");
 }
 
 TEST_F(EndToEnd, TooSmallAWindowAsksForMoreAndTheEditorGoesOn) {

@@ -67,6 +67,11 @@ protected:
         text.codes[off + 3] = std::uint8_t(jis + 0x80);
         text.attrs[off] = text.attrs[off + 2] = attr;
     }
+    void pointerAt(int col, int row) {
+        pointerShown = true;
+        pointerX = cellcentrex(col);
+        pointerY = cellcentrey(row);
+    }
     void putString(int col, int row, std::string_view s, std::uint8_t attr = WHITE) {
         for (char c : s) put(col++, row, std::uint8_t(c), attr);
     }
@@ -292,6 +297,31 @@ TEST_F(RenderTest, SmallChangesSendFewBytes) {
     EXPECT_EQ(vt.cell(41, 12).fg, 1);
 }
 
+// A drawing beside a ruler of another colour: sent row by row, every row
+// would change the pen twice; sent one pen at a time, the frame changes it
+// once per colour, and the screen is the same.
+TEST_F(RenderTest, RowsOfTwoColoursAreSentOnePenAtATime) {
+    draw();
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    auto pens = [&sgr](const std::string &bytes) {
+        return std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), sgr), std::sregex_iterator());
+    };
+    for (int row = 1; row < 22; row++) {
+        put(row * 3, row, '*');
+        put(78, row, row % 5 == 0 ? '5' : ':', RED);
+    }
+    std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(78, 5).fg, 1);
+    EXPECT_EQ(vt.cell(15, 5).fg, 7);
+    EXPECT_LE(pens(bytes), 2) << "one change of pen per colour";
+    // The same cells changed one row at a time keep the row order: one pen.
+    put(3, 1, '#');
+    bytes = draw();
+    EXPECT_LE(pens(bytes), 1);
+    EXPECT_EQ(vt.cell(3, 1).text, "#");
+}
+
 // The cursor reaches the next cell to paint by the shortest way from where
 // the last one left it: nothing when it is there, the cells in between sent
 // again, backspaces, line feeds, a carriage return, a relative move or
@@ -324,6 +354,29 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
         EXPECT_EQ(draw(), c.bytes);
         EXPECT_EQ(vt.cell(c.col, c.row).text, "b");
         expectShowsText();
+    }
+}
+
+// Autowrap is off, so a glyph sent to the last column leaves the cursor there
+// in a window as wide as the screen, and one column further in a wider one:
+// the next row's ruler cells are then a line feed and backspaces away.
+TEST_F(RenderTest, TheCursorIsKnownAfterTheLastColumn) {
+    const struct {
+        int cols;
+        const char *bytes;
+    } cases[] = {{80, "\n\bb"}, {100, "\n\b\bb"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cols);
+        text.powerOn();
+        renderer.invalidate();
+        VtermScreen screen(c.cols, 25);
+        drawOn(screen, {c.cols, 25});
+        put(79, 5, 'a');
+        drawOn(screen, {c.cols, 25});
+        put(78, 6, 'b');
+        EXPECT_EQ(drawOn(screen, {c.cols, 25}), c.bytes);
+        EXPECT_EQ(screen.cell(78, 6).text, "b");
+        EXPECT_EQ(screen.cell(79, 5).text, "a");
     }
 }
 
@@ -737,12 +790,122 @@ TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
     }
 }
 
-TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
+// The mouse pointer is the terminal's own cursor, on the first cell of a
+// double-byte character under it, and leaves every cell's colours as they
+// are: a highlighted item under it still shows.
+TEST_F(RenderTest, ThePointerIsTheTerminalsCursor) {
+    constexpr std::uint8_t WHITE_REVERSE = 0xE5;
+    const struct {
+        const char *name;
+        int col, row;
+        int cursorCol;  // where the terminal's cursor goes
+    } cases[] = {
+        {"a plain letter", 2, 6, 2},
+        {"a blank", 40, 11, 40},
+        {"a highlighted letter", 10, 6, 10},
+        {"the left half of a double-byte character", 12, 6, 12},
+        {"the right half of a double-byte character", 13, 6, 12},
+        {"the top left corner", 0, 0, 0},
+        {"the bottom right corner", 79, 24, 79},
+    };
+    put(2, 6, 'a');
+    put(10, 6, 'S', WHITE_REVERSE);
+    putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);  // 保
+    draw();
+    std::vector<std::pair<int, int>> colours;  // each cell's fg and bg without the pointer
+    for (int row = 0; row < TextScreen::ROWS; row++)
+        for (int col = 0; col < TextScreen::COLS; col++)
+            colours.emplace_back(vt.cell(col, row).fg, vt.cell(col, row).bg);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pointerAt(c.col, c.row);
+        draw();
+        EXPECT_TRUE(vt.cursorVisible());
+        EXPECT_EQ(vt.cursorCol(), c.cursorCol);
+        EXPECT_EQ(vt.cursorRow(), c.row);
+        for (int row = 0; row < TextScreen::ROWS; row++)
+            for (int col = 0; col < TextScreen::COLS; col++) {
+                ASSERT_FALSE(vt.cell(col, row).underline) << col << "," << row;
+                ASSERT_EQ(std::make_pair(vt.cell(col, row).fg, vt.cell(col, row).bg),
+                          colours[std::size_t(row * TextScreen::COLS + col)])
+                    << col << "," << row;
+            }
+    }
+    pointerShown = false;
+    draw();
+    EXPECT_FALSE(vt.cursorVisible());
+}
+
+// A pointer move sends the cursor's motion and nothing else: no colours, no
+// cells, no change of the cursor's visibility.
+TEST_F(RenderTest, APointerMoveSendsOnlyTheMotion) {
+    putString(0, 5, "some text on the row");
+    putPair(30, 5, 0x82, 0xA0);
+    pointerAt(3, 5);
+    draw();
+    const struct { int col, row; } moves[] = {{4, 5}, {3, 5}, {31, 5}, {0, 5}, {0, 6}, {79, 24}, {0, 0}, {40, 11}};
+    for (const auto &m : moves) {
+        SCOPED_TRACE(::testing::Message() << m.col << "," << m.row);
+        pointerAt(m.col, m.row);
+        std::string bytes = draw();
+        EXPECT_FALSE(std::regex_search(bytes, std::regex("m|\\?25")))
+            << "colours or visibility sent: " << ::testing::PrintToString(bytes);
+        EXPECT_LE(bytes.size(), 8u) << ::testing::PrintToString(bytes);
+        int col = m.col == 31 ? 30 : m.col;
+        EXPECT_EQ(vt.cursorCol(), col);
+        EXPECT_EQ(vt.cursorRow(), m.row);
+    }
+    EXPECT_EQ(draw(), "") << "nothing moved, nothing sent";
+}
+
+// The cursor is hidden or shown again only in the frame where what it shows
+// changes, not around every frame that paints cells; after painting it is
+// back on the pointer.
+TEST_F(RenderTest, TheCursorsVisibilityChangesOnlyWithWhatItShows) {
+    auto sendsVisibility = [](const std::string &bytes) { return bytes.find("\x1b[?25") != std::string::npos; };
+    draw();
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool visible;  // the terminal's cursor afterwards
+        bool visibilitySent;
+    } steps[] = {
+        {"pointer shown", [this] { pointerAt(20, 8); }, true, true},
+        {"a cell painted under the shown pointer", [this] { put(20, 8, '*'); }, true, false},
+        {"a row painted elsewhere", [this] { putString(0, 2, "far away", RED); }, true, false},
+        {"pointer hidden", [this] { pointerShown = false; }, false, true},
+        {"a cell painted with nothing shown", [this] { put(21, 8, '*'); }, false, false},
+        {"console cursor shown", [this] { cursorShown = true; }, true, true},
+        {"console cursor handed to the pointer",
+         [this] {
+             cursorShown = false;
+             pointerShown = true;
+         },
+         true, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::string bytes = draw();
+        EXPECT_EQ(sendsVisibility(bytes), step.visibilitySent) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorVisible(), step.visible);
+        if (pointerShown && !cursorShown) {
+            EXPECT_EQ(vt.cursorCol(), 20);
+            EXPECT_EQ(vt.cursorRow(), 8);
+        }
+        if (cursorShown) {
+            EXPECT_EQ(vt.cursorCol(), cursorCol);
+            EXPECT_EQ(vt.cursorRow(), cursorRow);
+        }
+    }
+}
+
+// Both shown at once (the console cursor turned on by printed bytes): the
+// console cursor keeps the terminal's cursor and the pointer's cell is filled.
+TEST_F(RenderTest, BesideAShownConsoleCursorThePointerIsAHighlightedCell) {
     putString(10, 6, "abc");
     putPair(20, 6, 0x82, 0xA0);
-    pointerShown = true;
-    pointerX = cellcentrex(11);
-    pointerY = cellcentrey(6);
+    pointerAt(11, 6);
     cursorShown = true;
     cursorCol = 5;
     cursorRow = 3;
@@ -754,18 +917,25 @@ TEST_F(RenderTest, PointerIsAHighlightedCellAndCursorFollowsTheConsole) {
     EXPECT_EQ(vt.cursorCol(), 5);
     EXPECT_EQ(vt.cursorRow(), 3);
     pointerX = 21 * 8;  // over the right half of あ
-    cursorShown = false;
     draw();
     EXPECT_EQ(vt.cell(11, 6).bg, 0);
     EXPECT_EQ(vt.cell(20, 6).bg, 7);
-    EXPECT_FALSE(vt.cursorVisible());
+    EXPECT_EQ(vt.cursorCol(), 5);
+    cursorShown = false;
+    draw();
+    EXPECT_EQ(vt.cell(20, 6).bg, 0) << "the pointer alone is the cursor, no fill";
+    EXPECT_FALSE(vt.cell(20, 6).underline);
+    EXPECT_TRUE(vt.cursorVisible());
+    EXPECT_EQ(vt.cursorCol(), 20);
+    EXPECT_EQ(vt.cursorRow(), 6);
 }
 
-// The pointer on any kind of cell: underlined, and filled. A plain cell is
-// filled with its colour; a reverse cell (a highlighted item or answer) keeps
-// its own colours, so the highlight still shows under the pointer. Only the
-// pointer's cells are underlined, and the mark goes with the pointer.
-TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
+// The pointer beside a shown console cursor, on any kind of cell: underlined,
+// and filled. A plain cell is filled with its colour; a reverse cell (a
+// highlighted item or answer) keeps its own colours, so the highlight still
+// shows under the pointer. Only the pointer's cells are underlined, and the
+// mark goes with the pointer.
+TEST_F(RenderTest, BesideTheConsoleCursorThePointerIsUnderlinedAndLeavesAHighlightVisible) {
     constexpr std::uint8_t WHITE_REVERSE = 0xE5;
     struct Case {
         const char *name;
@@ -787,6 +957,9 @@ TEST_F(RenderTest, ThePointerIsUnderlinedAndLeavesAHighlightVisible) {
     put(11, 6, ' ', WHITE_REVERSE);
     putPair(12, 6, 0x95, 0xDB, WHITE_REVERSE);  // 保
     put(16, 6, 'R', BLUE_REVERSE);
+    cursorShown = true;
+    cursorCol = 70;
+    cursorRow = 20;
     pointerShown = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

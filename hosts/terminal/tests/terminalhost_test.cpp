@@ -468,6 +468,24 @@ TEST_F(HostOnPty, AQuitLeavesNoMessageAndNoFile) {
     EXPECT_FALSE(asked);
 }
 
+// With pauses switched off, a pause draws nothing (no one could see it before
+// the next frame replaces it); the idle point after it draws the screen.
+TEST_F(HostOnPty, WithoutPausesOnlyIdlePointsDraw) {
+    settings.waitMs = 0;
+    start();
+    machine->consoleWrite("\x1b[2J");
+    sent();
+    machine->consoleWrite("shown for a pause");
+    host->wait(*machine, 40);
+    EXPECT_EQ(sent(), "");
+    machine->consoleWrite("\x1b[Hthe screen after it");
+    type("a");
+    host->idle(*machine, false);
+    VtermScreen vt;
+    vt.feed(sent());
+    EXPECT_EQ(vt.row(0, 0, 19), "the screen after it");
+}
+
 TEST_F(HostOnPty, EachIdlePointDeliversOneEvent) {
     start();
     fullScreen();

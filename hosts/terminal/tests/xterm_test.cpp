@@ -119,6 +119,12 @@ protected:
         return "mousemove --window " + window + " " + std::to_string(col * cellWidth + cellWidth / 2) + " " +
                std::to_string(row * cellHeight + cellHeight / 2);
     }
+    // The terminal's cursor as tmux has it: shown (1) or not, column, row.
+    std::string cursor() {
+        std::string flags = shell("tmux -S " + shellquoted(socket) +
+                                  " display -p '#{cursor_flag} #{cursor_x} #{cursor_y}' 2>/dev/null");
+        return flags.substr(0, flags.find('\n'));
+    }
     void xdotool(const std::string &commands) { x("xdotool " + commands); }
     pid_t editorPid() { return std::stoi(shell("tmux -S " + shellquoted(socket) + " list-panes -F '#{pane_pid}'")); }
 
@@ -131,6 +137,9 @@ protected:
 TEST_F(RealXterm, ClicksAndDragsOfTheRealPointerDraw) {
     xdotool(to(10, 5) + " click 1");
     EXPECT_TRUE(showsAt(10, 5, "*")) << screen();
+    // The mouse pointer is the terminal's cursor: it follows the real pointer.
+    xdotool(to(33, 14));
+    EXPECT_TRUE(termtest::eventually([&] { return cursor() == "1 33 14"; })) << cursor();
     // A drag paints every cell the pointer passes over.
     xdotool(to(20, 8) + " mousedown 1");
     for (int col = 21; col <= 26; col++) xdotool(to(col, 8));
