@@ -1,9 +1,10 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <new>
 
-GraphicsPlane::GraphicsPlane() {
-    for (auto &page : pages_) page.assign(WIDTH * HEIGHT, 0);
+GraphicsPlane::GraphicsPlane() : pages_(static_cast<std::uint8_t *>(std::calloc(std::size_t(PAGES) * PAGE_PIXELS, 1))) {
+    if (!pages_) throw std::bad_alloc();
 }
 
 int GraphicsPlane::setVideoMode(int mode) {
@@ -13,9 +14,9 @@ int GraphicsPlane::setVideoMode(int mode) {
 }
 
 void GraphicsPlane::clear() {
-    auto &page = pages_[draw_];
-    if (std::any_of(page.begin(), page.end(), [](std::uint8_t p) { return p != 0; })) {
-        std::fill(page.begin(), page.end(), 0);
+    std::uint8_t *first = page(draw_), *last = first + PAGE_PIXELS;
+    if (std::any_of(first, last, [](std::uint8_t p) { return p != 0; })) {
+        std::fill(first, last, 0);
         ++generation_;
     }
 }
@@ -57,7 +58,7 @@ void GraphicsPlane::displayMode(std::uint8_t ch) {
 // really changes, so redrawing the same frames does not count as a change.
 void GraphicsPlane::plot(int x, int y) {
     if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return;
-    std::uint8_t &p = pages_[draw_][y * WIDTH + x];
+    std::uint8_t &p = page(draw_)[y * WIDTH + x];
     if (p == colour_) return;
     p = static_cast<std::uint8_t>(colour_);
     ++generation_;

@@ -4,7 +4,8 @@
 // INT 18h AH = 42h.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 // The graphics library's rectangle styles: the outline only, or filled.
 inline constexpr int GFX_OUTLINE = 2, GFX_FILLED = 3;
@@ -38,7 +39,7 @@ public:
     int shownPage() const { return shown_; }
     int drawPage() const { return draw_; }
     int mode() const { return mode_; }
-    std::uint8_t pixel(int page, int x, int y) const { return pages_[page][y * WIDTH + x]; }
+    std::uint8_t pixel(int page, int x, int y) const { return pages_[page * PAGE_PIXELS + y * WIDTH + x]; }
     std::uint8_t shownPixel(int x, int y) const { return pixel(shown_, x, y); }
 
     bool hasColourHardware = true;  // false makes every mode change fail
@@ -46,8 +47,17 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
+    static constexpr int PAGE_PIXELS = WIDTH * HEIGHT;
+    struct Free {
+        void operator()(std::uint8_t *p) const { std::free(p); }
+    };
+
     void plot(int x, int y);
-    std::vector<std::uint8_t> pages_[PAGES];
+    std::uint8_t *page(int index) { return pages_.get() + index * PAGE_PIXELS; }
+    // Both pages, zero-filled by the allocator: a block this size comes
+    // straight from the system as untouched zero pages, so the half a
+    // megabyte costs memory only where something is drawn.
+    std::unique_ptr<std::uint8_t[], Free> pages_;
     int shown_ = 0, draw_ = 0, colour_ = 7, mode_ = 0;
     std::uint64_t generation_ = 0;
 };
