@@ -91,11 +91,14 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
+    // A pointer move changes no cell: one comparison of the screen then
+    // spares the search for a scroll and the cell-by-cell diff.
+    bool cellsChanged = whole || !want.samecells(shown_);
     if (whole)
         fullClear(want, size);
-    else if (auto shift = shiftedBand(want))
+    else if (auto shift = cellsChanged ? shiftedBand(want) : std::nullopt)
         scroll(want, *shift, size);
-    paintChanges(want);
+    if (cellsChanged) paintChanges(want);
     if (whole && (cursorVisible_ || !cursorKnown_)) {
         // A whole screen may reach the terminal in pieces over a slow link;
         // a cursor dancing over them would flicker. Other frames leave the

@@ -243,6 +243,8 @@ void TerminalHost::actOnSignals(Machine *machine) {
         renderer_.invalidate();
     }
     if (seen.resize) renderer_.invalidate();
+    // The window may have changed while the editor was stopped, too.
+    if (seen.resize || seen.resume || seen.suspend) tty_.measure();
     // Without a machine (the start-up probe) the next frame is drawn whole anyway.
     if (machine) render(*machine);
 }
