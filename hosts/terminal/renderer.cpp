@@ -94,11 +94,11 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !want.samecells(shown_);
-    if (whole)
-        fullClear(want, size);
-    else if (auto shift = cellsChanged ? shiftedBand(want) : std::nullopt)
-        scroll(want, *shift, size);
-    if (cellsChanged) paintChanges(want);
+    if (whole) fullClear(want, size);
+    if (auto shift = cellsChanged && !whole ? shiftedBand(want) : std::nullopt)
+        paintShifted(want, *shift, size);
+    else if (cellsChanged)
+        paintChanges(want);
     if (whole && (cursorVisible_ || !cursorKnown_)) {
         // A whole screen may reach the terminal in pieces over a slow link;
         // a cursor dancing over them would flicker. Other frames leave the
@@ -187,19 +187,46 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     return best;
 }
 
+// Moving the band goes out only where it sends fewer bytes than painting the
+// rows where they stand. In a window wider than the screen, on a terminal
+// with left and right margins, the move may also keep to the screen's
+// columns, so that the lines it brings in are filled in the screen's colours
+// and need not be painted whole. The shortest of these goes out.
+void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
+    const Painting start = painting();
+    paintChanges(want);
+    Painting best = painting();
+    for (bool withinScreen : {false, true}) {
+        if (withinScreen && !(margins_ && size.cols > COLS)) continue;
+        resume(start);
+        scroll(want, shift, size, withinScreen);
+        paintChanges(want);
+        if (out_.size() < best.out.size()) best = painting();
+    }
+    resume(best);
+}
+
 // The band moves with line feeds at its bottom margin or reverse indexes at
 // its top one, which every terminal with scroll regions knows. Terminals fill
-// the lines that come in with the pen's background; the region spans the
-// whole width of the window, so in a window as wide as the screen the pen is
-// the commonest blank of those lines (which then need not be sent), and in a
-// wider one it is reset, leaving right of the screen the terminal's own
-// colours, as everything there has since the first clear.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size) {
+// the lines that come in with the pen's background. Where the region spans
+// the screen alone (the window as wide as the screen, or the move kept to it
+// by left and right margins) the pen is the commonest blank of those lines,
+// which then need not be sent; a region wider than the screen gets the pen
+// reset, leaving right of the screen the terminal's own colours, as
+// everything there has since the first clear. While left and right margins
+// are on, CSI s sets them instead of saving the cursor; they are off again
+// before the frame ends.
+void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
     fill.kind = CellKind::Unknown;
-    if (size.cols == COLS) {
+    if (withinScreen) {
+        out_ += "\x1b[?69h\x1b[1;";
+        append(out_, COLS);
+        out_ += 's';
+    }
+    if (size.cols == COLS || withinScreen) {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
         pen(fill);
     } else if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
@@ -223,6 +250,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         std::rotate(first, end - distance, end);
     }
     out_ += "\x1b[r";
+    if (withinScreen) out_ += "\x1b[s\x1b[?69l";
     col_ = row_ = -1;
     for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
 }

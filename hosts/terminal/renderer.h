@@ -47,6 +47,9 @@ public:
     // one: a run of one glyph in one pen goes out as the glyph and a count,
     // where that is shorter and the glyph's width is one the terminal agrees
     // on.
+    // The terminal has left and right margins (DECLRMM): in a wider window
+    // rows that move keep to the screen's columns.
+    void setMargins(bool margins) { margins_ = margins; }
     void setRep(bool narrow, bool wide) {
         repNarrow_ = narrow;
         repWide_ = wide;
@@ -63,7 +66,8 @@ private:
         int top, bottom, lines;
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
-    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size);
+    void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
+    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen);
     using Changed = std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS>;
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
     void paintChanges(const TermPicture &want);
@@ -105,6 +109,7 @@ private:
     bool wideKnown_ = false;
     bool ambiguousKnown_ = false;
     bool repNarrow_ = false, repWide_ = false;
+    bool margins_ = false;
 };
 
 }  // namespace terminal

@@ -49,7 +49,8 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
         else
             error = "TEBRA_AMBIGUOUS must be narrow or wide";
     }
-    const std::pair<const char *, Settings::Feature *> features[] = {{"TEBRA_REP", &s.rep}};
+    const std::pair<const char *, Settings::Feature *> features[] = {{"TEBRA_REP", &s.rep},
+                                                                     {"TEBRA_MARGINS", &s.margins}};
     for (auto [name, feature] : features) {
         auto value = lookup(name);
         if (!value || !error.empty()) continue;

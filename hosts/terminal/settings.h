@@ -6,7 +6,8 @@
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)
 //   TEBRA_REP=0|1         whether the terminal repeats a glyph (REP)
-//                         (default: ask the terminal at start-up)
+//   TEBRA_MARGINS=0|1     whether the terminal has left and right margins
+//                         (both by default: ask the terminal at start-up)
 //   TEBRA_WHEEL_PAIRS=0|1 whether the terminal reports each wheel notch twice
 //                         (default: 1 in alacritty, known by its TERM or
 //                         ALACRITTY_WINDOW_ID, else 0)
@@ -29,7 +30,7 @@ struct Settings {
     int repeatMs = DEFAULT_REPEAT_MS;
     int escMs = 50;
     Ambiguous ambiguous = Ambiguous::Probe;
-    Feature rep = Feature::Probe;
+    Feature rep = Feature::Probe, margins = Feature::Probe;
     bool wheelPairs = false;
 };
 

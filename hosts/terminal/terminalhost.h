@@ -106,6 +106,7 @@ private:
     struct ProbeAnswers {
         bool asking = false;
         std::vector<int> cols;  // of the cursor reports, in order
+        int margins = 0;        // the state reported for left and right margins
     };
     ProbeAnswers probe_;
 };

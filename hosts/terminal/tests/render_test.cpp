@@ -488,6 +488,51 @@ TEST_F(RenderTest, AWiderWindowKeepsItsOwnColoursBesideTheScreenWhenRowsMove) {
     }
 }
 
+// Where the terminal has left and right margins, rows that move in a wider
+// window keep to the screen's columns: the lines that come in are filled in
+// the screen's colours instead of being painted whole, and the window right
+// of the screen keeps its own. A window as wide as the screen has no use for
+// them.
+TEST_F(RenderTest, MarginsKeepMovedRowsToTheScreenWhereThatIsShorter) {
+    auto line = [](int n) { return "line " + std::to_string(n) + std::string(std::size_t(n % 4), '='); };
+    const struct {
+        TerminalSize size;
+        bool margins;
+    } cases[] = {{{100, 30}, false}, {{100, 30}, true}, {{80, 25}, true}};
+    std::size_t wideWithout = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size.cols << " columns, margins " << c.margins);
+        VtermScreen screen(c.size.cols, c.size.rows);
+        renderer.invalidate();
+        renderer.setMargins(c.margins);
+        text.powerOn();
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', BLUE_REVERSE);
+            putString(0, row, line(row), BLUE_REVERSE);
+        }
+        drawOn(screen, c.size);
+        for (int row = 1; row <= 22; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ', BLUE_REVERSE);
+            putString(0, row, line(row + 1), BLUE_REVERSE);
+        }
+        std::string bytes = drawOn(screen, c.size);
+        bool kept = bytes.find("\x1b[?69h\x1b[1;80s") != std::string::npos;
+        EXPECT_EQ(kept, c.margins && c.size.cols > 80) << ::testing::PrintToString(bytes);
+        if (c.size.cols > 80 && !c.margins) wideWithout = bytes.size();
+        if (kept) {
+            EXPECT_LT(bytes.size() + 30, wideWithout);
+        }
+        for (int row = 1; row <= 22; row++)
+            EXPECT_EQ(screen.row(row, 0, 20), (line(row + 1) + std::string(20, ' ')).substr(0, 20));
+        for (int row = 0; row < c.size.rows; row++)
+            for (int col = 0; col < c.size.cols; col++) {
+                VtermScreen::Cell cell = screen.cell(col, row);
+                bool screenCell = col < 80 && row < TextScreen::ROWS;
+                EXPECT_EQ(cell.bg, screenCell ? 4 : -1) << "cell " << col << "," << row;
+            }
+    }
+}
+
 // Rows that changed without moving, and rows that moved but would cost more to
 // scroll than to paint (a short band whose new line is long), are painted.
 TEST_F(RenderTest, ChangedRowsThatDidNotMoveArePaintedInPlace) {
