@@ -6,8 +6,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "hosts/terminal/gfxcells.h"
@@ -34,12 +36,18 @@ struct TermCell {
 
     std::string_view text() const;
     void setText(std::string_view utf8);
-    bool operator==(const TermCell &) const = default;
+    // Every frame compares the whole screen with what the terminal shows, so
+    // a cell compares as its bytes (the glyph is NUL-padded, and no byte of
+    // the cell is padding), not field by field.
+    bool operator==(const TermCell &other) const { return std::memcmp(this, &other, sizeof other) == 0; }
 };
+static_assert(std::has_unique_object_representations_v<TermCell>);
 
 struct TermPicture {
     static constexpr int COLS = TextScreen::COLS, ROWS = TextScreen::ROWS;
     std::array<std::array<TermCell, COLS>, ROWS> cells{};
+    // All the cells at once, as one block of bytes.
+    bool samecells(const TermPicture &other) const { return std::memcmp(&cells, &other.cells, sizeof cells) == 0; }
     // The terminal's cursor: the console cursor, or the mouse pointer.
     bool cursorShown = false;
     int cursorCol = 0, cursorRow = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 
@@ -105,11 +106,14 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
+    // A pointer move changes no cell: one comparison of the screen then
+    // spares the search for a scroll and the cell-by-cell diff.
+    bool cellsChanged = whole || !want.samecells(shown_);
     if (whole)
         fullClear(want, size);
-    else if (auto shift = shiftedBand(want))
+    else if (auto shift = cellsChanged ? shiftedBand(want) : std::nullopt)
         scroll(want, *shift, size);
-    paintChanges(want);
+    if (cellsChanged) paintChanges(want);
     if (whole && (cursorVisible_ || !cursorKnown_)) {
         // A whole screen may reach the terminal in pieces over a slow link;
         // a cursor dancing over them would flicker. Other frames leave the
@@ -301,10 +305,10 @@ bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &change
     return false;
 }
 
-void Renderer::paintInReadingOrder(const TermPicture &want, const Changed &changed) {
+void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++)
         for (int c = 0; c < COLS; c++)
-            if (changed[row][c]) paintChanged(want, c, row);
+            if (left[row][c]) paintChanged(want, left[row], c, row);
 }
 
 // The pen in hand first, then the pen of the first cell left, until no
@@ -312,10 +316,7 @@ void Renderer::paintInReadingOrder(const TermPicture &want, const Changed &chang
 void Renderer::paintByPen(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = 0; c < COLS; c++) {
-            if (left[row][c] && want.cells[row][c].kind == CellKind::WideRight) {
-                left[row][c] = false;
-                paintChanged(want, c, row);
-            }
+            if (left[row][c] && want.cells[row][c].kind == CellKind::WideRight) paintChanged(want, left[row], c, row);
         }
     }
     for (;;) {
@@ -333,19 +334,51 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
         const TermCell pen = *next;
         for (int row = 0; row < ROWS; row++) {
             for (int c = 0; c < COLS; c++) {
-                if (!left[row][c] || !samepen(want.cells[row][c], pen)) continue;
-                left[row][c] = false;
-                paintChanged(want, c, row);
+                if (left[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left[row], c, row);
             }
         }
     }
 }
 
-void Renderer::paintChanged(const TermPicture &want, int col, int row) {
-    const TermCell &cell = want.cells[row][col];
-    shown_.cells[row][col] = cell;
-    if (cell.kind == CellKind::WideRight) return;  // drawn with its left half
-    paintCell(cell, col, row);
+// Paints the changed cell at `col` and takes it off what is `left` to paint
+// in its row, with the cells after it that a repeat count paints too: the
+// same glyph in the same pen, up to the last of them still to paint (those
+// between already show it and are sent again as they are).
+void Renderer::paintChanged(const TermPicture &want, std::array<bool, COLS> &left, int col, int row) {
+    const Row &w = want.cells[row];
+    Row &s = shown_.cells[row];
+    s[col] = w[col];
+    left[col] = false;
+    if (w[col].kind == CellKind::WideRight) return;  // drawn with its left half
+    paintCell(w[col], col, row);
+    const int width = repeatable(w[col]);
+    if (width == 0) return;
+    auto first = w.begin() + col;
+    int end = col + width;
+    for (int next = end; next + width <= COLS && std::equal(first, first + width, w.begin() + next); next += width)
+        if (left[next]) end = next + width;
+    const int repeats = (end - col) / width - 1;
+    const std::string rep = "\x1b[" + std::to_string(repeats) + "b";
+    if (rep.size() >= std::size_t(repeats) * w[col].text().size()) return;
+    out_ += rep;
+    std::copy(first, w.begin() + end, s.begin() + col);
+    std::fill(left.begin() + col, left.begin() + end, false);
+    // As after the glyph alone: autowrap is off.
+    if (end < COLS || width_ > COLS)
+        col_ = end;
+    else
+        col_ = width == 1 ? COLS - 1 : -1;
+}
+
+// How many columns a cell's glyph takes where the terminal would repeat it
+// as it draws it, or 0: one character of a width the terminal agrees with.
+int Renderer::repeatable(const TermCell &cell) const {
+    auto decoded = utf8::decodefirst(cell.text());
+    if (!decoded || decoded->length != cell.text().size()) return 0;
+    if (cell.kind == CellKind::Narrow)
+        return repNarrow_ && (ambiguousKnown_ || narrowglyph(cell.text()) == cell.text()) ? 1 : 0;
+    if (cell.kind == CellKind::WideLeft) return repWide_ && wideKnown_ && alwayswide(cell.text()) ? 2 : 0;
+    return 0;
 }
 
 bool Renderer::samepen(const TermCell &a, const TermCell &b) {

@@ -20,6 +20,9 @@ std::atomic<int> hangupSignal{0};
 // last decides, so each is recorded with its place in the order of arrival.
 std::atomic<unsigned> arrivals{0}, suspendAt{0}, resumeAt{0};
 std::atomic<bool> resizeSeen{false};
+// Set after each wake-up byte is written: the loop looks at its signals at
+// every idle point, and only then need the pipe be emptied.
+std::atomic<bool> pending{false};
 unsigned suspendTaken = 0, resumeTaken = 0;
 void (*crashHook)(int) = nullptr;
 
@@ -54,6 +57,7 @@ void wake() {
     int saved = errno;
     char b = 0;
     [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &b, 1);
+    pending = true;
     errno = saved;
 }
 
@@ -122,8 +126,10 @@ void install(void (*onCrash)(int)) {
 int wakefd() { return pipeFds[0]; }
 
 SignalsSeen take() {
-    char buf[64];
-    while (::read(pipeFds[0], buf, sizeof buf) > 0) {}
+    if (pending.exchange(false)) {
+        char buf[64];
+        while (::read(pipeFds[0], buf, sizeof buf) > 0) {}
+    }
     SignalsSeen seen;
     seen.hangup = hangupSignal.load();
     unsigned suspend = suspendAt.load(), resume = resumeAt.load();

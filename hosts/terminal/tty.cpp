@@ -71,6 +71,7 @@ void Tty::enterFullScreen(bool mouse) {
     emergency.length = leave.size();
     emergency.armed = 1;
     fullScreen_ = true;
+    measure();
     setModes(ALTERNATE);
 }
 
@@ -111,10 +112,12 @@ void Tty::leaveFullScreen() {
     fullScreen_ = false;
 }
 
-TerminalSize Tty::size() const {
+void Tty::measure() {
     winsize ws{};
-    if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return TerminalSize{};
-    return TerminalSize{ws.ws_col, ws.ws_row};
+    if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        size_ = TerminalSize{};
+    else
+        size_ = TerminalSize{ws.ws_col, ws.ws_row};
 }
 
 void Tty::write(std::string_view bytes) {

@@ -35,7 +35,10 @@ public:
     void reassert();
     bool fullScreen() const { return fullScreen_; }
 
-    TerminalSize size() const;
+    // The window's size as last measured: on entering full screen, and
+    // whenever measure() is called (after SIGWINCH or a continue).
+    TerminalSize size() const { return size_; }
+    void measure();
     int in() const { return in_; }
     // All of it, retried over interruptions; a terminal that has gone away
     // takes nothing more. UTF-8, converted to the terminal's codeset.
@@ -57,6 +60,7 @@ private:
     int in_, out_, err_;
     bool fullScreen_ = false;
     bool mouse_ = false;
+    TerminalSize size_;
     termios saved_{};
     TerminalCodeset codeset_;
 };
