@@ -698,10 +698,11 @@ TEST_F(RenderTest, RepeatCountsShowWhatTheGlyphsWouldShow) {
         for (int row = 0; row < TextScreen::ROWS; row++)
             for (int col = 0; col < TextScreen::COLS; col++) {
                 VtermScreen::Cell a = vt.cell(col, row), b = plainScreen.cell(col, row);
-                // A cell erased and a cell given a space look alike.
+                // A cell erased and a cell given a space look alike, in any
+                // foreground.
                 for (VtermScreen::Cell *cell : {&a, &b})
                     if (cell->text.empty() && cell->width == 1) cell->text = " ";
-                ASSERT_TRUE(a.text == b.text && a.fg == b.fg && a.bg == b.bg) << col << ", " << row;
+                ASSERT_TRUE(a.text == b.text && (a.fg == b.fg || a.text == " ") && a.bg == b.bg) << col << ", " << row;
             }
     }
     EXPECT_LT(repeated, unrepeated);
