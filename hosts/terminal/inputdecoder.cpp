@@ -17,7 +17,7 @@ constexpr std::size_t CSI_LIMIT = 32;
 struct CsiParams {
     char prefix = 0;  // a private marker such as '<' or '?'
     std::vector<int> numbers;
-    bool intermediates = false;
+    char intermediate = 0;  // the last one, if any
 };
 
 CsiParams parsecsi(std::string_view seq) {
@@ -37,7 +37,7 @@ CsiParams parsecsi(std::string_view seq) {
             value = 0;
             any = false;
         } else if (c >= 0x20 && c <= 0x2F) {
-            p.intermediates = true;
+            p.intermediate = c;
         }
     }
     if (any || !p.numbers.empty()) p.numbers.push_back(value);
@@ -143,7 +143,11 @@ void InputDecoder::finishCsi(std::uint8_t final) {
         return;
     }
     CsiParams p = parsecsi(seq_);
-    if (p.intermediates) return;
+    if (p.prefix == '?' && p.intermediate == '$' && final == 'y') {
+        if (p.numbers.size() == 2) emit(ModeReport{p.numbers[0], p.numbers[1]});
+        return;
+    }
+    if (p.intermediate) return;
     if (p.prefix == '<') {
         if ((final == 'M' || final == 'm') && p.numbers.size() == 3)
             mouse(p.numbers[0], p.numbers[1] - 1, p.numbers[2] - 1, final == 'm');

@@ -7,8 +7,8 @@
 //
 // What the terminal sends is read in the xterm conventions: CSI and SS3 keys
 // (any modifier parameters ignored), SGR mouse reports (mode 1006) and the
-// older X10 form for terminals without it, cursor position reports, bracketed
-// paste, and UTF-8 text. Sequences that mean nothing to the editor (function
+// older X10 form for terminals without it, cursor position reports and private mode
+// reports, bracketed paste, and UTF-8 text. Sequences that mean nothing to the editor (function
 // keys, focus reports, string replies) are swallowed whole, so their bytes
 // never reach the editor as typed keys.
 //
@@ -68,13 +68,20 @@ struct CursorReport {
     bool operator==(const CursorReport &) const = default;
 };
 
+// The answer to a request for the state of a private mode (DECRQM): 0 the
+// mode is not known, 1 set, 2 reset, 3 always set, 4 always reset.
+struct ModeReport {
+    int mode, value;
+    bool operator==(const ModeReport &) const = default;
+};
+
 // Typed or pasted text that Shift-JIS cannot hold (or malformed UTF-8): the
 // bell rings instead.
 struct Unconvertible {
     bool operator==(const Unconvertible &) const = default;
 };
 
-using InputEvent = std::variant<KeyBytes, EditKeyPress, MouseReport, Paste, CursorReport, Unconvertible>;
+using InputEvent = std::variant<KeyBytes, EditKeyPress, MouseReport, Paste, CursorReport, ModeReport, Unconvertible>;
 
 class InputDecoder {
 public:

@@ -40,6 +40,17 @@ public:
     // glyphs every width table agrees on are then sent alone, the cursor
     // known to be past them.
     void setWideKnown(bool known) { wideKnown_ = known; }
+    // The terminal was seen (or said) to draw ambiguous-width glyphs one
+    // column wide, as the picture has them where it uses them.
+    void setAmbiguousKnown(bool known) { ambiguousKnown_ = known; }
+    // The terminal repeats the glyph before it (REP), a narrow one, a wide
+    // one: a run of one glyph in one pen goes out as the glyph and a count,
+    // where that is shorter and the glyph's width is one the terminal agrees
+    // on.
+    void setRep(bool narrow, bool wide) {
+        repNarrow_ = narrow;
+        repWide_ = wide;
+    }
 
     // The bytes that bring the terminal from what it shows to `want`.
     std::string frame(const TermPicture &want, TerminalSize size);
@@ -57,10 +68,12 @@ private:
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
     void paintChanges(const TermPicture &want);
     static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
-    void paintInReadingOrder(const TermPicture &want, const Changed &changed);
+    void paintInReadingOrder(const TermPicture &want, Changed left);
     void paintByPen(const TermPicture &want, Changed left);
-    void paintChanged(const TermPicture &want, int col, int row);
+    void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     static bool samepen(const TermCell &a, const TermCell &b);
+    bool inpen(const TermCell &cell) const;
+    bool blankfits(const TermCell &cell) const;
     // What painting changes, kept to try another order from the same start.
     struct Painting {
         std::string out;
@@ -70,6 +83,7 @@ private:
     Painting painting() const;
     void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
+    int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
     std::optional<std::string> resent(int from, int to, int row) const;
     void pen(const TermCell &cell);
@@ -91,6 +105,8 @@ private:
     bool cursorVisible_ = true;
     bool cursorKnown_ = false;
     bool wideKnown_ = false;
+    bool ambiguousKnown_ = false;
+    bool repNarrow_ = false, repWide_ = false;
 };
 
 }  // namespace terminal

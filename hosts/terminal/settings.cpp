@@ -49,6 +49,15 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
         else
             error = "TEBRA_AMBIGUOUS must be narrow or wide";
     }
+    const std::pair<const char *, Settings::Feature *> features[] = {{"TEBRA_REP", &s.rep}};
+    for (auto [name, feature] : features) {
+        auto value = lookup(name);
+        if (!value || !error.empty()) continue;
+        if (*value == "0" || *value == "1")
+            *feature = *value == "1" ? Settings::Feature::On : Settings::Feature::Off;
+        else
+            error = std::string(name) + " must be 0 or 1";
+    }
     if (auto pairs = lookup("TEBRA_WHEEL_PAIRS"); pairs && error.empty()) {
         if (*pairs == "0" || *pairs == "1")
             s.wheelPairs = *pairs == "1";

@@ -5,6 +5,8 @@
 //   TEBRA_ESC_MS=N        how long a lone Esc waits for a sequence to follow (default 50)
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)
+//   TEBRA_REP=0|1         whether the terminal repeats a glyph (REP)
+//                         (default: ask the terminal at start-up)
 //   TEBRA_WHEEL_PAIRS=0|1 whether the terminal reports each wheel notch twice
 //                         (default: 1 in alacritty, known by its TERM or
 //                         ALACRITTY_WINDOW_ID, else 0)
@@ -19,12 +21,15 @@ namespace terminal {
 
 struct Settings {
     enum class Ambiguous { Probe, Narrow, Wide };
+    // A feature of the terminal: asked at start-up, or given.
+    enum class Feature { Probe, Off, On };
 
     bool mouse = true;
     int waitMs = 25;
     int repeatMs = DEFAULT_REPEAT_MS;
     int escMs = 50;
     Ambiguous ambiguous = Ambiguous::Probe;
+    Feature rep = Feature::Probe;
     bool wheelPairs = false;
 };
 

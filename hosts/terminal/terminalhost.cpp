@@ -16,14 +16,23 @@ namespace terminal {
 
 namespace {
 
-// An answer to the width probe takes a round trip; over a slow link it may
-// not come at all.
+// The answers to the start-up probe take a round trip; over a slow link they
+// may not come at all.
 constexpr int PROBE_MS = 300;
 constexpr std::size_t RECENT_LIMIT = 4096;
-// ○: ambiguous in width. After it the cursor is in column 2 where the
-// terminal draws such glyphs narrow, in column 3 where wide. Then ＝, full
-// width: two columns further where the terminal draws such glyphs wide.
-constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n";
+// What the terminal is asked at start-up, in one round trip, each answer a
+// cursor position report but one:
+// - ○, ambiguous in width: the cursor is then in column 2 where the terminal
+//   draws such glyphs narrow, in column 3 where wide;
+// - ＝, full width: two columns further where the terminal draws such glyphs
+//   wide;
+// - a half-width ｱ, then ＝, each with a request to repeat it twice: three
+//   times its width further where the terminal repeats it, once where it
+//   ignores the request (tmux repeats only ASCII, libvterm a wide glyph fewer
+//   times than asked).
+constexpr std::string_view PROBE =
+    "\x1b[1;1H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n\xef\xbd\xb1\x1b[2b\x1b[6n\xef\xbc\x9d\x1b[2b\x1b[6n";
+constexpr std::size_t PROBE_REPORTS = 4;
 
 int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
@@ -143,18 +152,30 @@ void TerminalHost::enterFullScreen() {
     if (!refusal_.empty()) throw NoTerminalEnd{refusal_};
     started_ = true;
     tty_.enterFullScreen(settings_.mouse);
-    if (settings_.ambiguous == Settings::Ambiguous::Probe) probeAmbiguousWidth();
+    using Feature = Settings::Feature;
+    if (settings_.ambiguous == Settings::Ambiguous::Probe || settings_.rep == Feature::Probe)
+        probeTerminal();
+    else
+        renderer_.setAmbiguousKnown(true);
+    if (settings_.rep != Feature::Probe) renderer_.setRep(settings_.rep == Feature::On, settings_.rep == Feature::On);
     renderer_.invalidate();
 }
 
-void TerminalHost::probeAmbiguousWidth() {
-    probeCol_ = wideProbeCol_ = 0;
+// Whatever the probe printed goes with the full clear of the first frame.
+void TerminalHost::probeTerminal() {
+    probe_ = ProbeAnswers{};
+    probe_.asking = true;
     tty_.write(PROBE);
     const auto start = Clock::now();
-    while (wideProbeCol_ == 0 && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
-    composer_.setAmbiguous(probeCol_ == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
-    renderer_.setWideKnown(probeCol_ > 0 && wideProbeCol_ == probeCol_ + 2);
-    probeCol_ = wideProbeCol_ = -1;
+    while (probe_.cols.size() < PROBE_REPORTS && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
+    probe_.asking = false;
+    const std::vector<int> &cols = probe_.cols;
+    if (settings_.ambiguous == Settings::Ambiguous::Probe)
+        composer_.setAmbiguous(!cols.empty() && cols[0] == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
+    renderer_.setAmbiguousKnown(!cols.empty() || settings_.ambiguous != Settings::Ambiguous::Probe);
+    renderer_.setWideKnown(cols.size() >= 2 && cols[0] > 0 && cols[1] == cols[0] + 2);
+    bool answered = cols.size() == PROBE_REPORTS;
+    renderer_.setRep(answered && cols[2] == cols[1] + 3, answered && cols[3] == cols[2] + 3 * (cols[1] - cols[0]));
 }
 
 void TerminalHost::render(Machine &machine) {
@@ -190,10 +211,7 @@ void TerminalHost::readInput() {
 void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *report = std::get_if<CursorReport>(&e)) {
-            if (probeCol_ == 0)
-                probeCol_ = report->col;
-            else if (wideProbeCol_ == 0)
-                wideProbeCol_ = report->col;
+            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
         } else if (std::holds_alternative<Unconvertible>(e)) {
             bell();
         } else if (auto *m = std::get_if<MouseReport>(&e);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/main.h"
 #include "hosts/terminal/consoletext.h"
@@ -70,7 +71,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void enterFullScreen();
-    void probeAmbiguousWidth();
+    void probeTerminal();
     void render(Machine &machine);
     // Waits up to `timeoutMs` (-1: no limit) for input or a signal and takes
     // in what came.
@@ -101,7 +102,12 @@ private:
     std::string recentConsole_;  // console bytes since the last idle point
     std::deque<InputEvent> queue_;
     Clock::time_point quietSince_ = Clock::now();
-    int probeCol_ = 0, wideProbeCol_ = 0;
+    // The answers to the start-up probe while it waits for them.
+    struct ProbeAnswers {
+        bool asking = false;
+        std::vector<int> cols;  // of the cursor reports, in order
+    };
+    ProbeAnswers probe_;
 };
 
 }  // namespace terminal

@@ -76,11 +76,13 @@ TEST(Settings, DefaultsAndEachSetting) {
     EXPECT_EQ(s.repeatMs, 50);
     EXPECT_EQ(s.escMs, 50);
     EXPECT_EQ(s.ambiguous, Settings::Ambiguous::Probe);
+    EXPECT_EQ(s.rep, Settings::Feature::Probe);
     s = settingsOf({{"TEBRA_MOUSE", "0"},
                     {"TEBRA_WAIT_MS", "0"},
                     {"TEBRA_REPEAT_MS", "120"},
                     {"TEBRA_ESC_MS", "10"},
-                    {"TEBRA_AMBIGUOUS", "wide"}},
+                    {"TEBRA_AMBIGUOUS", "wide"},
+                    {"TEBRA_REP", "0"}},
                    error);
     EXPECT_EQ(error, "");
     EXPECT_FALSE(s.mouse);
@@ -88,13 +90,16 @@ TEST(Settings, DefaultsAndEachSetting) {
     EXPECT_EQ(s.repeatMs, 120);
     EXPECT_EQ(s.escMs, 10);
     EXPECT_EQ(s.ambiguous, Settings::Ambiguous::Wide);
+    EXPECT_EQ(s.rep, Settings::Feature::Off);
+    EXPECT_EQ(settingsOf({{"TEBRA_REP", "1"}}, error).rep, Settings::Feature::On);
 }
 
 TEST(Settings, ValuesThatMeanNothingAreNamed) {
-    const std::pair<const char *, const char *> bad[] = {
-        {"TEBRA_MOUSE", "no"},       {"TEBRA_WAIT_MS", "fast"},   {"TEBRA_WAIT_MS", "-1"},
-        {"TEBRA_REPEAT_MS", "50ms"}, {"TEBRA_REPEAT_MS", "0"},    {"TEBRA_REPEAT_MS", "10001"},
-        {"TEBRA_ESC_MS", "99999"},   {"TEBRA_AMBIGUOUS", "auto"}, {"TEBRA_WHEEL_PAIRS", "yes"}};
+    const std::pair<const char *, const char *> bad[] = {{"TEBRA_MOUSE", "no"},        {"TEBRA_WAIT_MS", "fast"},
+                                                         {"TEBRA_WAIT_MS", "-1"},      {"TEBRA_REPEAT_MS", "50ms"},
+                                                         {"TEBRA_REPEAT_MS", "0"},     {"TEBRA_REPEAT_MS", "10001"},
+                                                         {"TEBRA_ESC_MS", "99999"},    {"TEBRA_AMBIGUOUS", "auto"},
+                                                         {"TEBRA_WHEEL_PAIRS", "yes"}, {"TEBRA_REP", "on"}};
     for (auto [name, value] : bad) {
         std::string error;
         settingsOf({{name, value}}, error);

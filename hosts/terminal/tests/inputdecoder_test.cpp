@@ -23,6 +23,7 @@ std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
         }
         void operator()(const Paste &p) { os << "Paste(" << p.sjis.size() << " bytes)"; }
         void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
+        void operator()(const ModeReport &m) { os << "DECRPM(" << m.mode << "," << m.value << ")"; }
         void operator()(const Unconvertible &) { os << "Bell"; }
     };
     std::visit(Print{os}, e);
@@ -95,6 +96,10 @@ const std::vector<Case> &sequences() {
         {"X10 left press", "\x1b[M !!", {mouse(MA::Press, 0, 0, 0)}},
         {"X10 release", "\x1b[M#*+", {mouse(MA::Release, ANY, 9, 10)}},
         {"cursor position report", "\x1b[12;40R", {CursorReport{12, 40}}},
+        {"private mode report, supported", "\x1b[?69;2$y", {ModeReport{69, 2}}},
+        {"private mode report, not known", "\x1b[?69;0$y", {ModeReport{69, 0}}},
+        {"ANSI mode report means nothing", "\x1b[4;2$y", {}},
+        {"private mode report without its value means nothing", "\x1b[?69$y", {}},
         {"hiragana", "あ", {key("\x82\xa0")}},
         {"kanji", "漢", {key("\x8a\xbf")}},
         {"NEC row 13", "①", {key("\x87\x40")}},
@@ -357,6 +362,12 @@ private:
                 out.push_back(mouse(MA::Drag, button - 1, col - 1, line - 1));
             else if (ev == TERMKEY_MOUSE_RELEASE)
                 out.push_back(mouse(MA::Release, button - 1, col - 1, line - 1));
+            break;
+        }
+        case TERMKEY_TYPE_MODEREPORT: {
+            int initial, mode, value;
+            termkey_interpret_modereport(tk_, &k, &initial, &mode, &value);
+            if (initial == '?') out.push_back(ModeReport{mode, value});
             break;
         }
         case TERMKEY_TYPE_POSITION: {

@@ -380,6 +380,39 @@ TEST_F(RenderTest, TheCursorIsKnownAfterTheLastColumn) {
     }
 }
 
+// A blank's foreground shows only as the colour of a cursor over it, so a
+// blank is sent again to move right, or painted, in whatever foreground the
+// pen holds, unless that is the blank's background, which would hide the
+// cursor there.
+TEST_F(RenderTest, BlanksTakeAnyForegroundButTheirBackground) {
+    const std::uint8_t BLACK = ATTR_VISIBLE;  // black on black
+    const struct {
+        std::uint8_t attr;  // of the cell drawn before the move
+        const char *bytes;
+    } cases[] = {
+        {RED, " "},         // a red pen sends the white-on-black blank again
+        {BLACK, "\x1b[C"},  // a black one would hide the cursor there: a move
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.attr));
+        text.powerOn();
+        renderer.invalidate();
+        draw();
+        put(20, 5, '*', c.attr);
+        cursorShown = true;
+        cursorCol = 21;
+        cursorRow = 5;
+        draw();
+        cursorCol = 22;
+        std::string bytes = draw();
+        EXPECT_EQ(bytes.substr(0, std::string(c.bytes).size()), c.bytes) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorCol(), 22);
+        EXPECT_NE(vt.cell(21, 5).fg, vt.cell(21, 5).bg) << "a cursor there stays visible";
+        EXPECT_EQ(vt.cell(21, 5).bg, 0);
+        cursorShown = false;
+    }
+}
+
 // A first frame clears in the colours most of its blank cells have and
 // sends only the rest: a blank screen costs a clear, not 2000 spaces.
 TEST_F(RenderTest, AClearedScreenLeavesItsBlankCellsUnsent) {
@@ -533,6 +566,146 @@ TEST_F(RenderTest, DoubleByteGlyphsOfKnownWidthAreSentAlone) {
         draw();
         expectShowsText();
     }
+}
+
+// Where the terminal repeats glyphs, a run of one glyph in one pen is the
+// glyph and a count, when that is shorter: never across a change of colour,
+// never for a glyph whose width the terminal may see otherwise (an ambiguous
+// one before the terminal was seen to draw them narrow, a double-byte glyph
+// whose width terminals disagree on or that was not seen to be wide), and
+// never where the terminal does not repeat.
+TEST_F(RenderTest, RunsOfOneGlyphAreSentAsTheGlyphAndACount) {
+    const std::string rule = "\xe2\x96\x81";  // ▁, code 80h
+    struct Terminal {
+        bool repNarrow, repWide, ambiguousKnown, wideKnown;
+    };
+    const Terminal repeats{true, true, true, false}, repeatsWide{true, true, true, true};
+    auto letters = [this] { putString(5, 3, std::string(30, 'x')); };
+    auto rules = [this] {
+        for (int col = 1; col < 76; col++) put(col, 22, 0x80);
+    };
+    auto pairs = [this](std::uint8_t lead, std::uint8_t trail) {
+        return [this, lead, trail] {
+            for (int col = 10; col < 30; col += 2) putPair(col, 5, lead, trail);
+        };
+    };
+    const struct {
+        const char *what;
+        Terminal terminal;
+        std::function<void()> paint;
+        std::vector<std::string> sent, unsent;
+        // libvterm repeats a wide glyph fewer times than asked (the start-up
+        // probe keeps such terminals from being sent any count).
+        bool libvtermShows = true;
+    } cases[] = {
+        {"letters", repeats, letters, {"x\x1b[29b"}, {}},
+        {"letters, no repeating", {false, false, true, true}, letters, {std::string(30, 'x')}, {"b"}},
+        {"too short to gain", repeats, [this] { putString(5, 3, "xxxx"); }, {"xxxx"}, {"b"}},
+        {"a change of colour ends the run",
+         repeats,
+         [this] {
+             putString(5, 3, std::string(10, 'x'), RED);
+             putString(15, 3, std::string(12, 'x'));
+         },
+         {"x\x1b[9b", "x\x1b[11b"},
+         {}},
+        {"to the last column", repeats, [this] { putString(60, 3, std::string(20, '=')); }, {"=\x1b[19b"}, {}},
+        {"an ambiguous glyph seen narrow", repeats, rules, {rule + "\x1b[74b"}, {}},
+        {"an ambiguous glyph of unknown width", {true, true, false, true}, rules, {rule + rule + rule}, {"b"}},
+        {"kanji seen wide", repeatsWide, pairs(0x88, 0x9F), {"\xe4\xba\x9c\x1b[9b"}, {}, false},
+        {"kanji where only narrow glyphs repeat",
+         {true, false, true, true},
+         pairs(0x88, 0x9F),
+         {"\xe4\xba\x9c\xe4\xba\x9c"},
+         {"b"}},
+        {"kanji of unknown width", repeats, pairs(0x88, 0x9F), {"\xe4\xba\x9c"}, {"b"}},
+        {"Greek, of disputed width", repeatsWide, pairs(0x83, 0xBF), {"\xce\xb1"}, {"b"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        text.powerOn();
+        VtermScreen screen;
+        renderer.invalidate();
+        renderer.setRep(c.terminal.repNarrow, c.terminal.repWide);
+        renderer.setAmbiguousKnown(c.terminal.ambiguousKnown);
+        renderer.setWideKnown(c.terminal.wideKnown);
+        drawOn(screen, {});
+        c.paint();
+        std::string bytes = drawOn(screen, {});
+        for (const std::string &part : c.sent)
+            EXPECT_NE(bytes.find(part), std::string::npos) << part << " in " << ::testing::PrintToString(bytes);
+        for (const std::string &part : c.unsent)
+            EXPECT_EQ(std::regex_search(bytes, std::regex("\x1b\\[[0-9]*" + part)), false)
+                << part << " in " << ::testing::PrintToString(bytes);
+        if (!c.libvtermShows) continue;
+        ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+        Composer fresh;
+        const TermPicture &picture = fresh.compose(view);
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < TextScreen::COLS; col++) {
+                const TermCell &want = picture.cells[std::size_t(row)][std::size_t(col)];
+                if (want.kind == CellKind::WideRight) continue;
+                VtermScreen::Cell got = screen.cell(col, row);
+                ASSERT_EQ(got.text.empty() ? " " : got.text, std::string(want.text())) << col << ", " << row;
+                ASSERT_EQ(got.fg, want.fg) << col << ", " << row;
+            }
+        }
+    }
+}
+
+// A run that takes in cells already showing its glyph sends them again
+// inside the count instead of stepping over them.
+TEST_F(RenderTest, ARunOfOneGlyphTakesInTheUnchangedCellsBetween) {
+    renderer.setRep(true, true);
+    renderer.setAmbiguousKnown(true);
+    for (int col = 0; col < 40; col += 4) put(col, 8, '#');
+    draw();
+    putString(0, 8, std::string(40, '#'));
+    std::string bytes = draw();
+    EXPECT_NE(bytes.find("#\x1b[38b"), std::string::npos) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(vt.row(8, 0, 41), std::string(40, '#') + " ");
+}
+
+// Frame after frame of random runs of a few glyphs and colours: what a
+// terminal that repeats shows from the counts is what one that does not shows
+// from the glyphs, cell by cell, and the counts cost fewer bytes in all.
+TEST_F(RenderTest, RepeatCountsShowWhatTheGlyphsWouldShow) {
+    renderer.setRep(true, true);
+    renderer.setAmbiguousKnown(true);
+    Renderer plain;
+    VtermScreen plainScreen;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const std::uint8_t codes[] = {'x', ' ', '=', 0x80, 0x95};
+    const std::uint8_t attrs[] = {WHITE, RED, BLUE_REVERSE};
+    std::size_t repeated = 0, unrepeated = 0;
+    for (int frame = 0; frame < 40; frame++) {
+        SCOPED_TRACE(frame);
+        for (int run = 0; run < 30; run++) {
+            int row = int(next(TextScreen::ROWS)), col = int(next(TextScreen::COLS));
+            int length = int(next(30)) + 1;
+            std::uint8_t code = codes[next(std::size(codes))], attr = attrs[next(std::size(attrs))];
+            for (int c = col; c < std::min(col + length, TextScreen::COLS); c++) put(c, row, code, attr);
+        }
+        repeated += draw().size();
+        ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+        std::string bytes = plain.frame(composer.compose(view), {});
+        unrepeated += bytes.size();
+        plainScreen.feed(bytes);
+        for (int row = 0; row < TextScreen::ROWS; row++)
+            for (int col = 0; col < TextScreen::COLS; col++) {
+                VtermScreen::Cell a = vt.cell(col, row), b = plainScreen.cell(col, row);
+                // A cell erased and a cell given a space look alike, in any
+                // foreground.
+                for (VtermScreen::Cell *cell : {&a, &b})
+                    if (cell->text.empty() && cell->width == 1) cell->text = " ";
+                ASSERT_TRUE(a.text == b.text && (a.fg == b.fg || a.text == " ") && a.bg == b.bg) << col << ", " << row;
+            }
+    }
+    EXPECT_LT(repeated, unrepeated);
 }
 
 // The composer works out again only the rows whose inputs changed: after each

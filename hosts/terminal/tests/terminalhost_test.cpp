@@ -48,6 +48,7 @@ protected:
         t.c_oflag |= OPOST | ONLCR;
         ::tcsetattr(slave, TCSANOW, &t);
         settings.ambiguous = Settings::Ambiguous::Narrow;
+        settings.rep = Settings::Feature::Off;
         settings.waitMs = 1;
         settings.repeatMs = 10;
     }
@@ -640,6 +641,47 @@ TEST_F(HostOnPty, TheWidthProbeAnswerTellsWhetherKanjiAreSentAlone) {
         VtermScreen vt;
         vt.feed(bytes);
         EXPECT_EQ(vt.cell(0, 0).text, "\xe4\xba\x9c");
+    }
+}
+
+// The probe's ｱ and ＝ each asked to be repeated twice: a run of one
+// glyph is sent as a count only where the cursor then stood three times its
+// width further, or where the setting says so; a run of kanji only where the
+// ＝ was repeated so too (libvterm repeats it once, tmux not at all).
+TEST_F(HostOnPty, TheProbeAnswerTellsWhetherRunsAreSentAsCounts) {
+    const struct {
+        const char *answers;
+        Settings::Feature setting;
+        bool letters, kanji;  // sent as counts
+    } cases[] = {
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;7R\x1b[1;13R", Settings::Feature::Probe, true, true},
+        {"\x1b[1;3R\x1b[1;5R\x1b[1;8R\x1b[1;14R", Settings::Feature::Probe, true, true},  // ambiguous wide
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;7R\x1b[1;11R", Settings::Feature::Probe, true, false},
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;7R\x1b[1;9R", Settings::Feature::Probe, true, false},
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;5R\x1b[1;7R", Settings::Feature::Probe, false, false},
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;7R", Settings::Feature::Probe, false, false},
+        {"", Settings::Feature::Probe, false, false},
+        {"\x1b[1;2R\x1b[1;4R\x1b[1;7R\x1b[1;13R", Settings::Feature::Off, false, false},
+        {"\x1b[1;2R\x1b[1;4R", Settings::Feature::On, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.answers)) + " setting " + std::to_string(int(c.setting)));
+        TearDown();
+        SetUp();
+        settings.rep = c.setting;
+        settings.ambiguous = Settings::Ambiguous::Probe;  // for the width of the kanji
+        start();
+        type(c.answers);
+        std::string kanji;
+        for (int i = 0; i < 10; i++) kanji += "\x88\x9f";  // 亜
+        machine->consoleWrite("\x1b[2J" + std::string(30, 'x') + "\x1b[3;1H" + kanji);
+        host->wait(*machine, 0);
+        std::string bytes = sent();
+        EXPECT_EQ(bytes.find("x\x1b[29b") != std::string::npos, c.letters) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(bytes.find("\xe4\xba\x9c\x1b[9b") != std::string::npos, c.kanji) << ::testing::PrintToString(bytes);
+        VtermScreen vt;
+        vt.feed(bytes);
+        EXPECT_EQ(vt.row(0, 0, 31), std::string(30, 'x') + " ");
     }
 }
 
