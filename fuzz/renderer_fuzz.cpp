@@ -75,6 +75,9 @@ void expectshown(const TermPicture &want, const terminal::termtest::VtermScreen 
             FUZZ_CHECK(shown.bg == cell.bg, "cell %d,%d background %d, not %d", col, row, shown.bg, cell.bg);
             FUZZ_CHECK(text == " " || shown.fg == cell.fg, "cell %d,%d colour %d, not %d", col, row, shown.fg, cell.fg);
             FUZZ_CHECK(shown.underline == cell.underline, "cell %d,%d underline %d", col, row, shown.underline);
+            // A cursor over a blank takes its foreground: it must not be the background.
+            FUZZ_CHECK(text != " " || cell.fg == cell.bg || (shown.fg >= 0 && shown.fg != shown.bg),
+                       "blank %d,%d hides a cursor: colour %d on %d", col, row, shown.fg, shown.bg);
         }
     }
     FUZZ_CHECK(vt.cursorVisible() == want.cursorShown, "cursor visible %d", vt.cursorVisible());
