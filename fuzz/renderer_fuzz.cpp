@@ -2,8 +2,9 @@
 // played into a terminal emulator (libvterm), shows after every frame each
 // cell of the picture it was given, in its colours, and the cursor as the
 // picture has it. The renderer's shortcuts (scrolled bands, cells resent to
-// move right, one pen at a time, a known cursor after the last column) must
-// never show a different screen than painting every cell would.
+// move right, one pen at a time, a known cursor after the last column,
+// repeat counts) must never show a different screen than painting every cell
+// would.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -75,6 +76,9 @@ void expectshown(const TermPicture &want, const terminal::termtest::VtermScreen 
             FUZZ_CHECK(shown.bg == cell.bg, "cell %d,%d background %d, not %d", col, row, shown.bg, cell.bg);
             FUZZ_CHECK(text == " " || shown.fg == cell.fg, "cell %d,%d colour %d, not %d", col, row, shown.fg, cell.fg);
             FUZZ_CHECK(shown.underline == cell.underline, "cell %d,%d underline %d", col, row, shown.underline);
+            // A cursor over a blank takes its foreground: it must not be the background.
+            FUZZ_CHECK(text != " " || cell.fg == cell.bg || (shown.fg >= 0 && shown.fg != shown.bg),
+                       "blank %d,%d hides a cursor: colour %d on %d", col, row, shown.fg, shown.bg);
         }
     }
     FUZZ_CHECK(vt.cursorVisible() == want.cursorShown, "cursor visible %d", vt.cursorVisible());
@@ -94,7 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     GraphicsPlane gfx;
     terminal::Composer composer;
     terminal::Renderer renderer;
+    // What the start-up probe may have learnt of the terminal (libvterm is
+    // one that draws full-width glyphs wide and repeats glyphs).
     renderer.setWideKnown(input.ConsumeBool());
+    renderer.setAmbiguousKnown(input.ConsumeBool());
+    const bool repNarrow = input.ConsumeBool();
+    renderer.setRep(repNarrow, input.ConsumeBool());
     terminal::termtest::VtermScreen vt(window.cols, window.rows);
     bool cursorShown = false, pointerShown = false;
     int cursorCol = 0, cursorRow = 0, pointerX = 0, pointerY = 0;

@@ -1,5 +1,6 @@
 #include "hosts/terminal/gfxcells.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -154,13 +155,30 @@ GfxCell gfxcell(const GraphicsPlane &gfx, int col, int row) {
     return cell;
 }
 
+// The glyphs come from a few dozen fixed ones, so the list stays short and
+// the index fits a byte.
+std::uint8_t GfxCells::glyphindex(std::string_view glyph) {
+    auto known = std::find(glyphs_.begin(), glyphs_.end(), glyph);
+    if (known == glyphs_.end()) known = glyphs_.insert(known, glyph);
+    return std::uint8_t(known - glyphs_.begin());
+}
+
 bool GfxCells::update(const GraphicsPlane &gfx) {
     if (valid_ && generation_ == gfx.generation()) return false;
-    for (int row = 0; row < TextScreen::ROWS; row++)
-        for (int col = 0; col < TextScreen::COLS; col++) cells_[row * TextScreen::COLS + col] = gfxcell(gfx, col, row);
+    for (int row = 0; row < TextScreen::ROWS; row++) {
+        for (int col = 0; col < TextScreen::COLS; col++) {
+            const GfxCell cell = gfxcell(gfx, col, row);
+            cells_[row * TextScreen::COLS + col] = {glyphindex(cell.glyph), cell.colour, cell.solid};
+        }
+    }
     valid_ = true;
     generation_ = gfx.generation();
     return true;
+}
+
+GfxCell GfxCells::at(int col, int row) const {
+    const Kept &kept = cells_[row * TextScreen::COLS + col];
+    return {glyphs_[kept.glyph], kept.colour, kept.solid};
 }
 
 }  // namespace terminal

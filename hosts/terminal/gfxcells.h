@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
@@ -27,12 +28,22 @@ class GfxCells {
 public:
     // Whether any cell was worked out again.
     bool update(const GraphicsPlane &gfx);
-    const GfxCell &at(int col, int row) const { return cells_[row * TextScreen::COLS + col]; }
+    GfxCell at(int col, int row) const;
 
 private:
+    // A cell as kept: its glyph as an index into glyphs_. The few glyphs a
+    // cell can show make a whole screen of cells 6 kB instead of 48 kB.
+    struct Kept {
+        std::uint8_t glyph = 0;
+        std::uint8_t colour = 0;
+        bool solid = false;
+    };
+    std::uint8_t glyphindex(std::string_view glyph);
+
     bool valid_ = false;
     std::uint64_t generation_ = 0;
-    std::array<GfxCell, TextScreen::COLS * TextScreen::ROWS> cells_{};
+    std::vector<std::string_view> glyphs_{""};  // every glyph met so far, the empty one first
+    std::array<Kept, TextScreen::COLS * TextScreen::ROWS> cells_{};
 };
 
 }  // namespace terminal

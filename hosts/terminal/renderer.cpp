@@ -40,14 +40,30 @@ std::string cup(int col, int row) {
 
 bool bylength(const std::string &a, const std::string &b) { return a.size() < b.size(); }
 
+// A blank's foreground shows only as the colour of a terminal cursor over
+// it, which any colour but the background's keeps visible: blanks that
+// differ only there look the same, and one is painted in whatever such
+// foreground the pen has.
+bool blank(const TermCell &cell) { return cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " "; }
+
+bool looksame(const TermCell &a, const TermCell &b) {
+    return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
+}
+
+bool looksame(const Row &a, const Row &b) {
+    for (int c = 0; c < COLS; c++)
+        if (!looksame(a[c], b[c])) return false;
+    return true;
+}
+
 // About what painting `want` over `shown` sends: a move and the cells of each
 // run of changed cells.
 int paintbytes(const Row &want, const Row &shown) {
     int bytes = 0;
     for (int c = 0; c < COLS; c++) {
-        if (want[c] == shown[c]) continue;
+        if (looksame(want[c], shown[c])) continue;
         bytes += MOVE_BYTES;
-        for (; c < COLS && !(want[c] == shown[c]); c++) bytes++;
+        for (; c < COLS && !looksame(want[c], shown[c]); c++) bytes++;
     }
     return bytes;
 }
@@ -67,14 +83,13 @@ TermCell commonestblank(const TermPicture &want, int top, int bottom) {
     std::array<int, 64> blanks{};
     for (int r = top; r <= bottom; r++)
         for (const TermCell &cell : want.cells[std::size_t(r)])
-            if (cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " ")
-                blanks[std::size_t(cell.fg * 8 + cell.bg)]++;
+            if (blank(cell)) blanks[std::size_t(cell.fg * 8 + cell.bg)]++;
     int commonest = int(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-    TermCell blank;
-    blank.setText(" ");
-    blank.fg = std::uint8_t(commonest / 8);
-    blank.bg = std::uint8_t(commonest % 8);
-    return blank;
+    TermCell cell;
+    cell.setText(" ");
+    cell.fg = std::uint8_t(commonest / 8);
+    cell.bg = std::uint8_t(commonest % 8);
+    return cell;
 }
 
 }  // namespace
@@ -170,12 +185,12 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
         for (int sign : {1, -1}) {
             int lines = sign * distance;
             for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
-                if (!(want.cells[r] == shown_.cells[r + lines])) {
+                if (!looksame(want.cells[r], shown_.cells[r + lines])) {
                     r++;
                     continue;
                 }
                 int first = r;
-                while (r < std::min(ROWS, ROWS - lines) && want.cells[r] == shown_.cells[r + lines]) r++;
+                while (r < std::min(ROWS, ROWS - lines) && looksame(want.cells[r], shown_.cells[r + lines])) r++;
                 int last = r - 1;
                 if (lines > 0)
                     consider(first, last + lines, lines, first, last);
@@ -229,6 +244,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     if (size.cols == COLS || withinScreen) {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
         pen(fill);
+        fill.fg = std::uint8_t(fg_);
     } else if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
         out_ += "\x1b[0m";
         penReset();
@@ -262,7 +278,7 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
     const Row &w = want.cells[row];
     const Row &s = shown_.cells[row];
     std::array<bool, COLS> dirty{};
-    for (int c = 0; c < COLS; c++) dirty[c] = !(w[c] == s[c]);
+    for (int c = 0; c < COLS; c++) dirty[c] = !looksame(w[c], s[c]);
     for (bool grew = true; grew;) {
         grew = false;
         for (int c = 0; c < COLS; c++) {
@@ -338,7 +354,7 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
             for (int c = 0; c < COLS && !inHand; c++) {
                 const TermCell &cell = want.cells[row][c];
                 if (!left[row][c]) continue;
-                inHand = cell.fg == fg_ && cell.bg == bg_ && int(cell.underline) == underline_;
+                inHand = inpen(cell);
                 if (!next || inHand) next = &cell;
             }
         }
@@ -394,8 +410,15 @@ int Renderer::repeatable(const TermCell &cell) const {
 }
 
 bool Renderer::samepen(const TermCell &a, const TermCell &b) {
-    return a.fg == b.fg && a.bg == b.bg && a.underline == b.underline;
+    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
 }
+
+// The cell needs no change of the pen as it stands.
+bool Renderer::inpen(const TermCell &cell) const {
+    return cell.bg == bg_ && int(cell.underline) == underline_ && (cell.fg == fg_ || blankfits(cell));
+}
+
+bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_ >= 0 && fg_ != cell.bg; }
 
 Renderer::Painting Renderer::painting() const { return {out_, shown_, col_, row_, fg_, bg_, underline_}; }
 
@@ -426,6 +449,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         return;
     }
     out_ += cell.text();
+    if (blank(cell)) shown_.cells[std::size_t(row)][std::size_t(col)].fg = std::uint8_t(fg_);
     // Autowrap is off: the terminal's last column keeps the cursor, any other
     // passes it on, past the screen in a wider window.
     col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
@@ -457,7 +481,16 @@ void Renderer::moveTo(int col, int row) {
             consider(vertical + csi(col_ - col, 'D'));
         }
         if (row == row_ && col_ >= 0 && col > col_) {
-            if (auto again = resent(col_, col, row)) consider(*again);
+            auto again = resent(col_, col, row);
+            if (again && again->size() < best.size()) {
+                out_ += *again;
+                for (int c = col_; c < col; c++) {
+                    TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+                    if (blank(cell)) cell.fg = std::uint8_t(fg_);
+                }
+                col_ = col;
+                return;
+            }
         }
     }
     out_ += best;
@@ -471,8 +504,7 @@ std::optional<std::string> Renderer::resent(int from, int to, int row) const {
     std::string glyphs;
     for (int c = from; c < to; c++) {
         const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-        if (cell.kind != CellKind::Narrow || cell.fg != fg_ || cell.bg != bg_ || int(cell.underline) != underline_)
-            return std::nullopt;
+        if (cell.kind != CellKind::Narrow || !inpen(cell)) return std::nullopt;
         glyphs += cell.text();
     }
     return glyphs;
@@ -480,17 +512,19 @@ std::optional<std::string> Renderer::resent(int from, int to, int row) const {
 
 void Renderer::pen(const TermCell &cell) {
     const int underline = cell.underline ? 1 : 0;
-    if (cell.fg == fg_ && cell.bg == bg_ && underline == underline_) return;
+    if (inpen(cell)) return;
     std::string params;
     auto add = [&params](const std::string &param) {
         if (!params.empty()) params += ';';
         params += param;
     };
     if (underline != underline_) add(underline ? "4" : "24");
-    if (cell.fg != fg_) add(std::string{'3', char('0' + cell.fg)});
+    if (cell.fg != fg_ && !blankfits(cell)) {
+        add(std::string{'3', char('0' + cell.fg)});
+        fg_ = cell.fg;
+    }
     if (cell.bg != bg_) add(std::string{'4', char('0' + cell.bg)});
     out_ += "\x1b[" + params + 'm';
-    fg_ = cell.fg;
     bg_ = cell.bg;
     underline_ = underline;
 }

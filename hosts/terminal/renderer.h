@@ -76,6 +76,8 @@ private:
     void paintByPen(const TermPicture &want, Changed left);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     static bool samepen(const TermCell &a, const TermCell &b);
+    bool inpen(const TermCell &cell) const;
+    bool blankfits(const TermCell &cell) const;
     // What painting changes, kept to try another order from the same start.
     struct Painting {
         std::string out;

@@ -64,6 +64,42 @@ TEST(GfxCells, ColourIsThatOfMostLitPixels) {
     for (std::uint8_t i = 0; i < 8; i++) EXPECT_EQ(gfxcolournumber(i), terminalOf[i]) << int(i);
 }
 
+// What the whole screen keeps is what each cell works out to, through every
+// change of the plane, and nothing is worked out while the plane stays.
+TEST(GfxCells, TheScreenKeepsEachCellAsItWorksOut) {
+    GraphicsPlane gfx;
+    GfxCells cells;
+    auto expectEachCell = [&](const char *when) {
+        for (int row = 0; row < TextScreen::ROWS; row++) {
+            for (int col = 0; col < TextScreen::COLS; col++) {
+                const GfxCell want = gfxcell(gfx, col, row), kept = cells.at(col, row);
+                ASSERT_EQ(kept.glyph, want.glyph) << when << ", cell " << col << "," << row;
+                ASSERT_EQ(kept.colour, want.colour) << when << ", cell " << col << "," << row;
+                ASSERT_EQ(kept.solid, want.solid) << when << ", cell " << col << "," << row;
+            }
+        }
+    };
+    EXPECT_TRUE(cells.update(gfx));
+    expectEachCell("blank");
+    // Frames, fills and lines of several colours: many glyphs side by side.
+    const struct {
+        int colour, style, x1, y1, x2, y2;
+    } drawn[] = {
+        {4, GFX_OUTLINE, 0, 352, 639, 399},  {2, GFX_FILLED, 100, 100, 163, 131}, {1, GFX_OUTLINE, 13, 7, 300, 90},
+        {6, GFX_FILLED, 200, 200, 203, 260}, {7, GFX_FILLED, 400, 20, 639, 21},   {5, GFX_FILLED, 500, 150, 530, 170},
+    };
+    for (const auto &d : drawn) {
+        gfx.setColour(d.colour);
+        gfx.rectangle(d.style, d.x1, d.y1, d.x2, d.y2);
+    }
+    EXPECT_TRUE(cells.update(gfx));
+    expectEachCell("drawn");
+    EXPECT_FALSE(cells.update(gfx)) << "nothing changed";
+    gfx.clear();
+    EXPECT_TRUE(cells.update(gfx));
+    expectEachCell("cleared");
+}
+
 TEST(Narrow, AmbiguousGlyphsGetNarrowStandIns) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"─", "-"},      {"│", "|"}, {"┌", "+"}, {"╭", "+"},      {"═", "-"}, {"╱", "/"},   {"▁", "_"},

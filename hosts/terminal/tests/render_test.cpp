@@ -380,6 +380,39 @@ TEST_F(RenderTest, TheCursorIsKnownAfterTheLastColumn) {
     }
 }
 
+// A blank's foreground shows only as the colour of a cursor over it, so a
+// blank is sent again to move right, or painted, in whatever foreground the
+// pen holds, unless that is the blank's background, which would hide the
+// cursor there.
+TEST_F(RenderTest, BlanksTakeAnyForegroundButTheirBackground) {
+    const std::uint8_t BLACK = ATTR_VISIBLE;  // black on black
+    const struct {
+        std::uint8_t attr;  // of the cell drawn before the move
+        const char *bytes;
+    } cases[] = {
+        {RED, " "},         // a red pen sends the white-on-black blank again
+        {BLACK, "\x1b[C"},  // a black one would hide the cursor there: a move
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.attr));
+        text.powerOn();
+        renderer.invalidate();
+        draw();
+        put(20, 5, '*', c.attr);
+        cursorShown = true;
+        cursorCol = 21;
+        cursorRow = 5;
+        draw();
+        cursorCol = 22;
+        std::string bytes = draw();
+        EXPECT_EQ(bytes.substr(0, std::string(c.bytes).size()), c.bytes) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorCol(), 22);
+        EXPECT_NE(vt.cell(21, 5).fg, vt.cell(21, 5).bg) << "a cursor there stays visible";
+        EXPECT_EQ(vt.cell(21, 5).bg, 0);
+        cursorShown = false;
+    }
+}
+
 // A first frame clears in the colours most of its blank cells have and
 // sends only the rest: a blank screen costs a clear, not 2000 spaces.
 TEST_F(RenderTest, AClearedScreenLeavesItsBlankCellsUnsent) {
@@ -710,10 +743,11 @@ TEST_F(RenderTest, RepeatCountsShowWhatTheGlyphsWouldShow) {
         for (int row = 0; row < TextScreen::ROWS; row++)
             for (int col = 0; col < TextScreen::COLS; col++) {
                 VtermScreen::Cell a = vt.cell(col, row), b = plainScreen.cell(col, row);
-                // A cell erased and a cell given a space look alike.
+                // A cell erased and a cell given a space look alike, in any
+                // foreground.
                 for (VtermScreen::Cell *cell : {&a, &b})
                     if (cell->text.empty() && cell->width == 1) cell->text = " ";
-                ASSERT_TRUE(a.text == b.text && a.fg == b.fg && a.bg == b.bg) << col << ", " << row;
+                ASSERT_TRUE(a.text == b.text && (a.fg == b.fg || a.text == " ") && a.bg == b.bg) << col << ", " << row;
             }
     }
     EXPECT_LT(repeated, unrepeated);
