@@ -495,8 +495,8 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 
 // The shortest of the ways there: an absolute move, or from where the cursor
 // is, line feeds or a move up or down, then a carriage return, an absolute
-// column, a move right or left, backspaces, or on the same row the cells in
-// between sent again when they need no change of pen. Autowrap is off and
+// column, a move right or left, backspaces, or the cells of the row reached
+// sent again up to the target when they need no change of pen. Autowrap is off and
 // the line feeds stay above the bottom row, so none of these scrolls.
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
@@ -518,16 +518,22 @@ void Renderer::moveTo(int col, int row) {
             consider(vertical + std::string(std::size_t(col_ - col), '\b'));
             consider(vertical + csi(col_ - col, 'D'));
         }
-        if (row == row_ && col_ >= 0 && col > col_) {
-            auto again = resent(col_, col, row);
-            if (again && again->size() < best.size()) {
-                out_ += *again;
-                for (int c = col_; c < col; c++) {
-                    TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-                    if (blank(cell)) cell.fg = std::uint8_t(fg_);
-                }
-                col_ = col;
-                return;
+        // On the row reached, the cells up to the target sent again, from the
+        // column the cursor keeps or from the row's start.
+        int resentFrom = -1;
+        auto considerResent = [&](const std::string &before, int from) {
+            auto again = from < col ? resent(from, col, row) : std::nullopt;
+            if (again && before.size() + again->size() < best.size()) {
+                best = before + *again;
+                resentFrom = from;
+            }
+        };
+        if (col_ >= 0) considerResent(vertical, col_);
+        considerResent(vertical + '\r', 0);
+        if (resentFrom >= 0) {
+            for (int c = resentFrom; c < col; c++) {
+                TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+                if (blank(cell)) cell.fg = std::uint8_t(fg_);
             }
         }
     }
