@@ -62,19 +62,16 @@ bool looksame(const Row &a, const Row &b) {
     return true;
 }
 
-// A fingerprint of how a row looks: rows that look the same have the same
-// one (a blank's foreground counts only where it is its background), so most
-// pairs of rows are told apart by one comparison.
+// A fingerprint of a row's glyphs and backgrounds: rows that look the same
+// have the same one (a blank's foreground may differ between them, so no
+// foreground counts), and most pairs of rows are told apart by comparing it.
 std::uint64_t lookof(const Row &row) {
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
-    constexpr std::uint8_t ANY_FOREGROUND = 0xFF;
     std::uint64_t look = 0;
     for (const TermCell &cell : row) {
         std::uint64_t glyph;
         std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
-        std::uint8_t fg = blank(cell) && cell.fg != cell.bg ? ANY_FOREGROUND : cell.fg;
-        std::uint64_t rest =
-            fg | std::uint64_t(cell.bg) << 8 | std::uint64_t(cell.underline) << 16 | std::uint64_t(cell.kind) << 24;
+        std::uint64_t rest = cell.bg | std::uint64_t(cell.underline) << 8 | std::uint64_t(cell.kind) << 16;
         look = ((look ^ glyph) * MIX ^ rest) * MIX;
     }
     return look;
@@ -522,8 +519,9 @@ void Renderer::moveTo(int col, int row) {
         // column the cursor keeps or from the row's start.
         int resentFrom = -1;
         auto considerResent = [&](const std::string &before, int from) {
-            auto again = from < col ? resent(from, col, row) : std::nullopt;
-            if (again && before.size() + again->size() < best.size()) {
+            if (from >= col || before.size() >= best.size()) return;
+            auto again = resent(from, col, row, best.size() - before.size());
+            if (again) {
                 best = before + *again;
                 resentFrom = from;
             }
@@ -543,13 +541,17 @@ void Renderer::moveTo(int col, int row) {
 }
 
 // The glyphs of cells from..to-1 of `row` as the terminal shows them, when
-// each is one narrow glyph in the pen as it stands.
-std::optional<std::string> Renderer::resent(int from, int to, int row) const {
+// each is one narrow glyph in the pen as it stands and all of them take
+// fewer than `limit` bytes (each takes one at least, so a long way is given
+// up before it is looked at).
+std::optional<std::string> Renderer::resent(int from, int to, int row, std::size_t limit) const {
+    if (std::size_t(to - from) >= limit) return std::nullopt;
     std::string glyphs;
     for (int c = from; c < to; c++) {
         const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
         if (cell.kind != CellKind::Narrow || !inpen(cell)) return std::nullopt;
         glyphs += cell.text();
+        if (glyphs.size() >= limit) return std::nullopt;
     }
     return glyphs;
 }

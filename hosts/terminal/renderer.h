@@ -91,7 +91,7 @@ private:
     void paintCell(const TermCell &cell, int col, int row);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
-    std::optional<std::string> resent(int from, int to, int row) const;
+    std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     void penReset();
     void cursor(const TermPicture &want);
