@@ -120,6 +120,12 @@ std::string localecodeset(const std::function<std::optional<std::string>(const c
         }
     }
     if (locale.empty()) locale = "C";
+    std::size_t dot = locale.find('.');
+    std::string named = dot == std::string::npos ? "" : locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    // A name that says UTF-8 is taken at its word: loading the locale only to
+    // hear it again would map its character tables, a twentieth of the
+    // editor's memory, for nothing else reads them.
+    if (folded(named) == "UTF8") return "UTF-8";
     std::string codeset;
     const char *before = std::setlocale(LC_CTYPE, nullptr);
     std::string saved = before ? before : "C";
@@ -127,9 +133,7 @@ std::string localecodeset(const std::function<std::optional<std::string>(const c
     std::setlocale(LC_CTYPE, saved.c_str());
     if (!codeset.empty()) return codeset;
     // Not installed here: the name still says what the terminal is.
-    std::size_t dot = locale.find('.');
-    if (dot == std::string::npos) return "";
-    return locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    return named;
 }
 
 }  // namespace terminal

@@ -41,9 +41,10 @@ private:
 };
 
 // The codeset of the user's locale (the first of LC_ALL, LC_CTYPE and LANG
-// that is set): the C library's answer when the locale is installed, else the
-// part of its name after the dot ("ja_JP.eucJP" gives "eucJP"). `lookup`
-// reads the environment. The program's own locale is left as it was.
+// that is set): "UTF-8" for a name that says so ("en_US.utf8"), else the C
+// library's answer when the locale is installed, else the part of its name
+// after the dot ("ja_JP.eucJP" gives "eucJP"). `lookup` reads the
+// environment. The program's own locale is left as it was.
 std::string localecodeset(const std::function<std::optional<std::string>(const char *)> &lookup);
 
 }  // namespace terminal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
@@ -48,16 +49,39 @@ bool bylength(const std::string &a, const std::string &b) { return a.size() < b.
 // it, which any colour but the background's keeps visible: blanks that
 // differ only there look the same, and one is painted in whatever such
 // foreground the pen has.
-bool blank(const TermCell &cell) { return cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " "; }
+bool blank(const TermCell &cell) {
+    return cell.kind == CellKind::Narrow && !cell.underline && cell.glyph[0] == ' ' && cell.glyph[1] == '\0';
+}
 
 bool looksame(const TermCell &a, const TermCell &b) {
     return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
 }
 
+// Rows are compared whole for every frame and many times over in the search
+// for a scroll: most are equal to the byte or differ early.
 bool looksame(const Row &a, const Row &b) {
+    if (std::memcmp(a.data(), b.data(), sizeof a) == 0) return true;
     for (int c = 0; c < COLS; c++)
         if (!looksame(a[c], b[c])) return false;
     return true;
+}
+
+// A fingerprint of how a row looks: rows that look the same have the same
+// one (a blank's foreground counts only where it is its background), so most
+// pairs of rows are told apart by one comparison.
+std::uint64_t lookof(const Row &row) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    constexpr std::uint8_t ANY_FOREGROUND = 0xFF;
+    std::uint64_t look = 0;
+    for (const TermCell &cell : row) {
+        std::uint64_t glyph;
+        std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
+        std::uint8_t fg = blank(cell) && cell.fg != cell.bg ? ANY_FOREGROUND : cell.fg;
+        std::uint64_t rest =
+            fg | std::uint64_t(cell.bg) << 8 | std::uint64_t(cell.underline) << 16 | std::uint64_t(cell.kind) << 24;
+        look = ((look ^ glyph) * MIX ^ rest) * MIX;
+    }
+    return look;
 }
 
 // About what painting `want` over `shown` sends: a move and the cells of each
@@ -112,7 +136,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     bool whole = !valid_;
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
-    bool cellsChanged = whole || !want.samecells(shown_);
+    bool cellsChanged = whole || !showing(want);
     if (whole) fullClear(want, size);
     if (auto shift = cellsChanged && !whole ? shiftedBand(want) : std::nullopt)
         paintShifted(want, *shift, size);
@@ -128,6 +152,12 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     }
     cursor(want);
     return out_;
+}
+
+bool Renderer::showing(const TermPicture &want) const {
+    for (int r = 0; r < ROWS; r++)
+        if (!looksame(want.cells[r], shown_.cells[r])) return false;
+    return true;
 }
 
 // xterm and the terminals that follow it erase in the pen's background, so a
@@ -178,6 +208,14 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     }
     if (!any) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
+    std::array<std::uint64_t, ROWS> wantLook, shownLook;
+    for (int r = 0; r < ROWS; r++) {
+        wantLook[r] = lookof(want.cells[r]);
+        shownLook[r] = lookof(shown_.cells[r]);
+    }
+    auto alike = [&](int r, int lines) {
+        return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
+    };
     std::optional<Shift> best;
     int bestGain = 0;
     auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
@@ -192,12 +230,12 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
         for (int sign : {1, -1}) {
             int lines = sign * distance;
             for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
-                if (!looksame(want.cells[r], shown_.cells[r + lines])) {
+                if (!alike(r, lines)) {
                     r++;
                     continue;
                 }
                 int first = r;
-                while (r < std::min(ROWS, ROWS - lines) && looksame(want.cells[r], shown_.cells[r + lines])) r++;
+                while (r < std::min(ROWS, ROWS - lines) && alike(r, lines)) r++;
                 int last = r - 1;
                 if (lines > 0)
                     consider(first, last + lines, lines, first, last);
@@ -481,8 +519,8 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 
 // The shortest of the ways there: an absolute move, or from where the cursor
 // is, line feeds or a move up or down, then a carriage return, an absolute
-// column, a move right or left, backspaces, or on the same row the cells in
-// between sent again when they need no change of pen. Autowrap is off and
+// column, a move right or left, backspaces, or the cells of the row reached
+// sent again up to the target when they need no change of pen. Autowrap is off and
 // the line feeds stay above the bottom row, so none of these scrolls.
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
@@ -504,16 +542,22 @@ void Renderer::moveTo(int col, int row) {
             consider(vertical + std::string(std::size_t(col_ - col), '\b'));
             consider(vertical + csi(col_ - col, 'D'));
         }
-        if (row == row_ && col_ >= 0 && col > col_) {
-            auto again = resent(col_, col, row);
-            if (again && again->size() < best.size()) {
-                out_ += *again;
-                for (int c = col_; c < col; c++) {
-                    TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-                    if (blank(cell)) cell.fg = std::uint8_t(fg_);
-                }
-                col_ = col;
-                return;
+        // On the row reached, the cells up to the target sent again, from the
+        // column the cursor keeps or from the row's start.
+        int resentFrom = -1;
+        auto considerResent = [&](const std::string &before, int from) {
+            auto again = from < col ? resent(from, col, row) : std::nullopt;
+            if (again && before.size() + again->size() < best.size()) {
+                best = before + *again;
+                resentFrom = from;
+            }
+        };
+        if (col_ >= 0) considerResent(vertical, col_);
+        considerResent(vertical + '\r', 0);
+        if (resentFrom >= 0) {
+            for (int c = resentFrom; c < col; c++) {
+                TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+                if (blank(cell)) cell.fg = std::uint8_t(fg_);
             }
         }
     }

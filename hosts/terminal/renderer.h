@@ -59,6 +59,8 @@ public:
     std::string frame(const TermPicture &want, TerminalSize size);
 
 private:
+    // Whether every cell of `want` looks as the terminal shows it already.
+    bool showing(const TermPicture &want) const;
     void fullClear(const TermPicture &want, TerminalSize size);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.

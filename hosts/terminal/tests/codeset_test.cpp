@@ -78,6 +78,9 @@ TEST(TerminalCodeset, TheLocaleNamesTheCodeset) {
         {{{"LC_ALL", "C"}, {"LC_CTYPE", "ja_JP.eucJP"}}, "ANSI_X3.4-1968"},
         {{}, "ANSI_X3.4-1968"},
         {{{"LANG", "xx_YY"}}, ""},
+        {{{"LANG", "xx_YY.utf8"}}, "UTF-8"},  // not installed, and said in another spelling
+        {{{"LC_ALL", "ja_JP.UTF-8@variant"}, {"LANG", "ja_JP.eucJP"}}, "UTF-8"},
+        {{{"LC_CTYPE", "C.utf-8"}, {"LANG", "ja_JP.SJIS"}}, "UTF-8"},
     };
     for (const Case &c : cases) {
         auto lookup = [&](const char *name) -> std::optional<std::string> {

@@ -336,7 +336,9 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
         {50, 5, "\x1b[9Cb"},       // further right
         {39, 5, "\b\bb"},          // a little left
         {35, 5, "\x1b[6Db"},       // further left
-        {2, 5, "\x1b[3Gb"},        // near the row's start: an absolute column
+        {2, 5, "\r  b"},           // near the row's start: back to it, blanks again
+        {43, 6, "\n  b"},          // blanks on the next row sent again
+        {1, 6, "\n\r b"},          // from the start of the next row
         {0, 6, "\n\rb"},           // the start of the next row
         {41, 7, "\n\nb"},          // the same column two rows down
         {41, 2, "\x1b[3Ab"},       // three rows up
