@@ -16,6 +16,10 @@ constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
 // Rough byte counts for choosing a scroll: a cursor move, and a scroll's
 // region, move and reset around its line feeds.
 constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
+// A move whose rough count saves more than this is sure to save bytes (the
+// count takes the lines it brings in as painted whole): painting the rows in
+// place, which would cost the time of a whole screen, is not tried.
+constexpr int SURE_GAIN = 64;
 
 using Row = std::array<TermCell, COLS>;
 
@@ -160,9 +164,12 @@ bool Renderer::showing(const TermPicture &want) const {
 // own colours: it is not the editor's to colour.
 void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
     TermCell blank = commonestblank(want, 0, ROWS - 1);
-    out_ += "\x1b[0m";
+    // SGR 0 and the blank's colours in one sequence: after the reset the pen
+    // sends at least the background.
     penReset();
+    const std::size_t sgr = out_.size();
     pen(blank);
+    out_.insert(sgr + 2, "0;");
     out_ += "\x1b[2J";
     if (size.cols > COLS || size.rows > ROWS) {
         out_ += "\x1b[0m";
@@ -213,7 +220,7 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
         for (int r = top; r <= bottom; r++) gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
-            best = Shift{top, bottom, lines};
+            best = Shift{top, bottom, lines, gain};
         }
     };
     for (int distance = 1; distance < ROWS; distance++) {
@@ -244,16 +251,28 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 // and need not be painted whole. The shortest of these goes out.
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
     const Painting start = painting();
-    paintChanges(want);
-    Painting best = painting();
+    std::optional<Painting> best;
+    auto keepShortest = [&] {
+        if (!best || out_.size() < best->out.size()) best = painting();
+    };
+    if (shift.gain <= SURE_GAIN) {
+        paintChanges(want);
+        keepShortest();
+    }
+    // The lines that come in are filled with the commonest blank among them,
+    // or with the pen as it stands, which spares changing it twice.
+    const bool penFills = fg_ >= 0 && bg_ >= 0 && underline_ == 0;
     for (bool withinScreen : {false, true}) {
         if (withinScreen && !(margins_ && size.cols > COLS)) continue;
-        resume(start);
-        scroll(want, shift, size, withinScreen);
-        paintChanges(want);
-        if (out_.size() < best.out.size()) best = painting();
+        for (bool keepPen : {false, true}) {
+            if (keepPen && !(penFills && (size.cols == COLS || withinScreen))) continue;
+            resume(start);
+            scroll(want, shift, size, withinScreen, keepPen);
+            paintChanges(want);
+            keepShortest();
+        }
     }
-    resume(best);
+    resume(*best);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
@@ -266,7 +285,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // everything there has since the first clear. While left and right margins
 // are on, CSI s sets them instead of saving the cursor; they are off again
 // before the frame ends.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen) {
+void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
@@ -276,7 +295,12 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         append(out_, COLS);
         out_ += 's';
     }
-    if (size.cols == COLS || withinScreen) {
+    if (keepPen) {
+        fill.setText(" ");
+        fill.kind = CellKind::Narrow;
+        fill.fg = std::uint8_t(fg_);
+        fill.bg = std::uint8_t(bg_);
+    } else if (size.cols == COLS || withinScreen) {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
         pen(fill);
         fill.fg = std::uint8_t(fg_);

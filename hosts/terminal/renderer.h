@@ -66,10 +66,11 @@ private:
     // (positive) or down.
     struct Shift {
         int top, bottom, lines;
+        int gain;  // about how many bytes the move saves
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
-    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen);
+    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen);
     using Changed = std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS>;
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
     void paintChanges(const TermPicture &want);
