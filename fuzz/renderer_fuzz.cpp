@@ -87,6 +87,16 @@ void expectshown(const TermPicture &want, const terminal::termtest::VtermScreen 
                    vt.cursorCol(), vt.cursorRow(), want.cursorCol, want.cursorRow);
 }
 
+// The mouse pointer shown alone is the terminal's cursor, on the first cell
+// of a double-byte character under it.
+void expectpointer(const TermPicture &want, const terminal::termtest::VtermScreen &vt, bool alone, int col, int row) {
+    if (!alone) return;
+    int first = want.cells[std::size_t(row)][std::size_t(col)].kind == CellKind::WideRight ? col - 1 : col;
+    FUZZ_CHECK(vt.cursorVisible() && vt.cursorCol() == first && vt.cursorRow() == row,
+               "the pointer at %d,%d is not the cursor (%d at %d,%d)", col, row, vt.cursorVisible(), vt.cursorCol(),
+               vt.cursorRow());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -114,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const TermPicture &want = composer.compose(view);
         vt.feed(renderer.frame(want, window));
         expectshown(want, vt);
+        expectpointer(want, vt, pointerShown && !cursorShown, pointerX / 8, pointerY / 16);
     };
     while (input.remaining_bytes() > 0) {
         const int col = place(input, TextScreen::COLS - 1);
