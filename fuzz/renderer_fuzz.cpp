@@ -87,6 +87,16 @@ void expectshown(const TermPicture &want, const terminal::termtest::VtermScreen 
                    vt.cursorCol(), vt.cursorRow(), want.cursorCol, want.cursorRow);
 }
 
+// The mouse pointer shown alone is the terminal's cursor, on the first cell
+// of a double-byte character under it.
+void expectpointer(const TermPicture &want, const terminal::termtest::VtermScreen &vt, bool alone, int col, int row) {
+    if (!alone) return;
+    int first = want.cells[std::size_t(row)][std::size_t(col)].kind == CellKind::WideRight ? col - 1 : col;
+    FUZZ_CHECK(vt.cursorVisible() && vt.cursorCol() == first && vt.cursorRow() == row,
+               "the pointer at %d,%d is not the cursor (%d at %d,%d)", col, row, vt.cursorVisible(), vt.cursorCol(),
+               vt.cursorRow());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -99,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     terminal::Composer composer;
     terminal::Renderer renderer;
     // What the start-up probe may have learnt of the terminal (libvterm is
-    // one that draws full-width glyphs wide and repeats glyphs).
+    // one that draws full-width glyphs wide, repeats narrow glyphs and has
+    // left and right margins; it repeats a wide glyph fewer times than asked,
+    // which the probe would see, so it is never asked to).
     renderer.setWideKnown(input.ConsumeBool());
     renderer.setAmbiguousKnown(input.ConsumeBool());
-    const bool repNarrow = input.ConsumeBool();
-    renderer.setRep(repNarrow, input.ConsumeBool());
+    renderer.setRep(input.ConsumeBool(), false);
+    renderer.setMargins(input.ConsumeBool());
     terminal::termtest::VtermScreen vt(window.cols, window.rows);
     bool cursorShown = false, pointerShown = false;
     int cursorCol = 0, cursorRow = 0, pointerX = 0, pointerY = 0;
@@ -112,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const TermPicture &want = composer.compose(view);
         vt.feed(renderer.frame(want, window));
         expectshown(want, vt);
+        expectpointer(want, vt, pointerShown && !cursorShown, pointerX / 8, pointerY / 16);
     };
     while (input.remaining_bytes() > 0) {
         const int col = place(input, TextScreen::COLS - 1);

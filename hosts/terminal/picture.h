@@ -46,8 +46,6 @@ static_assert(std::has_unique_object_representations_v<TermCell>);
 struct TermPicture {
     static constexpr int COLS = TextScreen::COLS, ROWS = TextScreen::ROWS;
     std::array<std::array<TermCell, COLS>, ROWS> cells{};
-    // All the cells at once, as one block of bytes.
-    bool samecells(const TermPicture &other) const { return std::memcmp(&cells, &other.cells, sizeof cells) == 0; }
     // The terminal's cursor: the console cursor, or the mouse pointer.
     bool cursorShown = false;
     int cursorCol = 0, cursorRow = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
@@ -15,6 +16,10 @@ constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
 // Rough byte counts for choosing a scroll: a cursor move, and a scroll's
 // region, move and reset around its line feeds.
 constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
+// A move whose rough count saves more than this is sure to save bytes (the
+// count takes the lines it brings in as painted whole): painting the rows in
+// place, which would cost the time of a whole screen, is not tried.
+constexpr int SURE_GAIN = 64;
 
 using Row = std::array<TermCell, COLS>;
 
@@ -44,16 +49,36 @@ bool bylength(const std::string &a, const std::string &b) { return a.size() < b.
 // it, which any colour but the background's keeps visible: blanks that
 // differ only there look the same, and one is painted in whatever such
 // foreground the pen has.
-bool blank(const TermCell &cell) { return cell.kind == CellKind::Narrow && !cell.underline && cell.text() == " "; }
+bool blank(const TermCell &cell) {
+    return cell.kind == CellKind::Narrow && !cell.underline && cell.glyph[0] == ' ' && cell.glyph[1] == '\0';
+}
 
 bool looksame(const TermCell &a, const TermCell &b) {
     return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
 }
 
+// Rows are compared whole for every frame and many times over in the search
+// for a scroll: most are equal to the byte or differ early.
 bool looksame(const Row &a, const Row &b) {
+    if (std::memcmp(a.data(), b.data(), sizeof a) == 0) return true;
     for (int c = 0; c < COLS; c++)
         if (!looksame(a[c], b[c])) return false;
     return true;
+}
+
+// A fingerprint of a row's glyphs and backgrounds: rows that look the same
+// have the same one (a blank's foreground may differ between them, so no
+// foreground counts), and most pairs of rows are told apart by comparing it.
+std::uint64_t lookof(const Row &row) {
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    std::uint64_t look = 0;
+    for (const TermCell &cell : row) {
+        std::uint64_t glyph;
+        std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
+        std::uint64_t rest = cell.bg | std::uint64_t(cell.underline) << 8 | std::uint64_t(cell.kind) << 16;
+        look = ((look ^ glyph) * MIX ^ rest) * MIX;
+    }
+    return look;
 }
 
 // About what painting `want` over `shown` sends: a move and the cells of each
@@ -108,7 +133,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     bool whole = !valid_;
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
-    bool cellsChanged = whole || !want.samecells(shown_);
+    bool cellsChanged = whole || !showing(want);
     if (whole) fullClear(want, size);
     if (auto shift = cellsChanged && !whole ? shiftedBand(want) : std::nullopt)
         paintShifted(want, *shift, size);
@@ -126,6 +151,12 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     return out_;
 }
 
+bool Renderer::showing(const TermPicture &want) const {
+    for (int r = 0; r < ROWS; r++)
+        if (!looksame(want.cells[r], shown_.cells[r])) return false;
+    return true;
+}
+
 // xterm and the terminals that follow it erase in the pen's background, so a
 // clear made with the colours of the frame's commonest blank cell leaves
 // those cells painted already, in their explicit colours. What a larger
@@ -133,9 +164,12 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
 // own colours: it is not the editor's to colour.
 void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
     TermCell blank = commonestblank(want, 0, ROWS - 1);
-    out_ += "\x1b[0m";
+    // SGR 0 and the blank's colours in one sequence: after the reset the pen
+    // sends at least the background.
     penReset();
+    const std::size_t sgr = out_.size();
     pen(blank);
+    out_.insert(sgr + 2, "0;");
     out_ += "\x1b[2J";
     if (size.cols > COLS || size.rows > ROWS) {
         out_ += "\x1b[0m";
@@ -171,6 +205,14 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     }
     if (!any) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
+    std::array<std::uint64_t, ROWS> wantLook, shownLook;
+    for (int r = 0; r < ROWS; r++) {
+        wantLook[r] = lookof(want.cells[r]);
+        shownLook[r] = lookof(shown_.cells[r]);
+    }
+    auto alike = [&](int r, int lines) {
+        return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
+    };
     std::optional<Shift> best;
     int bestGain = 0;
     auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
@@ -178,19 +220,19 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
         for (int r = top; r <= bottom; r++) gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
-            best = Shift{top, bottom, lines};
+            best = Shift{top, bottom, lines, gain};
         }
     };
     for (int distance = 1; distance < ROWS; distance++) {
         for (int sign : {1, -1}) {
             int lines = sign * distance;
             for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
-                if (!looksame(want.cells[r], shown_.cells[r + lines])) {
+                if (!alike(r, lines)) {
                     r++;
                     continue;
                 }
                 int first = r;
-                while (r < std::min(ROWS, ROWS - lines) && looksame(want.cells[r], shown_.cells[r + lines])) r++;
+                while (r < std::min(ROWS, ROWS - lines) && alike(r, lines)) r++;
                 int last = r - 1;
                 if (lines > 0)
                     consider(first, last + lines, lines, first, last);
@@ -209,16 +251,28 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 // and need not be painted whole. The shortest of these goes out.
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
     const Painting start = painting();
-    paintChanges(want);
-    Painting best = painting();
+    std::optional<Painting> best;
+    auto keepShortest = [&] {
+        if (!best || out_.size() < best->out.size()) best = painting();
+    };
+    if (shift.gain <= SURE_GAIN) {
+        paintChanges(want);
+        keepShortest();
+    }
+    // The lines that come in are filled with the commonest blank among them,
+    // or with the pen as it stands, which spares changing it twice.
+    const bool penFills = fg_ >= 0 && bg_ >= 0 && underline_ == 0;
     for (bool withinScreen : {false, true}) {
         if (withinScreen && !(margins_ && size.cols > COLS)) continue;
-        resume(start);
-        scroll(want, shift, size, withinScreen);
-        paintChanges(want);
-        if (out_.size() < best.out.size()) best = painting();
+        for (bool keepPen : {false, true}) {
+            if (keepPen && !(penFills && (size.cols == COLS || withinScreen))) continue;
+            resume(start);
+            scroll(want, shift, size, withinScreen, keepPen);
+            paintChanges(want);
+            keepShortest();
+        }
     }
-    resume(best);
+    resume(*best);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
@@ -231,7 +285,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // everything there has since the first clear. While left and right margins
 // are on, CSI s sets them instead of saving the cursor; they are off again
 // before the frame ends.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen) {
+void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
@@ -241,7 +295,12 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         append(out_, COLS);
         out_ += 's';
     }
-    if (size.cols == COLS || withinScreen) {
+    if (keepPen) {
+        fill.setText(" ");
+        fill.kind = CellKind::Narrow;
+        fill.fg = std::uint8_t(fg_);
+        fill.bg = std::uint8_t(bg_);
+    } else if (size.cols == COLS || withinScreen) {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
         pen(fill);
         fill.fg = std::uint8_t(fg_);
@@ -457,8 +516,8 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 
 // The shortest of the ways there: an absolute move, or from where the cursor
 // is, line feeds or a move up or down, then a carriage return, an absolute
-// column, a move right or left, backspaces, or on the same row the cells in
-// between sent again when they need no change of pen. Autowrap is off and
+// column, a move right or left, backspaces, or the cells of the row reached
+// sent again up to the target when they need no change of pen. Autowrap is off and
 // the line feeds stay above the bottom row, so none of these scrolls.
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
@@ -480,16 +539,23 @@ void Renderer::moveTo(int col, int row) {
             consider(vertical + std::string(std::size_t(col_ - col), '\b'));
             consider(vertical + csi(col_ - col, 'D'));
         }
-        if (row == row_ && col_ >= 0 && col > col_) {
-            auto again = resent(col_, col, row);
-            if (again && again->size() < best.size()) {
-                out_ += *again;
-                for (int c = col_; c < col; c++) {
-                    TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-                    if (blank(cell)) cell.fg = std::uint8_t(fg_);
-                }
-                col_ = col;
-                return;
+        // On the row reached, the cells up to the target sent again, from the
+        // column the cursor keeps or from the row's start.
+        int resentFrom = -1;
+        auto considerResent = [&](const std::string &before, int from) {
+            if (from >= col || before.size() >= best.size()) return;
+            auto again = resent(from, col, row, best.size() - before.size());
+            if (again) {
+                best = before + *again;
+                resentFrom = from;
+            }
+        };
+        if (col_ >= 0) considerResent(vertical, col_);
+        considerResent(vertical + '\r', 0);
+        if (resentFrom >= 0) {
+            for (int c = resentFrom; c < col; c++) {
+                TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+                if (blank(cell)) cell.fg = std::uint8_t(fg_);
             }
         }
     }
@@ -499,13 +565,17 @@ void Renderer::moveTo(int col, int row) {
 }
 
 // The glyphs of cells from..to-1 of `row` as the terminal shows them, when
-// each is one narrow glyph in the pen as it stands.
-std::optional<std::string> Renderer::resent(int from, int to, int row) const {
+// each is one narrow glyph in the pen as it stands and all of them take
+// fewer than `limit` bytes (each takes one at least, so a long way is given
+// up before it is looked at).
+std::optional<std::string> Renderer::resent(int from, int to, int row, std::size_t limit) const {
+    if (std::size_t(to - from) >= limit) return std::nullopt;
     std::string glyphs;
     for (int c = from; c < to; c++) {
         const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
         if (cell.kind != CellKind::Narrow || !inpen(cell)) return std::nullopt;
         glyphs += cell.text();
+        if (glyphs.size() >= limit) return std::nullopt;
     }
     return glyphs;
 }

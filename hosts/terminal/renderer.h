@@ -59,15 +59,18 @@ public:
     std::string frame(const TermPicture &want, TerminalSize size);
 
 private:
+    // Whether every cell of `want` looks as the terminal shows it already.
+    bool showing(const TermPicture &want) const;
     void fullClear(const TermPicture &want, TerminalSize size);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {
         int top, bottom, lines;
+        int gain;  // about how many bytes the move saves
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
-    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen);
+    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen);
     using Changed = std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS>;
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
     void paintChanges(const TermPicture &want);
@@ -89,7 +92,7 @@ private:
     void paintCell(const TermCell &cell, int col, int row);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
-    std::optional<std::string> resent(int from, int to, int row) const;
+    std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     void penReset();
     void cursor(const TermPicture &want);

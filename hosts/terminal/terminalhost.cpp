@@ -33,7 +33,7 @@ constexpr std::size_t RECENT_LIMIT = 4096;
 // - whether the terminal has left and right margins (mode 69), answered only
 //   by terminals that know the question (DECRQM), so it goes before the last
 //   report: no answer before that report is a no.
-constexpr std::string_view PROBE = "\x1b[1;1H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n\xef\xbd\xb1\x1b[2b\x1b[6n"
+constexpr std::string_view PROBE = "\x1b[H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n\xef\xbd\xb1\x1b[2b\x1b[6n"
                                    "\x1b[?69$p\xef\xbc\x9d\x1b[2b\x1b[6n";
 constexpr std::size_t PROBE_REPORTS = 4;
 constexpr int MARGINS_MODE = 69;

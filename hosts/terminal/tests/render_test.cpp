@@ -336,7 +336,9 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWayToTheNextCell) {
         {50, 5, "\x1b[9Cb"},       // further right
         {39, 5, "\b\bb"},          // a little left
         {35, 5, "\x1b[6Db"},       // further left
-        {2, 5, "\x1b[3Gb"},        // near the row's start: an absolute column
+        {2, 5, "\r  b"},           // near the row's start: back to it, blanks again
+        {43, 6, "\n  b"},          // blanks on the next row sent again
+        {1, 6, "\n\r b"},          // from the start of the next row
         {0, 6, "\n\rb"},           // the start of the next row
         {41, 7, "\n\nb"},          // the same column two rows down
         {41, 2, "\x1b[3Ab"},       // three rows up
@@ -563,6 +565,76 @@ TEST_F(RenderTest, MarginsKeepMovedRowsToTheScreenWhereThatIsShorter) {
                 bool screenCell = col < 80 && row < TextScreen::ROWS;
                 EXPECT_EQ(cell.bg, screenCell ? 4 : -1) << "cell " << col << "," << row;
             }
+    }
+}
+
+// Bands of rows moved any way, in colours that make each way of moving them
+// (in place, the pen as fill, the commonest blank as fill, within margins)
+// the shortest now and then: whichever goes out, the terminal shows the
+// picture, and beside the screen its own colours.
+TEST_F(RenderTest, MovedBandsShowThePictureWhicheverWayTheyGo) {
+    std::uint32_t seed = 99;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const std::uint8_t attrs[] = {WHITE, RED, BLUE_REVERSE};
+    auto randomRow = [&](int row) {
+        std::uint8_t base = attrs[next(3)];
+        for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ', base);
+        for (int n = int(next(12)); n > 0; n--) put(int(next(TextScreen::COLS)), row, "x=*"[next(3)], attrs[next(3)]);
+        put(78, row, ' ', RED);
+        put(79, row, row % 5 ? ' ' : '5', RED);
+    };
+    for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{100, 30}}) {
+        SCOPED_TRACE(size.cols);
+        VtermScreen screen(size.cols, size.rows);
+        renderer.invalidate();
+        renderer.setMargins(true);
+        renderer.setRep(true, false);
+        renderer.setAmbiguousKnown(true);
+        text.powerOn();
+        for (int row = 0; row < TextScreen::ROWS; row++) randomRow(row);
+        drawOn(screen, size);
+        for (int frame = 0; frame < 60; frame++) {
+            SCOPED_TRACE(frame);
+            int top = int(next(20)), bottom = std::min(top + 1 + int(next(20)), TextScreen::ROWS - 1);
+            int lines = int(next(3)) + 1;
+            if (next(2)) lines = -lines;
+            std::array<std::uint8_t, TextScreen::PLANE_BYTES> codes, attrsPlane;
+            std::copy(std::begin(text.codes), std::end(text.codes), codes.begin());
+            std::copy(std::begin(text.attrs), std::end(text.attrs), attrsPlane.begin());
+            for (int row = top; row <= bottom; row++) {
+                int from = row + lines;
+                if (from < top || from > bottom) {
+                    randomRow(row);
+                    continue;
+                }
+                for (int col = 0; col < TextScreen::COLS; col++) {
+                    int to = TextScreen::offset(col, row), at = TextScreen::offset(col, from);
+                    for (int i = 0; i < 2; i++) {
+                        text.codes[std::size_t(to + i)] = codes[std::size_t(at + i)];
+                        text.attrs[std::size_t(to + i)] = attrsPlane[std::size_t(at + i)];
+                    }
+                }
+            }
+            if (next(2)) put(int(next(TextScreen::COLS)), int(next(TextScreen::ROWS)), '#', attrs[next(3)]);
+            drawOn(screen, size);
+            ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+            Composer fresh;
+            const TermPicture &picture = fresh.compose(view);
+            for (int row = 0; row < size.rows; row++)
+                for (int col = 0; col < size.cols; col++) {
+                    VtermScreen::Cell got = screen.cell(col, row);
+                    if (col >= TextScreen::COLS || row >= TextScreen::ROWS) {
+                        ASSERT_EQ(got.bg, -1) << col << ", " << row;
+                        continue;
+                    }
+                    const TermCell &want = picture.cells[std::size_t(row)][std::size_t(col)];
+                    ASSERT_EQ(got.text.empty() ? " " : got.text, std::string(want.text())) << col << ", " << row;
+                    ASSERT_EQ(got.bg, want.bg) << col << ", " << row;
+                }
+        }
     }
 }
 
