@@ -1,12 +1,10 @@
 #include "platform/charset.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <mutex>
 #include <unordered_map>
 
+#include "platform/cp932table.h"
 #include "platform/utf8.h"
 
 namespace charset {
@@ -15,71 +13,33 @@ namespace {
 
 constexpr std::string_view GETA = "〓";  // U+3013, the mark for a code with no character
 
-// One iconv descriptor for one direction, opened at first use and kept: the
-// hosts convert every screen cell and dump through it.
-class Converter {
-public:
-    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (usable()) iconv_close(cd_);
-    }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
-
-    // All of `in` converted, or nullopt when iconv refuses any of it.
-    std::optional<std::string> convert(std::string_view in) {
-        if (!usable()) return std::nullopt;
-        std::lock_guard lock(mutex_);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string out(in.size() * 4 + 8, '\0');
-        char *inPtr = const_cast<char *>(in.data());
-        std::size_t inLeft = in.size();
-        char *outPtr = out.data();
-        std::size_t outLeft = out.size();
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-            return std::nullopt;
-        }
-        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-            return std::nullopt;
-        }
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-private:
-    bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    iconv_t cd_;
-    std::mutex mutex_;
-};
-
-Converter &decoder() {
-    static Converter cp932ToUtf8("UTF-8", "CP932");
-    return cp932ToUtf8;
-}
-
-Converter &encoder() {
-    static Converter utf8ToCp932("CP932", "UTF-8");
-    return utf8ToCp932;
-}
-
 bool isprivateuse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
-// CP932 bytes (one character) as UTF-8. CP932 maps its user-defined area
+// A character of CP932 as UTF-8. CP932 maps its user-defined area
 // F040h..F9FCh to private-use characters; the PC-9801 has no such codes, so
 // they count as no character.
-std::optional<std::string> decodecp932(std::string_view bytes) {
-    auto text = decoder().convert(bytes);
-    if (!text) return std::nullopt;
-    const auto decoded = utf8::decodefirst(*text);
-    if (!decoded || isprivateuse(decoded->codepoint)) return std::nullopt;
-    return text;
+std::optional<std::string> decodedcp932(char16_t c) {
+    if (c == cp932::NONE || isprivateuse(c)) return std::nullopt;
+    return utf8::encode(c);
 }
+
+std::optional<std::string> decodebyte(std::uint8_t b) { return decodedcp932(cp932::SINGLE[b]); }
 
 std::optional<std::string> decodepair(std::uint8_t lead, std::uint8_t trail) {
     if (!issjislead(lead) || !issjistrail(trail)) return std::nullopt;
-    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    return decodecp932(std::string_view(pair, 2));
+    const int leadIndex = lead >= 0xE0 ? lead - 0xE0 + (0x9F - 0x81 + 1) : lead - 0x81;
+    return decodedcp932(cp932::DOUBLE[leadIndex][trail - cp932::FIRST_TRAIL]);
+}
+
+// The CP932 bytes of a character; nullopt when it has none.
+std::optional<std::string> encodecp932(char32_t c) {
+    const cp932::Encoding *first = cp932::ENCODINGS, *last = first + cp932::ENCODING_COUNT;
+    const auto *found =
+        std::lower_bound(first, last, c, [](const cp932::Encoding &e, char32_t key) { return e.character < key; });
+    if (found == last || found->character != c) return std::nullopt;
+    if (found->code == cp932::DROPPED) return std::string();
+    if (found->code < 0x100) return std::string(1, static_cast<char>(found->code));
+    return std::string{static_cast<char>(found->code >> 8), static_cast<char>(found->code & 0xFF)};
 }
 
 constexpr std::uint8_t IBM_FIRST_LEAD = 0xFA;
@@ -90,7 +50,7 @@ bool isibmlead(std::uint8_t lead) { return lead >= IBM_FIRST_LEAD && lead <= IBM
 // For every code of the IBM extension block FAxxh..FCxxh (absent on the
 // PC-9801), the lowest other code that decodes to the same character: a NEC
 // selected IBM extension in EDh/EEh, a NEC special character in row 13 or a
-// symbol of row 2. Built from iconv itself so it cannot disagree with it.
+// symbol of row 2. Built from the same tables so it cannot disagree with them.
 class IbmTwins {
 public:
     IbmTwins() {
@@ -217,7 +177,7 @@ CharConversion utf8chartosjis(std::string_view utf8) {
     if (!decoded) return {std::nullopt, utf8.empty() ? 0u : 1u};
     const std::string_view character = utf8.substr(0, decoded->length);
     if (decoded->codepoint < 0x80) return {std::string(character), decoded->length};
-    auto cp932 = encoder().convert(character);
+    auto cp932 = encodecp932(decoded->codepoint);
     if (!cp932) return {std::nullopt, decoded->length};
     return {tomachine(std::move(*cp932)), decoded->length};
 }
@@ -260,7 +220,7 @@ TextConversion sjistexttoutf8(std::string_view sjis) {
             // columns its code took.
             character = decodepair(b, static_cast<std::uint8_t>(sjis[++i]));
         } else {
-            character = decodecp932(sjis.substr(i, 1));
+            character = decodebyte(b);
         }
         if (!character) ++out.unconverted;
         out.text += character ? *character : std::string(GETA);
@@ -298,7 +258,7 @@ std::string filenametohost(std::string_view sjis) {
                 continue;
             }
         }
-        auto single = decodecp932(sjis.substr(i, 1));
+        auto single = decodebyte(b);
         out += single ? *single : std::string(1, static_cast<char>(b));
         ++i;
     }

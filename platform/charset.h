@@ -1,7 +1,7 @@
 // Character sets of the PC-9801 as the hosts and the dumps need them:
 // Shift-JIS <-> JIS X 0208 by the published arithmetic, Shift-JIS <-> Unicode
-// through iconv's CP932 with the PC-9801's code choices, and one table giving
-// every single-byte code a visible glyph one column wide.
+// as iconv's CP932 converts it (cp932table.h) with the PC-9801's code choices,
+// and one table giving every single-byte code a visible glyph one column wide.
 #pragma once
 #include <cstdint>
 #include <optional>

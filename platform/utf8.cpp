@@ -44,4 +44,15 @@ std::optional<Decoded> decodefirst(std::string_view text) {
     return Decoded{value, form->length};
 }
 
+std::string encode(char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) return std::string(1, char(c));
+    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    static constexpr unsigned char LEAD_MARK[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    std::string out(length, '\0');
+    for (std::size_t i = length - 1; i > 0; --i, c >>= 6) out[i] = char(0x80 | (c & 0x3F));
+    out[0] = char(LEAD_MARK[length] | c);
+    return out;
+}
+
 }  // namespace utf8

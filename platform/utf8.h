@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace utf8 {
@@ -22,5 +23,9 @@ std::size_t sequencelength(std::uint8_t lead);
 // start with well-formed UTF-8 (overlong forms, surrogates and values above
 // U+10FFFF are malformed).
 std::optional<Decoded> decodefirst(std::string_view text);
+
+// The UTF-8 form of a character (a value that is none, past U+10FFFF or a
+// surrogate, gives U+FFFD).
+std::string encode(char32_t codepoint);
 
 }  // namespace utf8

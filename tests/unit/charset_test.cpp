@@ -214,6 +214,34 @@ TEST(Utf8, SequenceLengthOfEveryFirstByte) {
     for (int b : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xF8, 0xFF}) EXPECT_EQ(utf8::sequencelength(std::uint8_t(b)), 0u) << b;
 }
 
+TEST(Utf8, EncodesEveryCharacterAsItDecodes) {
+    const std::pair<char32_t, std::string_view> known[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x3042, "あ"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "😀"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto &[c, utf8] : known)
+        EXPECT_EQ(hex(utf8::encode(c)), hex(std::string(utf8))) << std::hex << unsigned(c);
+    for (char32_t c = 0; c <= 0x10FFFF; c++) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string bytes = utf8::encode(c);
+        const auto decoded = utf8::decodefirst(bytes);
+        ASSERT_TRUE(decoded) << std::hex << unsigned(c);
+        ASSERT_EQ(decoded->codepoint, c);
+        ASSERT_EQ(decoded->length, bytes.size()) << std::hex << unsigned(c);
+    }
+}
+
 TEST(Utf8CharToSjis, TakesOneCharacter) {
     struct Case {
         std::string_view utf8;
