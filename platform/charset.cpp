@@ -33,6 +33,10 @@ std::optional<std::string> decodepair(std::uint8_t lead, std::uint8_t trail) {
 
 // The CP932 bytes of a character; nullopt when it has none.
 std::optional<std::string> encodecp932(char32_t c) {
+    if (c > 0xFFFF) {
+        if (c >= cp932::DROPPED_FIRST && c <= cp932::DROPPED_LAST) return std::string();
+        return std::nullopt;
+    }
     const cp932::Encoding *first = cp932::ENCODINGS, *last = first + cp932::ENCODING_COUNT;
     const auto *found =
         std::lower_bound(first, last, c, [](const cp932::Encoding &e, char32_t key) { return e.character < key; });

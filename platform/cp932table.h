@@ -17,15 +17,17 @@ extern const char16_t SINGLE[256];
 inline constexpr int LEAD_COUNT = 60, TRAIL_COUNT = 189, FIRST_TRAIL = 0x40;
 extern const char16_t DOUBLE[LEAD_COUNT][TRAIL_COUNT];
 
-// The code of each character that has one, by character: under 100h one
-// byte, else a lead and a trail byte. DROPPED: the character is converted to
-// nothing.
+// The code of each character of the BMP that has one, by character: under
+// 100h one byte, else a lead and a trail byte. DROPPED: the character is
+// converted to nothing.
 inline constexpr std::uint16_t DROPPED = 0xFFFF;
 struct Encoding {
-    char32_t character;
+    char16_t character;
     std::uint16_t code;
 };
 extern const std::size_t ENCODING_COUNT;
 extern const Encoding ENCODINGS[];
+// Past the BMP, the characters converted to nothing; the others have no code.
+extern const char32_t DROPPED_FIRST, DROPPED_LAST;
 
 }  // namespace cp932

@@ -251,6 +251,13 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 // columns, so that the lines it brings in are filled in the screen's colours
 // and need not be painted whole. The shortest of these goes out.
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
+    // The lines that come in are filled with the commonest blank among them,
+    // or with the pen as it stands where that differs, which spares changing
+    // it twice.
+    const int distance = std::abs(shift.lines);
+    const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
+    const bool penFills =
+        fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonestblank(want, cameIn, cameIn + distance - 1).bg;
     const Painting start = painting();
     std::optional<Painting> best;
     auto keepShortest = [&] {
@@ -260,9 +267,6 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         paintChanges(want);
         keepShortest();
     }
-    // The lines that come in are filled with the commonest blank among them,
-    // or with the pen as it stands, which spares changing it twice.
-    const bool penFills = fg_ >= 0 && bg_ >= 0 && underline_ == 0;
     for (bool withinScreen : {false, true}) {
         if (withinScreen && !(margins_ && size.cols > COLS)) continue;
         for (bool keepPen : {false, true}) {
@@ -319,11 +323,11 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     if (shift.lines > 0) {
         moveTo(0, shift.bottom);
         out_.append(std::size_t(distance), '\n');
-        std::rotate(first, first + distance, end);
+        std::move(first + distance, end, first);  // the lines that come in are filled below
     } else {
         moveTo(0, shift.top);
         for (int i = 0; i < distance; i++) out_ += "\x1bM";
-        std::rotate(first, end - distance, end);
+        std::move_backward(first, end - distance, end);
     }
     out_ += "\x1b[r";
     if (withinScreen) out_ += "\x1b[s\x1b[?69l";

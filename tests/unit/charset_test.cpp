@@ -248,9 +248,11 @@ TEST(Utf8CharToSjis, TakesOneCharacter) {
         std::optional<std::string> sjis;
         std::size_t consumed;
     };
+    // U+E0041, a language tag, is converted to nothing, as iconv does.
     const Case cases[] = {
-        {"あい", pair(0x82A0), 3},  {"Ab", "A", 1},        {"ｱ", "\xB1", 3}, {"😀x", std::nullopt, 4},
-        {"\xFFx", std::nullopt, 1}, {"", std::nullopt, 0},
+        {"あい", pair(0x82A0), 3},  {"Ab", "A", 1},        {"ｱ", "\xB1", 3},       {"😀x", std::nullopt, 4},
+        {"\xFFx", std::nullopt, 1}, {"", std::nullopt, 0}, {"\U000E0041x", "", 4}, {"\U000E0080", std::nullopt, 4},
+        {"\u00A5", "\\", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(c.utf8));

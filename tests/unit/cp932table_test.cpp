@@ -76,6 +76,7 @@ TEST(Cp932Table, EveryCharacterEncodesAsIconvEncodesIt) {
         }
         table[cp932::ENCODINGS[i].character] = cp932::ENCODINGS[i].code;
     }
+    for (char32_t c = cp932::DROPPED_FIRST; c <= cp932::DROPPED_LAST; c++) table[c] = cp932::DROPPED;
     for (char32_t c = 0x80; c <= 0x10FFFF; c++) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const auto bytes = encode(utf8::encode(c));
