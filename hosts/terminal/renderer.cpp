@@ -85,6 +85,7 @@ std::uint64_t lookof(const Row &row) {
 // run of changed cells.
 int paintbytes(const Row &want, const Row &shown) {
     int bytes = 0;
+    if (looksame(want, shown)) return bytes;
     for (int c = 0; c < COLS; c++) {
         if (looksame(want[c], shown[c])) continue;
         bytes += MOVE_BYTES;
@@ -307,7 +308,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     } else if (size.cols == COLS || withinScreen) {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
         pen(fill);
-        fill.fg = std::uint8_t(fg_);
+        fill.fg = keptfg(fill);
     } else if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
         out_ += "\x1b[0m";
         penReset();
@@ -341,6 +342,7 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
     const Row &w = want.cells[row];
     const Row &s = shown_.cells[row];
     std::array<bool, COLS> dirty{};
+    if (looksame(w, s)) return dirty;
     for (int c = 0; c < COLS; c++) dirty[c] = !looksame(w[c], s[c]);
     for (bool grew = true; grew;) {
         grew = false;
@@ -483,6 +485,12 @@ bool Renderer::inpen(const TermCell &cell) const {
 
 bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_ >= 0 && fg_ != cell.bg; }
 
+// A blank `cell` was sent in the pen. Where the cell's own foreground is not
+// its background either, the terminal shows what the cell does, and the
+// shadow keeps the cell as it is: it then equals the picture to the byte, so
+// later frames find it unchanged by comparing whole rows.
+std::uint8_t Renderer::keptfg(const TermCell &cell) const { return cell.fg != cell.bg ? cell.fg : std::uint8_t(fg_); }
+
 Renderer::Painting Renderer::painting() const { return {out_, shown_, col_, row_, fg_, bg_, underline_}; }
 
 void Renderer::resume(const Painting &from) {
@@ -512,7 +520,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
         return;
     }
     out_ += cell.text();
-    if (blank(cell)) shown_.cells[std::size_t(row)][std::size_t(col)].fg = std::uint8_t(fg_);
+    if (blank(cell)) shown_.cells[std::size_t(row)][std::size_t(col)].fg = keptfg(cell);
     // Autowrap is off: the terminal's last column keeps the cursor, any other
     // passes it on, past the screen in a wider window.
     col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
@@ -559,7 +567,7 @@ void Renderer::moveTo(int col, int row) {
         if (resentFrom >= 0) {
             for (int c = resentFrom; c < col; c++) {
                 TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-                if (blank(cell)) cell.fg = std::uint8_t(fg_);
+                if (blank(cell)) cell.fg = keptfg(cell);
             }
         }
     }

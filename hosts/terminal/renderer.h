@@ -81,6 +81,7 @@ private:
     static bool samepen(const TermCell &a, const TermCell &b);
     bool inpen(const TermCell &cell) const;
     bool blankfits(const TermCell &cell) const;
+    std::uint8_t keptfg(const TermCell &cell) const;
     // What painting changes, kept to try another order from the same start.
     struct Painting {
         std::string out;
