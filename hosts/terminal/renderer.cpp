@@ -164,6 +164,7 @@ bool Renderer::showing(const TermPicture &want) const {
 // window shows beside and below the screen is erased again in the terminal's
 // own colours: it is not the editor's to colour.
 void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
+    fullScreenRegion();
     TermCell blank = commonestblank(want, 0, ROWS - 1);
     // SGR 0 and the blank's colours in one sequence: after the reset the pen
     // sends at least the background.
@@ -299,6 +300,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         out_ += "\x1b[?69h\x1b[1;";
         append(out_, COLS);
         out_ += 's';
+        col_ = row_ = -1;  // setting margins homes the cursor
     }
     if (keepPen) {
         fill.setText(" ");
@@ -313,12 +315,16 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         out_ += "\x1b[0m";
         penReset();
     }
-    out_ += "\x1b[";
-    append(out_, shift.top + 1);
-    out_ += ';';
-    append(out_, shift.bottom + 1);
-    out_ += 'r';
-    col_ = row_ = -1;
+    if (regionTop_ != shift.top || regionBottom_ != shift.bottom) {
+        out_ += "\x1b[";
+        append(out_, shift.top + 1);
+        out_ += ';';
+        append(out_, shift.bottom + 1);
+        out_ += 'r';
+        regionTop_ = shift.top;
+        regionBottom_ = shift.bottom;
+        col_ = row_ = -1;
+    }
     auto first = shown_.cells.begin() + shift.top, end = shown_.cells.begin() + shift.bottom + 1;
     if (shift.lines > 0) {
         moveTo(0, shift.bottom);
@@ -329,10 +335,20 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         for (int i = 0; i < distance; i++) out_ += "\x1bM";
         std::move_backward(first, end - distance, end);
     }
-    out_ += "\x1b[r";
-    if (withinScreen) out_ += "\x1b[s\x1b[?69l";
-    col_ = row_ = -1;
+    if (withinScreen) {
+        out_ += "\x1b[s\x1b[?69l";
+        col_ = row_ = -1;
+    }
     for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
+}
+
+// A scroll region stays set from one frame to the next, so that the next
+// move of the same band needs none; a new screen starts without it.
+void Renderer::fullScreenRegion() {
+    if (regionTop_ < 0) return;
+    out_ += "\x1b[r";
+    regionTop_ = regionBottom_ = -1;
+    col_ = row_ = -1;
 }
 
 // The changed cells of a row, with both halves, old and new, of any wide
@@ -491,7 +507,9 @@ bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_
 // later frames find it unchanged by comparing whole rows.
 std::uint8_t Renderer::keptfg(const TermCell &cell) const { return cell.fg != cell.bg ? cell.fg : std::uint8_t(fg_); }
 
-Renderer::Painting Renderer::painting() const { return {out_, shown_, col_, row_, fg_, bg_, underline_}; }
+Renderer::Painting Renderer::painting() const {
+    return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
+}
 
 void Renderer::resume(const Painting &from) {
     out_ = from.out;
@@ -501,6 +519,8 @@ void Renderer::resume(const Painting &from) {
     fg_ = from.fg;
     bg_ = from.bg;
     underline_ = from.underline;
+    regionTop_ = from.regionTop;
+    regionBottom_ = from.regionBottom;
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
@@ -537,7 +557,11 @@ void Renderer::moveTo(int col, int row) {
     auto consider = [&best](std::string motion) {
         if (motion.size() < best.size()) best = std::move(motion);
     };
-    if (row_ >= 0) {
+    // Inside a scroll region a line feed on its bottom margin scrolls it, and
+    // moves up or down stop at its margins.
+    const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
+                                                   (row < row_ && row_ >= regionTop_ && row < regionTop_));
+    if (row_ >= 0 && !crossesMargin) {
         std::string vertical;
         if (row > row_)
             vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
@@ -640,7 +664,9 @@ void Renderer::tooSmall(TerminalSize size) {
                                 " x " + std::to_string(size.rows) + ")";
     std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
     if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
-    out_ += "\x1b[?25l\x1b[0m\x1b[2J";
+    out_ += "\x1b[?25l\x1b[0m";
+    fullScreenRegion();
+    out_ += "\x1b[2J";
     int row = std::max(size.rows, 2) / 2;  // 1-based: the lines sit about the middle
     for (const std::string &text : lines) {
         out_ += "\x1b[";

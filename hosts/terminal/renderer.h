@@ -87,6 +87,7 @@ private:
         std::string out;
         TermPicture shown;
         int col, row, fg, bg, underline;
+        int regionTop, regionBottom;
     };
     Painting painting() const;
     void resume(const Painting &from);
@@ -98,6 +99,7 @@ private:
     void penReset();
     void cursor(const TermPicture &want);
     void tooSmall(TerminalSize size);
+    void fullScreenRegion();
 
     std::string out_;
     TermPicture shown_;
@@ -116,6 +118,9 @@ private:
     bool ambiguousKnown_ = false;
     bool repNarrow_ = false, repWide_ = false;
     bool margins_ = false;
+    // The scroll region the terminal was last given, -1 for none (the whole
+    // screen).
+    int regionTop_ = -1, regionBottom_ = -1;
 };
 
 }  // namespace terminal

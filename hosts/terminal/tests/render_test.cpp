@@ -474,6 +474,7 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.region);
         text.powerOn();
+        renderer.invalidate();  // each case from a new screen, with no region left from the one before
         for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, line(row));
         draw();
         for (int row = c.top; row <= c.bottom; row++) {
@@ -1138,7 +1139,8 @@ TEST_F(RenderTest, BesideTheConsoleCursorThePointerIsUnderlinedAndLeavesAHighlig
 // The editor's own scroll of a full Sheet, one line at a time each way: the
 // scroll region moves the Sheet rows and the frame sends little more than the
 // line that comes in and the ruler (a repaint is thousands). The line comes in
-// blank in the Sheet's colours, so only its text is sent.
+// blank in the Sheet's colours, so only its text is sent. The region, set for
+// the first step, stays for the steps after it.
 TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     for (int line = 0; line < ed.sheetLines; line++) {
         std::string text =
@@ -1149,11 +1151,16 @@ TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
     dispruler();
     draw();
     const std::uint8_t keys[] = {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN, KEY_SCROLL_DOWN};
+    bool first = true;
     for (std::uint8_t key : keys) {
         scrollstep(key);
         std::string bytes = draw();
         SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset);
-        EXPECT_NE(bytes.find("\x1b[2;23r"), std::string::npos);
+        EXPECT_EQ(bytes.find("\x1b[2;23r") != std::string::npos, first) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(setsScrollRegion(bytes), first);
+        EXPECT_NE(bytes.find(key == KEY_SCROLL_DOWN ? "\n" : "\x1bM"), std::string::npos)
+            << "a line feed at the region's foot or a reverse index at its head: " << ::testing::PrintToString(bytes);
+        first = false;
         int cameIn = key == KEY_SCROLL_DOWN ? 22 : 1;
         std::size_t newText = vt.row(cameIn, 0, 78).find_last_not_of(' ') + 1;
         EXPECT_LE(bytes.size(), newText + 60)
