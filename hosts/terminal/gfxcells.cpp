@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace terminal {
@@ -174,6 +176,12 @@ bool GfxCells::update(const GraphicsPlane &gfx) {
     valid_ = true;
     generation_ = gfx.generation();
     return true;
+}
+
+bool GfxCells::samerow(int a, int b) const {
+    static_assert(std::has_unique_object_representations_v<Kept>);
+    return std::memcmp(&cells_[std::size_t(a * TextScreen::COLS)], &cells_[std::size_t(b * TextScreen::COLS)],
+                       sizeof(Kept) * TextScreen::COLS) == 0;
 }
 
 GfxCell GfxCells::at(int col, int row) const {

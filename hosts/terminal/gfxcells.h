@@ -29,6 +29,8 @@ public:
     // Whether any cell was worked out again.
     bool update(const GraphicsPlane &gfx);
     GfxCell at(int col, int row) const;
+    // Whether two rows show the same graphics.
+    bool samerow(int a, int b) const;
 
 private:
     // A cell as kept: its glyph as an index into glyphs_. The few glyphs a

@@ -36,8 +36,18 @@ constexpr std::uint8_t BLACK = 0, WHITE = 7;
 // colours), so the row it went on is composed afresh every time.
 const TermPicture &Composer::compose(const ScreenView &view) {
     bool everything = gfx_.update(view.gfx) || !composed_;
+    std::array<int, TermPicture::ROWS> from;
+    for (int row = 0; row < TermPicture::ROWS; row++) {
+        if (everything)
+            from[row] = COMPOSE;
+        else if (row != highlightRow_ && holds(view.text, row, row))
+            from[row] = KEEP;
+        else
+            from[row] = movedfrom(view.text, row);
+    }
+    takemoved(from);
     for (int row = 0; row < TermPicture::ROWS; row++)
-        if (everything || row == highlightRow_ || rowchanged(view.text, row)) composeRow(view, row);
+        if (from[row] == COMPOSE) composeRow(view, row);
     std::copy(std::begin(view.text.codes), std::end(view.text.codes), codes_.begin());
     std::copy(std::begin(view.text.attrs), std::end(view.text.attrs), attrs_.begin());
     composed_ = true;
@@ -64,10 +74,35 @@ int Composer::leftcell(int col, int row) const {
     return picture_.cells[row][col].kind == CellKind::WideRight && col > 0 ? col - 1 : col;
 }
 
-bool Composer::rowchanged(const TextScreen &text, int row) const {
-    const auto start = std::size_t(TextScreen::offset(0, row)), bytes = std::size_t(TextScreen::COLS * 2);
-    return std::memcmp(text.codes + start, codes_.data() + start, bytes) != 0 ||
-           std::memcmp(text.attrs + start, attrs_.data() + start, bytes) != 0;
+bool Composer::holds(const TextScreen &text, int row, int old) const {
+    const auto bytes = std::size_t(TextScreen::COLS * 2);
+    const auto now = std::size_t(TextScreen::offset(0, row)), then = std::size_t(TextScreen::offset(0, old));
+    return std::memcmp(text.codes + now, codes_.data() + then, bytes) == 0 &&
+           std::memcmp(text.attrs + now, attrs_.data() + then, bytes) == 0;
+}
+
+// A row that now holds what the row below or above held (the view scrolled
+// a line) can take that row's cells as composed, when the graphics behind
+// the two rows are alike and no highlight went on the other row.
+int Composer::movedfrom(const TextScreen &text, int row) const {
+    for (int old : {row + 1, row - 1})
+        if (old >= 0 && old < TermPicture::ROWS && old != highlightRow_ && holds(text, row, old) &&
+            gfx_.samerow(row, old))
+            return old;
+    return COMPOSE;
+}
+
+// Each moved row is copied before its source is written over: the rows that
+// take from below top down, those that take from above bottom up. Two rows
+// that swapped would each overwrite the other's source, so they are composed.
+void Composer::takemoved(std::array<int, TermPicture::ROWS> &from) {
+    auto &cells = picture_.cells;
+    for (int row = 1; row < TermPicture::ROWS; row++)
+        if (from[row] == row - 1 && from[row - 1] == row) from[row] = from[row - 1] = COMPOSE;
+    for (int row = 0; row + 1 < TermPicture::ROWS; row++)
+        if (from[row] == row + 1) cells[row] = cells[row + 1];
+    for (int row = TermPicture::ROWS - 1; row > 0; row--)
+        if (from[row] == row - 1) cells[row] = cells[row - 1];
 }
 
 void Composer::composeRow(const ScreenView &view, int row) {

@@ -75,11 +75,19 @@ public:
     AmbiguousWidth ambiguous() const { return ambiguous_; }
 
     // Only the rows whose text, graphics or pointer changed since the last
-    // picture are worked out again.
+    // picture are worked out again, and a row that moved by one (a scroll)
+    // is copied from where it was.
     const TermPicture &compose(const ScreenView &view);
 
 private:
-    bool rowchanged(const TextScreen &text, int row) const;
+    // For each row of a picture: composed afresh, kept as it is, or the
+    // number of the row of the last picture whose cells it takes.
+    static constexpr int COMPOSE = -1, KEEP = -2;
+    // Whether `row` of the text planes holds what row `old` held at the last
+    // picture.
+    bool holds(const TextScreen &text, int row, int old) const;
+    int movedfrom(const TextScreen &text, int row) const;
+    void takemoved(std::array<int, TermPicture::ROWS> &from);
     void composeRow(const ScreenView &view, int row);
     void narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t attr, const GfxCell &behind);
     int leftcell(int col, int row) const;

@@ -67,6 +67,25 @@ protected:
         text.codes[off + 3] = std::uint8_t(jis + 0x80);
         text.attrs[off] = text.attrs[off + 2] = attr;
     }
+    // Rows top..bottom move `lines` up (down when negative), as a scroll
+    // moves them; the rows that come in get a line of text of their own.
+    void moveRows(int top, int bottom, int lines) {
+        const int bytes = TextScreen::COLS * 2;
+        auto rowAt = [](std::uint8_t *plane, int row) { return plane + TextScreen::offset(0, row); };
+        for (std::uint8_t *plane : {text.codes, text.attrs}) {
+            if (lines > 0)
+                std::memmove(rowAt(plane, top), rowAt(plane, top + lines),
+                             std::size_t(bytes * (bottom - top + 1 - lines)));
+            else
+                std::memmove(rowAt(plane, top - lines), rowAt(plane, top),
+                             std::size_t(bytes * (bottom - top + 1 + lines)));
+        }
+        for (int i = 0; i < std::abs(lines); i++) {
+            int row = lines > 0 ? bottom - i : top + i;
+            for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ');
+            putString(20, row, "came in " + std::to_string(row));
+        }
+    }
     void pointerAt(int col, int row) {
         pointerShown = true;
         pointerX = cellcentrex(col);
@@ -856,7 +875,30 @@ TEST_F(RenderTest, AKeptComposerFollowsEveryChangeAsANewOneDoes) {
              composer.setAmbiguous(AmbiguousWidth::Wide);
          }},
         {"pointer hidden", [this] { pointerShown = false; }},
+        {"rows moved up a line", [this] { moveRows(1, 21, 1); }},
+        {"rows moved down a line", [this] { moveRows(1, 21, -1); }},
+        {"rows moved up two lines", [this] { moveRows(2, 12, 2); }},
+        {"rows moved up onto other graphics",
+         [this] {
+             putString(30, 22, "over the frame");
+             moveRows(17, 24, 1);
+         }},
+        {"rows moved down off the graphics", [this] { moveRows(17, 24, -1); }},
+        {"two rows swapped",
+         [this] {
+             for (std::uint8_t *plane : {text.codes, text.attrs})
+                 std::swap_ranges(plane + TextScreen::offset(0, 5), plane + TextScreen::offset(0, 6),
+                                  plane + TextScreen::offset(0, 6));
+         }},
+        {"rows moved under a highlighted pointer",
+         [this] {
+             cursorShown = true;
+             pointerAt(22, 10);
+             moveRows(8, 12, 1);
+         }},
+        {"rows moved away from under it", [this] { moveRows(8, 12, -1); }},
     };
+    for (int row = 1; row <= 21; row++) putString(20, row, "line " + std::to_string(row));
     draw();
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
