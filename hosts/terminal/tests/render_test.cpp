@@ -509,6 +509,44 @@ TEST_F(RenderTest, ABandOfRowsMovedAnyWayUsesTheScrollRegion) {
     }
 }
 
+// The scroll region stays set after a scroll, where a line feed at its
+// bottom would scroll it again and a move up or down stops at its margins:
+// cells above and below it are still reached, in the frame of the scroll and
+// in later ones, and the band moves again without a new region.
+TEST_F(RenderTest, AKeptScrollRegionIsNeverCrossedByARelativeMove) {
+    // A drawing on rows 1..21 between a title and three rows of frame.
+    auto line = [](int n) { return std::string(std::size_t(30 + n % 30), char('a' + n % 26)); };
+    for (int row = 1; row <= 21; row++) putString(0, row, line(row));
+    for (int row : {0, 22, 23, 24}) putString(0, row, "frame row " + std::to_string(row), RED);
+    draw();
+    int top = 1;
+    auto scrolled = [&] {
+        top++;
+        for (int row = 1; row <= 21; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ');
+            putString(0, row, line(top + row));
+        }
+    };
+    scrolled();
+    put(3, 22, '#');
+    put(3, 0, '#');
+    std::string firstScroll = draw();
+    EXPECT_TRUE(setsScrollRegion(firstScroll)) << ::testing::PrintToString(firstScroll);
+    expectShowsText();
+    scrolled();
+    put(5, 23, '@');
+    std::string bytes = draw();
+    EXPECT_FALSE(setsScrollRegion(bytes)) << "the band moves within the region kept" << ::testing::PrintToString(bytes);
+    expectShowsText();
+    const struct { int col, row; } cells[] = {{2, 22}, {2, 0}, {60, 23}, {79, 24}, {10, 21}, {10, 1}, {2, 23}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(::testing::Message() << c.col << ", " << c.row);
+        put(c.col, c.row, '%');
+        draw();
+        expectShowsText();
+    }
+}
+
 // In a window larger than the screen, rows moved by the scroll region leave
 // everything right of and below the screen in the terminal's own colours,
 // whatever colours the moved rows and the last cells drawn have.
