@@ -59,10 +59,18 @@ int bytesthatfit(const char *name, int column) {
 }
 
 // In the title's colour: a name longer than 30 bytes runs on over the
-// scroll-back button, up to the end of the title row.
+// scroll-back button, up to the end of the title row. A name from the command
+// line may hold control bytes; they show as "?" instead of reaching the
+// console as its escapes, which could clear the screen or show its cursor.
 void printtitlename() {
+    char shown[FILENAME_BYTES] = {};
+    const int fits = bytesthatfit(ed.fileName, TITLE_NAME_COLUMN);
+    for (int n = 0; n < fits; n++) {
+        const auto byte = static_cast<std::uint8_t>(ed.fileName[n]);
+        shown[n] = byte < 0x20 || byte == 0x7F ? '?' : ed.fileName[n];
+    }
     consolegoto(TITLE_NAME_COLUMN, 0);
-    conprintf("%-30.*s", bytesthatfit(ed.fileName, TITLE_NAME_COLUMN), ed.fileName);
+    conprintf("%-30.*s", fits, shown);
     textcolour(ed.colourText);
 }
 

@@ -335,6 +335,20 @@ TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow) {
     }
 }
 
+// A name typed on the command line may hold control bytes: the title shows
+// them as "?", so an escape in a name never clears the screen or shows the
+// console cursor.
+TEST_F(FrameTest, ControlBytesInTheNameShowAsQuestionMarks) {
+    screensetup();
+    const bool cursorBefore = machine.console.cursorShown();
+    std::strcpy(ed.fileName, "a\x1b[2Jb\x1b[>5l\x07"
+                             "c\x7f");
+    disptitlename();
+    EXPECT_EQ(rowText(0, 43, 60), "a?[2Jb?[>5l?c?    ");
+    EXPECT_EQ(machine.console.cursorShown(), cursorBefore);
+    EXPECT_NE(rowText(0, 0, 4), "     ") << "the title before the name stays";
+}
+
 TEST_F(FrameTest, DispmodeWritesTheNameAndBlanksTheMessageRow) {
     for (int x = 0; x < 80; x++) putcell('m', 0x41, x, 24);
     dispmode(MSG_MODE_PASTE);
