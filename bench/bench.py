@@ -189,6 +189,18 @@ class Nano(Peer):
         pass
 
 
+def harness_floor(events):
+    """Key-to-echo latency of `cat` on a raw pseudo-terminal: what the harness and
+    the machine add to every latency figure, with no editor work at all."""
+    with tempfile.TemporaryDirectory() as folder:
+        ed = Editor(["sh", "-c", "stty raw -echo; exec cat"], folder)
+        time.sleep(0.3)
+        ed.until_quiet(0.1)
+        lat, _, _ = run_events(ed, Peer().cursor, events, Peer.quiet)
+        ed.close()
+    return statistics.median(lat), percentile(lat, 99)
+
+
 def write_drawing(folder):
     with open(os.path.join(folder, "drawing.txt"), "w") as f:
         for line in range(SHEET_LINES):
@@ -297,7 +309,7 @@ def ratio(mine, peers, lower_is_better=True):
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, events, command, load):
+def report(results, throughput, floor, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
@@ -341,6 +353,10 @@ def report(results, throughput, events, command, load):
         "Ctrl-E / Ctrl-Y (vim), Alt+Down / Alt+Up (nano); double-byte glyph = a click placing ＝ (tebra), "
         "`r＝` / `r＼` (vim), typing ＝ (nano). The idle figures of vim and nano are for an editor waiting for a key.")
     add("")
+    add(f"The harness's own floor, measured the same way with `cat` echoing the arrow keys on a raw pseudo-terminal "
+        f"(no editor work at all): median {floor[0]:.2f} ms, p99 {floor[1]:.2f} ms. Latencies near it, p99s above all, "
+        "are the machine's scheduling rather than the editor.")
+    add("")
     add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating):")
     add("")
     add("| events | seconds | events per second |")
@@ -373,9 +389,11 @@ def main():
     for peer in (Tebra(args.build), Vim(), Nano()):
         print(f"measuring {peer.name}", file=sys.stderr)
         results[peer.name] = measure(peer, args.events, args.build)
+    print("measuring the harness", file=sys.stderr)
+    floor = harness_floor(args.events)
     with tempfile.TemporaryDirectory() as folder:
         throughput = runner_throughput(args.build, folder)
-    sys.stdout.write(report(results, throughput, args.events, command, load))
+    sys.stdout.write(report(results, throughput, floor, args.events, command, load))
 
 
 if __name__ == "__main__":
