@@ -13,13 +13,15 @@
 #include "fuzz/check.h"
 #include "hosts/terminal/picture.h"
 #include "hosts/terminal/renderer.h"
+#include "hosts/terminal/tests/textcells.h"
 #include "hosts/terminal/tests/vtermscreen.h"
-#include "platform/charset.h"
 
 namespace {
 
 using terminal::CellKind;
 using terminal::TermPicture;
+using terminal::termtest::putcode;
+using terminal::termtest::putpair;
 
 // A visible colour, reversed or not: what the console's escapes can set.
 std::uint8_t attribute(FuzzedDataProvider &input) {
@@ -32,23 +34,6 @@ std::uint8_t attribute(FuzzedDataProvider &input) {
 int place(FuzzedDataProvider &input, int last) {
     std::uint8_t b = input.ConsumeIntegral<std::uint8_t>();
     return b < 64 ? last - b % 4 : b % (last + 1);
-}
-
-void putcode(TextScreen &text, int col, int row, std::uint8_t code, std::uint8_t attr) {
-    int off = TextScreen::offset(col, row);
-    text.codes[off] = code;
-    text.codes[off + 1] = 0;
-    text.attrs[off] = attr;
-}
-
-// A double-byte character in the two cells the console writes it to.
-void putpair(TextScreen &text, int col, int row, std::uint8_t lead, std::uint8_t trail, std::uint8_t attr) {
-    std::uint16_t jis = charset::sjistojis(lead, trail);
-    int off = TextScreen::offset(col, row);
-    text.codes[off] = text.codes[off + 2] = std::uint8_t((jis >> 8) - 0x20);
-    text.codes[off + 1] = std::uint8_t(jis);
-    text.codes[off + 3] = std::uint8_t(jis + 0x80);
-    text.attrs[off] = text.attrs[off + 2] = attr;
 }
 
 // Rows top..bottom moved `lines` up (or down when negative), as a scrolled

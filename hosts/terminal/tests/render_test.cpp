@@ -8,6 +8,7 @@
 #include "core/editor.h"
 #include "hosts/terminal/renderer.h"
 #include "input/zones.h"
+#include "hosts/terminal/tests/textcells.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
@@ -53,19 +54,10 @@ protected:
         return bytes;
     }
     void put(int col, int row, std::uint8_t code, std::uint8_t attr = WHITE) {
-        int off = TextScreen::offset(col, row);
-        text.codes[off] = code;
-        text.codes[off + 1] = 0;
-        text.attrs[off] = attr;
+        termtest::putcode(text, col, row, code, attr);
     }
-    // A double-byte character in the layout putkanji writes.
     void putPair(int col, int row, std::uint8_t lead, std::uint8_t trail, std::uint8_t attr = WHITE) {
-        std::uint16_t jis = charset::sjistojis(lead, trail);
-        int off = TextScreen::offset(col, row);
-        text.codes[off] = text.codes[off + 2] = std::uint8_t((jis >> 8) - 0x20);
-        text.codes[off + 1] = std::uint8_t(jis);
-        text.codes[off + 3] = std::uint8_t(jis + 0x80);
-        text.attrs[off] = text.attrs[off + 2] = attr;
+        termtest::putpair(text, col, row, lead, trail, attr);
     }
     // Rows top..bottom move `lines` up (down when negative), as a scroll
     // moves them; the rows that come in get a line of text of their own.
