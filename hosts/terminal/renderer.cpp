@@ -69,14 +69,18 @@ bool looksame(const Row &a, const Row &b) {
 // A fingerprint of a row's glyphs and backgrounds: rows that look the same
 // have the same one (a blank's foreground may differ between them, so no
 // foreground counts), and most pairs of rows are told apart by comparing it.
+// Each cell is mixed on its own with its column, and the results summed, so
+// the cells do not wait on each other.
 std::uint64_t lookof(const Row &row) {
-    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull;
+    constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull, COLUMN = 0x100000001B3ull;
     std::uint64_t look = 0;
-    for (const TermCell &cell : row) {
+    for (int c = 0; c < COLS; c++) {
+        const TermCell &cell = row[std::size_t(c)];
         std::uint64_t glyph;
         std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
         std::uint64_t rest = cell.bg | std::uint64_t(cell.underline) << 8 | std::uint64_t(cell.kind) << 16;
-        look = ((look ^ glyph) * MIX ^ rest) * MIX;
+        std::uint64_t mixed = (glyph ^ std::uint64_t(c + 1) * COLUMN) * MIX;
+        look += (mixed ^ mixed >> 29 ^ rest) * MIX;
     }
     return look;
 }
@@ -380,8 +384,12 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
 // shorter. Both orders are tried when the changes span rows and pens, and the
 // shorter goes out.
 void Renderer::paintChanges(const TermPicture &want) {
-    Changed changed{};
-    for (int row = 0; row < ROWS; row++) changed[row] = changedCells(want, row);
+    Changed changed;
+    for (int row = 0; row < ROWS; row++) {
+        const auto &cells = changed.cells[row] = changedCells(want, row);
+        changed.first[row] = int(std::find(cells.begin(), cells.end(), true) - cells.begin());
+        changed.last[row] = int(cells.rend() - std::find(cells.rbegin(), cells.rend(), true)) - 1;
+    }
     if (!severalRowsAndPens(want, changed)) {
         paintInReadingOrder(want, changed);
         return;
@@ -398,13 +406,13 @@ void Renderer::paintChanges(const TermPicture &want) {
 // little from another order to be worth trying it.
 bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &changed) {
     int rows = 0;
-    for (const auto &row : changed) rows += std::find(row.begin(), row.end(), true) != row.end();
+    for (int row = 0; row < ROWS; row++) rows += changed.first[row] <= changed.last[row];
     if (rows < 2) return false;
     const TermCell *first = nullptr;
     for (int row = 0; row < ROWS; row++) {
-        for (int c = 0; c < COLS; c++) {
+        for (int c = changed.first[row]; c <= changed.last[row]; c++) {
             const TermCell &cell = want.cells[row][c];
-            if (!changed[row][c] || cell.kind == CellKind::WideRight) continue;
+            if (!changed.cells[row][c] || cell.kind == CellKind::WideRight) continue;
             if (!first)
                 first = &cell;
             else if (!samepen(*first, cell))
@@ -416,25 +424,26 @@ bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &change
 
 void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++)
-        for (int c = 0; c < COLS; c++)
-            if (left[row][c]) paintChanged(want, left[row], c, row);
+        for (int c = left.first[row]; c <= left.last[row]; c++)
+            if (left.cells[row][c]) paintChanged(want, left.cells[row], c, row);
 }
 
 // The pen in hand first, then the pen of the first cell left, until no
 // changed cell is left.
 void Renderer::paintByPen(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++) {
-        for (int c = 0; c < COLS; c++) {
-            if (left[row][c] && want.cells[row][c].kind == CellKind::WideRight) paintChanged(want, left[row], c, row);
+        for (int c = left.first[row]; c <= left.last[row]; c++) {
+            if (left.cells[row][c] && want.cells[row][c].kind == CellKind::WideRight)
+                paintChanged(want, left.cells[row], c, row);
         }
     }
     for (;;) {
         const TermCell *next = nullptr;
         bool inHand = false;
         for (int row = 0; row < ROWS && !inHand; row++) {
-            for (int c = 0; c < COLS && !inHand; c++) {
+            for (int c = left.first[row]; c <= left.last[row] && !inHand; c++) {
                 const TermCell &cell = want.cells[row][c];
-                if (!left[row][c]) continue;
+                if (!left.cells[row][c]) continue;
                 inHand = inpen(cell);
                 if (!next || inHand) next = &cell;
             }
@@ -442,8 +451,8 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
         if (!next) break;
         const TermCell pen = *next;
         for (int row = 0; row < ROWS; row++) {
-            for (int c = 0; c < COLS; c++) {
-                if (left[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left[row], c, row);
+            for (int c = left.first[row]; c <= left.last[row]; c++) {
+                if (left.cells[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left.cells[row], c, row);
             }
         }
     }

@@ -71,7 +71,12 @@ private:
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
     void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen);
-    using Changed = std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS>;
+    // The cells to paint, and for each row the columns between which they lie
+    // (first above last where none), so that a few changes take few steps.
+    struct Changed {
+        std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS> cells{};
+        std::array<int, TermPicture::ROWS> first{}, last{};
+    };
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
     void paintChanges(const TermPicture &want);
     static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
