@@ -42,6 +42,19 @@ bool setsScrollRegion(const std::string &bytes) {
     return std::regex_search(bytes, std::regex("\x1b\\[[0-9]+;[0-9]+r"));
 }
 
+// The same numbers below `n` on every run, so a failing case comes back.
+class Numbers {
+public:
+    explicit Numbers(std::uint32_t first) : state_(first) {}
+    std::uint32_t operator()(std::uint32_t n) {
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 16) % n;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override { text.powerOn(); }
@@ -623,11 +636,7 @@ TEST_F(RenderTest, MarginsKeepMovedRowsToTheScreenWhereThatIsShorter) {
 // the shortest now and then: whichever goes out, the terminal shows the
 // picture, and beside the screen its own colours.
 TEST_F(RenderTest, MovedBandsShowThePictureWhicheverWayTheyGo) {
-    std::uint32_t seed = 99;
-    auto next = [&seed](std::uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    Numbers next(99);
     const std::uint8_t attrs[] = {WHITE, RED, BLUE_REVERSE};
     auto randomRow = [&](int row) {
         std::uint8_t base = attrs[next(3)];
@@ -841,11 +850,7 @@ TEST_F(RenderTest, RepeatCountsShowWhatTheGlyphsWouldShow) {
     renderer.setAmbiguousKnown(true);
     Renderer plain;
     VtermScreen plainScreen;
-    std::uint32_t seed = 12345;
-    auto next = [&seed](std::uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    Numbers next(12345);
     const std::uint8_t codes[] = {'x', ' ', '=', 0x80, 0x95};
     const std::uint8_t attrs[] = {WHITE, RED, BLUE_REVERSE};
     std::size_t repeated = 0, unrepeated = 0;
