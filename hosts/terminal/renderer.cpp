@@ -204,12 +204,15 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // come blank and are painted whole.
 std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) const {
     std::array<int, ROWS> inPlace{};
-    bool any = false;
+    int changedRows = 0;
     for (int r = 0; r < ROWS; r++) {
         inPlace[r] = paintbytes(want.cells[r], shown_.cells[r]);
-        any = any || inPlace[r] > 0;
+        changedRows += inPlace[r] > 0;
     }
-    if (!any) return std::nullopt;
+    // One changed row (a placed character, a moved pointer's mark) is never
+    // worth a move: the move's region and the row it brings in cost more
+    // than the row painted in place.
+    if (changedRows < 2) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
     std::array<std::uint64_t, ROWS> wantLook, shownLook;
     for (int r = 0; r < ROWS; r++) {
@@ -481,7 +484,14 @@ void Renderer::paintChanged(const TermPicture &want, std::array<bool, COLS> &lef
     out_ += rep;
     std::copy(first, w.begin() + end, s.begin() + col);
     std::fill(left.begin() + col, left.begin() + end, false);
-    // As after the glyph alone: autowrap is off.
+    passed(end, width);
+}
+
+// The cursor after a glyph `width` columns wide that ends before column
+// `end`. Autowrap is off: the terminal's last column keeps it after a narrow
+// glyph; any other column passes it on, past the screen in a wider window.
+// After a wide glyph in the last two columns it is not known where.
+void Renderer::passed(int end, int width) {
     if (end < COLS || width_ > COLS)
         col_ = end;
     else
@@ -537,7 +547,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
     pen(cell);
     if (cell.kind == CellKind::WideLeft && wideKnown_ && alwayswide(cell.text())) {
         out_ += cell.text();
-        col_ = col + 2 < COLS ? col + 2 : -1;
+        passed(col + 2, 2);
         return;
     }
     if (cell.kind == CellKind::WideLeft) {
@@ -550,9 +560,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
     }
     out_ += cell.text();
     if (blank(cell)) shown_.cells[std::size_t(row)][std::size_t(col)].fg = keptfg(cell);
-    // Autowrap is off: the terminal's last column keeps the cursor, any other
-    // passes it on, past the screen in a wider window.
-    col_ = col + 1 < COLS || width_ > COLS ? col + 1 : col;
+    passed(col + 1, 1);
 }
 
 // The shortest of the ways there: an absolute move, or from where the cursor

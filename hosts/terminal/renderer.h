@@ -97,6 +97,7 @@ private:
     Painting painting() const;
     void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
+    void passed(int end, int width);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
