@@ -29,10 +29,10 @@ constexpr std::uint8_t BLACK = 0, WHITE = 7;
 
 // The mouse pointer is the terminal's own cursor: the editor shows it and
 // the console cursor one at a time, so a pointer move costs the terminal only
-// a cursor motion. Should both be shown at once (the console cursor turned on
-// by bytes the editor printed, a file name holding its escape in the title,
-// say), the console cursor keeps the terminal's cursor and the pointer's cell
-// is highlighted instead. That highlight is not undone in place (it swaps
+// a cursor motion. Should both be shown at once (the machine allows it: any
+// bytes printed with the console's escape turn its cursor on), the console
+// cursor keeps the terminal's cursor and the pointer's cell is highlighted
+// instead. That highlight is not undone in place (it swaps
 // colours), so the row it went on is composed afresh every time.
 const TermPicture &Composer::compose(const ScreenView &view) {
     bool everything = gfx_.update(view.gfx) || !composed_;
