@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/terminal/renderer.h"
+#include "hosts/terminal/tests/textcells.h"
 
 namespace terminal {
 namespace {
@@ -32,10 +33,7 @@ struct DrawnScreen {
         frame();
     }
     void put(int col, int row, std::uint8_t code, std::uint8_t attr = WHITE) {
-        int off = TextScreen::offset(col, row);
-        text.codes[off] = code;
-        text.codes[off + 1] = 0;
-        text.attrs[off] = attr;
+        termtest::putcode(text, col, row, code, attr);
     }
     // Rows 1..22 show the drawing from line `top` on.
     void showLines(int top) {

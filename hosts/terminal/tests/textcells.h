@@ -1,6 +1,6 @@
 // Cells written straight into the text planes in the layout the console
-// leaves them, for the tests and the fuzz target that drive the composer and
-// the renderer without an editor.
+// leaves them, for the tests, benchmark and fuzz target that drive the
+// composer and the renderer without an editor.
 #pragma once
 #include <cstdint>
 
