@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
 #include "platform/pc98.h"
 #include "region/region.h"
@@ -70,6 +71,8 @@ std::uint8_t modekey(std::int16_t &x, std::int16_t &y) {
 EditorMode dotmode() {
     EditorMode mode = MODE_DOT;
     dispmode(MSG_MODE_DOT);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
     std::int16_t x, y;
     getcursor(x, y);
     movecursor(x, y);
