@@ -168,52 +168,55 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0) {
     return result;
 }
 
+namespace {
+
+void endpoint(ModeRun &run) {
+    // An unfinished phase left its preview on screen: a new run starts from
+    // the Sheet as it is.
+    if (run.phase == LINE_END) redrawarea();
+    dispmessage(MSG_PICK_END);
+    movecursor(run.x, run.y);
+    run.phase = lineend(run.x, run.y);
+}
+
+void cancel(ModeRun &run) {
+    // After an unfinished end-point phase Esc only clears what it left.
+    if (run.phase == LINE_START) {
+        run.next = cmdmenu(MODE_LINE);
+        dispmode(MSG_MODE_LINE);
+        dispmessage(MSG_PICK_START);
+    } else {
+        run.phase = LINE_START;
+    }
+    redrawarea();
+}
+
+// KEY_NONE, 'T', 'D' and keys without a meaning here do nothing.
+constexpr ModeKey LINE_KEYS[] = {
+    {KEY_DRAW_AREA, endpoint},
+    {'S', [](ModeRun &run) { run.next = MODE_DOT; }},
+    {'C', [](ModeRun &run) { run.next = MODE_TEXT; }},
+    // The phase survives the menu: an unfinished end-point phase is still one
+    // after it.
+    {'E',
+     [](ModeRun &run) {
+         run.next = cmdmenu(MODE_LINE);
+         dispmode(MSG_MODE_LINE);
+     }},
+    {KEY_ESC, cancel},
+};
+
+}  // namespace
+
 EditorMode linemode() {
-    LinePhase phase = LINE_START;
-    EditorMode next = MODE_LINE;
     dispmode(MSG_MODE_LINE);
     dispmessage(MSG_PICK_START);
-    std::int16_t x, y;
-    getcursor(x, y);
-    movecursor(x, y);
+    ModeRun run{0, 0, 0, MODE_LINE, LINE_START};
+    getcursor(run.x, run.y);
+    movecursor(run.x, run.y);
     dispcursor(CURSOR_POINTER);
-
-    while (next == MODE_LINE) {
-        switch (modekey(x, y)) {
-        case KEY_DRAW_AREA:
-            // An unfinished phase left its preview on screen: a new run starts
-            // from the Sheet as it is.
-            if (phase == LINE_END) redrawarea();
-            dispmessage(MSG_PICK_END);
-            movecursor(x, y);
-            phase = lineend(x, y);
-            break;
-        case 'S': next = MODE_DOT; break;
-        case 'C': next = MODE_TEXT; break;
-        case 'E':
-            // The phase survives the menu: an unfinished end-point phase is
-            // still one after it.
-            next = cmdmenu(MODE_LINE);
-            dispmode(MSG_MODE_LINE);
-            break;
-        case KEY_ESC:
-            // After an unfinished end-point phase Esc only clears what it left.
-            if (phase == LINE_START) {
-                next = cmdmenu(MODE_LINE);
-                dispmode(MSG_MODE_LINE);
-                dispmessage(MSG_PICK_START);
-            } else {
-                phase = LINE_START;
-            }
-            redrawarea();
-            break;
-        default:
-            // A shared command done (0), KEY_NONE, 'T', 'D' and keys without a
-            // meaning here.
-            break;
-        }
-    }
+    while (run.next == MODE_LINE) modekey(LINE_KEYS, run);
     // Nor does the next mode find a preview the Sheet does not hold.
-    if (phase == LINE_END && next != MODE_QUIT) redrawarea();
-    return next;
+    if (run.phase == LINE_END && run.next != MODE_QUIT) redrawarea();
+    return run.next;
 }
