@@ -23,6 +23,7 @@ import time
 COLS, ROWS = 80, 25
 IDLE_SECONDS = 10
 LINE_RUNS = 20000
+SHOT_PICTURES = 100
 SHEET_WIDTH, SHEET_LINES = 78, 51
 
 # Replies a terminal gives to the queries editors send at start-up: the cursor
@@ -282,18 +283,24 @@ def runner_throughput(build, folder):
     script_bin = os.path.abspath(os.path.join(build, "tebra-script"))
 
     def timed(lines):
+        """Seconds and peak RSS (kB) of one run. The RSS is counted by GNU time, a small process of its own:
+        a child forked from this Python would be charged with Python's pages from before its exec."""
         path = os.path.join(folder, "bench.txt")
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
+        rss_file = os.path.join(folder, "rss.txt")
         start = time.perf_counter()
-        subprocess.run([script_bin, path], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return time.perf_counter() - start
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss_file, script_bin, path], cwd=folder,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seconds = time.perf_counter() - start
+        with open(rss_file) as f:
+            return seconds, int(f.read().split()[-1])
 
     by_events = []
     for n in (10000, 100000, 1000000):
         lines = [f"click {i % 70 + 4} {i // 70 % 20 + 1}" if i % 2 else ("key Right" if i % 4 == 0 else "key Left")
                  for i in range(n)]
-        by_events.append((n, timed(lines)))
+        by_events.append((n, sum(len(line) + 1 for line in lines), timed(lines)))
     by_run = []
     for length in (2, 10, 20, 40, 70):
         lines = ["key S"]
@@ -304,12 +311,29 @@ def runner_throughput(build, folder):
     return by_events, by_run
 
 
+def shot_speed(build, folder, pictures=SHOT_PICTURES):
+    """Per picture, median and total over `pictures` runs: tebra-shot and Debian's ansilove, each a process
+    making one PNG of the drawing file."""
+    write_drawing(folder)
+    runs = {"tebra-shot": [os.path.abspath(os.path.join(build, "tebra-shot")), "drawing.txt", "out.png"],
+            "ansilove": ["ansilove", "drawing.txt", "-o", "out.png"]}
+    times = {name: [] for name in runs}
+    for _ in range(pictures):
+        for name, argv in runs.items():   # interleaved, so a change in the machine's load hits both alike
+            start = time.perf_counter()
+            done = subprocess.run(argv, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times[name].append(time.perf_counter() - start)
+            if done.returncode != 0:
+                raise SystemExit(f"{name} failed with status {done.returncode}")
+    return {name: (statistics.median(t) * 1000, sum(t)) for name, t in times.items()}
+
+
 def ratio(mine, peers, lower_is_better=True):
     best = min(peers) if lower_is_better else max(peers)
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, floor, events, command, load):
+def report(results, throughput, floor, shots, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
@@ -357,20 +381,29 @@ def report(results, throughput, floor, events, command, load):
         f"(no editor work at all): median {floor[0]:.2f} ms, p99 {floor[1]:.2f} ms. Latencies near it, p99s above all, "
         "are the machine's scheduling rather than the editor.")
     add("")
-    add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating):")
+    add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating); "
+        "the script is read line by line, once to check it and once to play it, so its length costs no memory:")
     add("")
-    add("| events | seconds | events per second |")
-    add("|---|---|---|")
+    add("| events | script bytes | seconds | events per second | peak RSS |")
+    add("|---|---|---|---|---|")
     by_events, by_run = throughput
-    for count, secs in by_events:
-        add(f"| {count} | {secs:.3f} | {count / secs:.0f} |")
+    for count, size, (secs, rss) in by_events:
+        add(f"| {count} | {size} | {secs:.3f} | {count / secs:.0f} | {rss} kB |")
     add("")
     add(f"By the length of line runs (line mode, {LINE_RUNS} runs: first click, pointer move, second click):")
     add("")
     add("| cells per run | seconds | runs per second |")
     add("|---|---|---|")
-    for length, secs in by_run:
+    for length, (secs, _) in by_run:
         add(f"| {length} | {secs:.3f} | {LINE_RUNS / secs:.0f} |")
+    add("")
+    add(f"A Sheet file as a picture, one process per picture, {SHOT_PICTURES} pictures of the drawing file "
+        "(`tebra-shot drawing.txt out.png` against `ansilove drawing.txt -o out.png`, run in turn):")
+    add("")
+    add("| program | per picture, median | all pictures | / ansilove |")
+    add("|---|---|---|---|")
+    for name, (median, total) in shots.items():
+        add(f"| {name} | {median:.2f} ms | {total:.2f} s | {median / shots['ansilove'][0]:.2f} |")
     return "\n".join(lines) + "\n"
 
 
@@ -393,7 +426,10 @@ def main():
     floor = harness_floor(args.events)
     with tempfile.TemporaryDirectory() as folder:
         throughput = runner_throughput(args.build, folder)
-    sys.stdout.write(report(results, throughput, floor, args.events, command, load))
+    print("measuring tebra-shot and ansilove", file=sys.stderr)
+    with tempfile.TemporaryDirectory() as folder:
+        shots = shot_speed(args.build, folder)
+    sys.stdout.write(report(results, throughput, floor, shots, args.events, command, load))
 
 
 if __name__ == "__main__":

@@ -5,8 +5,10 @@
 
 struct MessageText { const char *sjis; const char *utf8; };
 
-//           文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  
-inline constexpr char MSG_STATUS_ROW[] = "          \x95\xB6\x8E\x9A 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         \x81\xAB  ";
+// 文字
+inline constexpr char MSG_STATUS_TEXT_BUTTON[] = "\x95\xB6\x8E\x9A";
+// ↓
+inline constexpr char MSG_STATUS_SCROLL_DOWN[] = "\x81\xAB";
 //   ↑  
 inline constexpr char MSG_SCROLL_BACK_BUTTON[] = "  \x81\xAA  ";
 // * #+▲・◎○□■
@@ -136,7 +138,8 @@ inline constexpr char MSG_LOAD_LOOKS_UTF8[] = "UTF-8\x82\xCC\x83t\x83@\x83""C\x8
 
 // Every text with its UTF-8 form, for the tests.
 inline constexpr MessageText ALL_MESSAGES[] = {
-    {MSG_STATUS_ROW, "          文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  "},
+    {MSG_STATUS_TEXT_BUTTON, "文字"},
+    {MSG_STATUS_SCROLL_DOWN, "↓"},
     {MSG_SCROLL_BACK_BUTTON, "  ↑  "},
     {MSG_PALETTE_PAGE0, "* #+▲・◎○□■"},
     {MSG_PALETTE_PAGE1, "←→↑↓ｏ･%,./"},

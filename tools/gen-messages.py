@@ -10,7 +10,8 @@ import sys
 
 MESSAGES = [
     # screen frame
-    ("MSG_STATUS_ROW", "          文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  "),
+    ("MSG_STATUS_TEXT_BUTTON", "文字"),
+    ("MSG_STATUS_SCROLL_DOWN", "↓"),
     ("MSG_SCROLL_BACK_BUTTON", "  ↑  "),
     # built-in palette pages
     ("MSG_PALETTE_PAGE0", "* #+▲・◎○□■"),
@@ -133,7 +134,7 @@ MESSAGES = [
 
 # Byte lengths the screen layout depends on.
 EXPECTED_LENGTHS = {
-    "MSG_STATUS_ROW": 80, "MSG_SAVE_PROMPT": 78, "MSG_LOAD_PROMPT": 78,
+    "MSG_SAVE_PROMPT": 78, "MSG_LOAD_PROMPT": 78,
     "MSG_ASK_DISCARD_QUIT": 78, "MSG_ASK_DISCARD_LOAD": 78,
     "MSG_PICK_START": 20, "MSG_PICK_END": 20, "MSG_COMPASS_MARK": 24,
     "MSG_TEXT_PROMPT": 12,

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The status row as the user sees it before the palette covers its digits.
+const std::string STATUS_ROW =
+    *charset::utf8tosjis("          文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  ");
+
 struct PixelRect {
     int x1, y1, x2, y2;
 };
@@ -75,7 +79,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string expectedStatusRow(int page, const char *row = MSG_STATUS_ROW) const {
+    std::string expectedStatusRow(int page, const char *row = STATUS_ROW.c_str()) const {
         std::string expected(row, 15);
         for (int i = 0; i < PALETTE_CELLS; i++)
             expected += std::string(reinterpret_cast<const char *>(ed.palette[page][i]), 2) + " ";
@@ -321,7 +325,7 @@ TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow) {
     } cases[] = {
         {"single-byte", std::string(56, 'n'), 79, std::string(37, 'n')},
         {"double-byte, the 19th would start in the last column", kana(28), 78, kana(18)},
-        {"a pair that ends in the last column", "x" + kana(27), 79, "x" + kana(18)},
+        {"a pair that ends in the last column", std::string("x") + kana(27), 79, std::string("x") + kana(18)},
     };
     for (const auto &c : cases) {
         screensetup();
