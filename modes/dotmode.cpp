@@ -9,6 +9,7 @@
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -29,9 +30,11 @@ bool pageempty(int page) {
     return true;
 }
 
-// A placement cannot be undone, and it ends the undo of the operation before it.
+// A placement cannot be undone by U, and it ends U's undo of the operation
+// before it. The placement and the drag that follows it are one step.
 void placecurrent(std::int16_t x, std::int16_t y) {
     undoclear();
+    SheetStep step;
     putcurrent(x, y);
     dotdrag(x, y);
 }
@@ -51,6 +54,8 @@ bool modecommand(std::uint8_t key) {
     case 'P': steppage(key); return true;
     case 'Q': redrawrows(1, ed.statusRow - 1); return true;
     case 'U': undo(); return true;
+    case KEY_UNDO_STEP: undostep(); return true;
+    case KEY_REDO_STEP: redostep(); return true;
     default:
         if (key >= '0' && key <= '9') {
             selectcell(key);
