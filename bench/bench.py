@@ -282,18 +282,24 @@ def runner_throughput(build, folder):
     script_bin = os.path.abspath(os.path.join(build, "tebra-script"))
 
     def timed(lines):
+        """Seconds and peak RSS (kB) of one run. The RSS is counted by GNU time, a small process of its own:
+        a child forked from this Python would be charged with Python's pages from before its exec."""
         path = os.path.join(folder, "bench.txt")
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
+        rss_file = os.path.join(folder, "rss.txt")
         start = time.perf_counter()
-        subprocess.run([script_bin, path], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return time.perf_counter() - start
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss_file, script_bin, path], cwd=folder,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seconds = time.perf_counter() - start
+        with open(rss_file) as f:
+            return seconds, int(f.read().split()[-1])
 
     by_events = []
     for n in (10000, 100000, 1000000):
         lines = [f"click {i % 70 + 4} {i // 70 % 20 + 1}" if i % 2 else ("key Right" if i % 4 == 0 else "key Left")
                  for i in range(n)]
-        by_events.append((n, timed(lines)))
+        by_events.append((n, sum(len(line) + 1 for line in lines), timed(lines)))
     by_run = []
     for length in (2, 10, 20, 40, 70):
         lines = ["key S"]
@@ -357,19 +363,20 @@ def report(results, throughput, floor, events, command, load):
         f"(no editor work at all): median {floor[0]:.2f} ms, p99 {floor[1]:.2f} ms. Latencies near it, p99s above all, "
         "are the machine's scheduling rather than the editor.")
     add("")
-    add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating):")
+    add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating); "
+        "the script is read line by line, once to check it and once to play it, so its length costs no memory:")
     add("")
-    add("| events | seconds | events per second |")
-    add("|---|---|---|")
+    add("| events | script bytes | seconds | events per second | peak RSS |")
+    add("|---|---|---|---|---|")
     by_events, by_run = throughput
-    for count, secs in by_events:
-        add(f"| {count} | {secs:.3f} | {count / secs:.0f} |")
+    for count, size, (secs, rss) in by_events:
+        add(f"| {count} | {size} | {secs:.3f} | {count / secs:.0f} | {rss} kB |")
     add("")
     add(f"By the length of line runs (line mode, {LINE_RUNS} runs: first click, pointer move, second click):")
     add("")
     add("| cells per run | seconds | runs per second |")
     add("|---|---|---|")
-    for length, secs in by_run:
+    for length, (secs, _) in by_run:
         add(f"| {length} | {secs:.3f} | {LINE_RUNS / secs:.0f} |")
     return "\n".join(lines) + "\n"
 

@@ -1,15 +1,12 @@
 #include "hosts/script/runner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 
 #include "hosts/picture/pngfile.h"
 #include "hosts/script/script.h"
+#include "hosts/script/scriptlines.h"
 #include "hosts/script/transcoder.h"
 #include "platform/commandline.h"
 #include "platform/pc98.h"
@@ -38,9 +35,10 @@ struct ScriptRanOut {};
 
 class ScriptRunner : public Host {
 public:
-    ScriptRunner(std::vector<script::Line> lines, const ScriptProgram &program, int repeatMs, std::ostream &out,
+    ScriptRunner(script::ScriptLines &lines, bool mouse, const ScriptProgram &program, int repeatMs, std::ostream &out,
                  std::ostream &err, std::ostream *console)
-        : lines_(std::move(lines)), program_(program), repeatMs_(repeatMs), out_(out), err_(err), console_(console) {}
+        : lines_(lines), mouse_(mouse), program_(program), repeatMs_(repeatMs), out_(out), err_(err),
+          console_(console) {}
 
     int run(const RunnerOptions &options);
 
@@ -53,8 +51,10 @@ public:
     void errorBytes(std::string_view bytes) override { err_ << errorText_.feed(bytes); }
 
 private:
-    bool atEnd() const { return line_ == lines_.size(); }
-    const script::Action &current() const { return lines_[line_].actions[action_]; }
+    bool atEnd() const { return line_.actions.empty(); }
+    const script::Action &current() const { return line_.actions[action_]; }
+    // The next line with actions into `line_`, none left at the end.
+    void nextline();
     void advance();
     // Carries out the current sleep; true when it keeps the program at this idle point.
     bool sleepStep(int ms, bool paced);
@@ -66,23 +66,47 @@ private:
     // After the program has ended: dumps still run, input is reported.
     void finish(Machine &machine);
 
-    std::vector<script::Line> lines_;
+    script::ScriptLines &lines_;
+    bool mouse_;
     const ScriptProgram &program_;
     int repeatMs_;
     std::ostream &out_, &err_;
     std::ostream *console_;
     SjisTranscoder consoleText_, errorText_;
-    std::size_t line_ = 0, action_ = 0;
+    script::Line line_;  // the line being played
+    int lineNumber_ = 0;
+    std::size_t action_ = 0;
+    bool stopped_ = false;                     // no line is left to read
+    bool changed_ = false;                     // the second reading differed from the checked script
     int sleepLeft_ = -1;                       // of the current sleep, once it has begun
     std::optional<picture::ScreenFont> font_;  // read at the first shot
     bool shotFailed_ = false;
 };
 
-void ScriptRunner::advance() {
-    if (++action_ == lines_[line_].actions.size()) {
-        ++line_;
-        action_ = 0;
+void ScriptRunner::nextline() {
+    action_ = 0;
+    line_.actions.clear();
+    std::string_view text;
+    while (!stopped_ && lines_.next(text)) {
+        script::ParsedLine parsed = script::parseline(text, ++lineNumber_, mouse_);
+        if (!parsed.error.empty()) {
+            // The file changed between the check and the play: the play ends here.
+            err_ << parsed.error << "\n";
+            stopped_ = changed_ = true;
+        } else if (!parsed.line.actions.empty()) {
+            line_ = std::move(parsed.line);
+            return;
+        }
     }
+    if (!stopped_ && lines_.failed()) {
+        err_ << "tebra-script: the script could not be read again\n";
+        changed_ = true;
+    }
+    stopped_ = true;
+}
+
+void ScriptRunner::advance() {
+    if (++action_ == line_.actions.size()) nextline();
 }
 
 bool ScriptRunner::sleepStep(int ms, bool paced) {
@@ -98,7 +122,7 @@ bool ScriptRunner::sleepStep(int ms, bool paced) {
 void ScriptRunner::idle(Machine &machine, bool paced) {
     for (; !atEnd(); advance()) {
         const script::Action &action = current();
-        if (output(machine, action, lines_[line_].number)) continue;
+        if (output(machine, action, line_.number)) continue;
         if (const auto *sleep = std::get_if<script::Sleep>(&action)) {
             if (sleepStep(sleep->ms, paced)) return;
             continue;
@@ -163,11 +187,9 @@ bool ScriptRunner::output(Machine &machine, const script::Action &action, int li
 }
 
 void ScriptRunner::finish(Machine &machine) {
-    for (; !atEnd(); line_++, action_ = 0) {
-        const script::Line &line = lines_[line_];
-        if (!output(machine, line.actions.front(), line.number))
-            err_ << "line " << line.number << ": the program has ended; input ignored\n";
-    }
+    for (; !atEnd(); nextline())
+        if (!output(machine, line_.actions.front(), line_.number))
+            err_ << "line " << line_.number << ": the program has ended; input ignored\n";
 }
 
 int ScriptRunner::run(const RunnerOptions &options) {
@@ -180,6 +202,7 @@ int ScriptRunner::run(const RunnerOptions &options) {
     args.insert(args.end(), options.args.begin(), options.args.end());
     CommandLine commandLine(args);
 
+    nextline();
     int status;
     bool ended = true;
     try {
@@ -196,6 +219,7 @@ int ScriptRunner::run(const RunnerOptions &options) {
         finish(machine);
     else
         err_ << "tebra-script: the script ran out while the program still runs\n";
+    if (changed_) return SCRIPT_STATUS_BAD_SCRIPT;
     return shotFailed_ ? SCRIPT_STATUS_NO_SHOT : status;
 }
 
@@ -206,25 +230,42 @@ std::optional<MouseKind> mousekind(std::string_view name) {
     return std::nullopt;
 }
 
-// The whole file, or nullopt when it cannot be read to its end (a folder, say).
-std::optional<std::string> readscript(const std::string &path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            if (n < 0) return std::nullopt;
-            return text;
+// The first pass: every malformed line is reported; true when there is none
+// and the lines are back at their start for the play.
+bool checkscript(script::ScriptLines &lines, const RunnerOptions &options, std::ostream &err) {
+    bool good = true;
+    std::string_view text;
+    for (int number = 1; lines.next(text); ++number) {
+        script::ParsedLine parsed = script::parseline(text, number, options.mouse != MouseKind::Absent);
+        if (!parsed.error.empty()) {
+            err << parsed.error << "\n";
+            good = false;
         }
-        text.append(buf, static_cast<std::size_t>(n));
     }
+    if (lines.failed() || !lines.rewind()) {
+        err << "tebra-script: cannot read " << script::visible(options.scriptFile) << "\n";
+        return false;
+    }
+    return good;
 }
 
 }  // namespace
+
+int playscript(const RunnerOptions &options, script::ScriptLines &lines, const ScriptProgram &program,
+               std::ostream &out, std::ostream &err) {
+    if (!checkscript(lines, options, err)) return SCRIPT_STATUS_BAD_SCRIPT;
+    std::ofstream console;
+    if (!options.consoleFile.empty()) {
+        console.open(options.consoleFile, std::ios::binary | std::ios::trunc);
+        if (!console) {
+            err << "tebra-script: cannot write " << script::visible(options.consoleFile) << "\n";
+            return SCRIPT_STATUS_BAD_SCRIPT;
+        }
+    }
+    ScriptRunner runner(lines, options.mouse != MouseKind::Absent, program, options.repeatMs, out, err,
+                        console.is_open() ? &console : nullptr);
+    return runner.run(options);
+}
 
 std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, std::string &error) {
     RunnerOptions options;
@@ -264,22 +305,8 @@ std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, 
 
 int runscript(const RunnerOptions &options, std::string_view scriptText, const ScriptProgram &program,
               std::ostream &out, std::ostream &err) {
-    script::Parsed parsed = script::parse(scriptText, options.mouse != MouseKind::Absent);
-    if (!parsed.errors.empty()) {
-        for (const std::string &error : parsed.errors) err << error << "\n";
-        return SCRIPT_STATUS_BAD_SCRIPT;
-    }
-    std::ofstream console;
-    if (!options.consoleFile.empty()) {
-        console.open(options.consoleFile, std::ios::binary | std::ios::trunc);
-        if (!console) {
-            err << "tebra-script: cannot write " << script::visible(options.consoleFile) << "\n";
-            return SCRIPT_STATUS_BAD_SCRIPT;
-        }
-    }
-    ScriptRunner runner(std::move(parsed.lines), program, options.repeatMs, out, err,
-                        console.is_open() ? &console : nullptr);
-    return runner.run(options);
+    script::TextLines lines(scriptText);
+    return playscript(options, lines, program, out, err);
 }
 
 int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream &out, std::ostream &err) {
@@ -302,10 +329,10 @@ int scriptmain(int argc, char **argv, const ScriptProgram &program, std::ostream
         }
         options->repeatMs = *ms;
     }
-    std::optional<std::string> text = readscript(options->scriptFile);
-    if (!text) {
+    std::unique_ptr<script::FileLines> lines = script::FileLines::open(options->scriptFile);
+    if (!lines) {
         err << "tebra-script: cannot read " << script::visible(options->scriptFile) << "\n";
         return SCRIPT_STATUS_BAD_SCRIPT;
     }
-    return runscript(*options, *text, program, out, err);
+    return playscript(*options, *lines, program, out, err);
 }

@@ -8,7 +8,10 @@
 // Exit status: the program's exit code; 3 when the script runs out at an idle
 // point while the program still runs; 2 for bad options or a malformed script
 // (then nothing runs) or a script that cannot be read; 4 when a shot could not
-// be written; 0 for the help.
+// be written; 0 for the help. The script is read twice, line by line (a check
+// of every line, then the play), so its length costs no memory; a file
+// changed between the two readings ends the play at its first malformed
+// line, with status 2.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -19,6 +22,7 @@
 
 #include "core/main.h"
 #include "hosts/script/dump.h"
+#include "hosts/script/scriptlines.h"
 #include "platform/mouse.h"
 #include "platform/repeat.h"
 
@@ -43,7 +47,12 @@ struct RunnerOptions {
 // The command line after argv[0]; nullopt and `error` set when it is bad.
 std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, std::string &error);
 
-// Checks `scriptText` as a whole, then plays it against the program.
+// Checks every line (one pass), then plays them against the program (a second
+// pass); `options.scriptFile` names them in a message when they cannot be read.
+int playscript(const RunnerOptions &options, script::ScriptLines &lines, const ScriptProgram &program,
+               std::ostream &out, std::ostream &err);
+
+// The same for a script held in memory.
 int runscript(const RunnerOptions &options, std::string_view scriptText, const ScriptProgram &program,
               std::ostream &out, std::ostream &err);
 

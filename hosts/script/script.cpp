@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "hosts/script/scriptlines.h"
 #include "platform/charset.h"
 #include "platform/mouse.h"
 #include "platform/utf8.h"
@@ -146,7 +147,7 @@ std::vector<Action> shotline(std::string_view path) {
     return {Shot{std::string(path)}};
 }
 
-std::vector<Action> parseline(std::string_view text, bool mouse) {
+std::vector<Action> lineactions(std::string_view text, bool mouse) {
     std::vector<std::string_view> args = words(text);
     std::string_view command = args.front();
     args.erase(args.begin());
@@ -172,21 +173,28 @@ std::vector<Action> parseline(std::string_view text, bool mouse) {
 
 }  // namespace
 
+ParsedLine parseline(std::string_view text, int number, bool mouse) {
+    ParsedLine parsed{Line{number, {}}, {}};
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (words(text).empty() || iscomment(text)) return parsed;
+    try {
+        parsed.line.actions = lineactions(text, mouse);
+    } catch (const Fault &fault) {
+        parsed.error = "line " + std::to_string(number) + ": " + fault.reason;
+    }
+    return parsed;
+}
+
 Parsed parse(std::string_view text, bool mouse) {
     Parsed parsed;
-    int number = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (words(line).empty() || iscomment(line)) continue;
-        try {
-            parsed.lines.push_back(Line{number, parseline(line, mouse)});
-        } catch (const Fault &fault) {
-            parsed.errors.push_back("line " + std::to_string(number) + ": " + fault.reason);
-        }
+    TextLines lines(text);
+    std::string_view line;
+    for (int number = 1; lines.next(line); ++number) {
+        ParsedLine one = parseline(line, number, mouse);
+        if (!one.error.empty())
+            parsed.errors.push_back(std::move(one.error));
+        else if (!one.line.actions.empty())
+            parsed.lines.push_back(std::move(one.line));
     }
     return parsed;
 }

@@ -1,5 +1,6 @@
 // The script that drives tebra-script: one command per line, checked as a
-// whole before anything runs. Input lines break into events (one per key
+// whole before anything runs (a pass over all lines, then a second that plays
+// them). Input lines break into events (one per key
 // name, one per typed character); the runner hands over one event per idle
 // point of the program.
 #pragma once
@@ -57,16 +58,25 @@ inline bool isinput(const Action &action) {
 
 struct Line {
     int number;                   // from 1
-    std::vector<Action> actions;  // never empty
+    std::vector<Action> actions;  // none for a blank or comment line
 };
 
+// One line of the script (without its LF) with its number: the actions, or
+// `error` ("line N: reason") when it is malformed. `mouse`: whether mouse
+// lines are allowed (a driver is present). Blank lines and lines whose first
+// non-blank is `#` carry nothing.
+struct ParsedLine {
+    Line line;
+    std::string error;
+};
+ParsedLine parseline(std::string_view text, int number, bool mouse);
+
 struct Parsed {
-    std::vector<Line> lines;
+    std::vector<Line> lines;          // each with actions
     std::vector<std::string> errors;  // "line N: reason", in line order
 };
 
-// `mouse`: whether mouse lines are allowed (a driver is present). Blank lines
-// and lines whose first non-blank is `#` carry nothing.
+// A whole script held in memory, line by line as `parseline` reads them.
 Parsed parse(std::string_view text, bool mouse);
 
 // `text` as it may be written to a terminal in a message: control bytes,

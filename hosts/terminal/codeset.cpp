@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <utility>
 
 #include "platform/utf8.h"
 
@@ -111,15 +112,14 @@ std::string TerminalCodeset::fromTerminal(std::string_view bytes) {
 }
 
 std::string localecodeset(const std::function<std::optional<std::string>(const char *)> &lookup) {
-    std::string locale;
+    std::string locale = "C";
     for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         std::optional<std::string> name = lookup(variable);
         if (name && !name->empty()) {
-            locale = *name;
+            locale = std::move(*name);
             break;
         }
     }
-    if (locale.empty()) locale = "C";
     std::size_t dot = locale.find('.');
     std::string named = dot == std::string::npos ? "" : locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
     // A name that says UTF-8 is taken at its word: loading the locale only to

@@ -218,6 +218,7 @@ void TerminalHost::readInput() {
 
 void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
+        if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
             if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
         } else if (auto *mode = std::get_if<ModeReport>(&e)) {
@@ -234,6 +235,14 @@ void TerminalHost::collect() {
             queue_.push_back(std::move(e));
         }
     }
+}
+
+// Only a press counts as a button going down: rxvt-unicode reports hover
+// after a click as a drag of the left button. Motion says none is down.
+void TerminalHost::noteButtons(const MouseReport &r) {
+    if (r.action == MouseAction::Press && r.button >= 0) buttonsDown_ |= 1u << r.button;
+    if (r.action == MouseAction::Release && r.button >= 0) buttonsDown_ &= ~(1u << r.button);
+    if ((r.action == MouseAction::Release && r.button < 0) || r.action == MouseAction::Motion) buttonsDown_ = 0;
 }
 
 void TerminalHost::actOnSignals(Machine *machine) {
@@ -297,7 +306,7 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 
 void TerminalHost::giveBack() {
     ended_ = true;
-    tty_.leaveFullScreen();
+    tty_.leaveFullScreen(buttonsDown_ != 0);
     // A start-up message without a line end (the editor's DOS messages often
     // have none) must not run into the shell's prompt.
     if (!started_ && startupLineOpen_) tty_.write("\r\n");

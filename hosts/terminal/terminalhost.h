@@ -86,6 +86,7 @@ private:
     // `ended`; false when nothing was unsaved.
     bool rescueAs(const std::string &ended);
     void deliverMouse(Machine &machine, const MouseReport &report);
+    void noteButtons(const MouseReport &report);
 
     Tty &tty_;
     Settings settings_;
@@ -109,6 +110,9 @@ private:
         int margins = 0;        // the state reported for left and right margins
     };
     ProbeAnswers probe_;
+    // The mouse buttons down as the reports read so far tell (bit per
+    // button): the way out waits for their release.
+    unsigned buttonsDown_ = 0;
 };
 
 }  // namespace terminal

@@ -1,9 +1,11 @@
 #include "hosts/terminal/tty.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,24 @@ constexpr std::string_view LEAVE_MODES = "\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049
 // GNU screen without `altscreen on` ignores the alternate screen, and the
 // picture would stay under the shell's next lines.
 constexpr std::string_view CLEAR = "\x1b[H\x1b[2J";
+// Asked last on the way out: the terminal answers it after everything it sent
+// before taking the mouse reports off, so what comes up to the answer is what
+// was on its way.
+constexpr std::string_view POSITION_QUERY = "\x1b[6n";
+// How long the way out waits for that answer (a terminal that gives none
+// costs this once), and for the release of a button still down.
+constexpr int ANSWER_MS = 300, RELEASE_MS = 500;
+// The tail of what was read that is kept to find a report split across reads.
+constexpr std::size_t KEPT_TAIL = 64;
+
+// Whether `read` holds a report `intro`, digits and semicolons, `final`.
+bool holdsreport(std::string_view read, std::string_view intro, char final) {
+    for (std::size_t at = read.find(intro); at != std::string_view::npos; at = read.find(intro, at + 1)) {
+        std::size_t end = read.find_first_not_of("0123456789;", at + intro.size());
+        if (end != std::string_view::npos && end > at + intro.size() && read[end] == final) return true;
+    }
+    return false;
+}
 
 bool screenterm() {
     const char *term = std::getenv("TERM");
@@ -104,12 +124,38 @@ void Tty::reassert() {
     if (fullScreen_) setModes(ALTERNATE_AGAIN);
 }
 
-void Tty::leaveFullScreen() {
+// The release of a click that ended the editor may still be on its way, or
+// not yet made; a terminal that reports it after the editor stopped reading
+// would type it into the shell. Mouse reports are turned off, the answer to
+// a question asked after that is waited for, and everything unread is dropped.
+void Tty::leaveFullScreen(bool buttonHeld) {
     if (!fullScreen_) return;
     emergency.armed = 0;
-    write(wayback());
-    ::tcsetattr(in_, TCSADRAIN, &saved_);
+    if (mouse_ && buttonHeld) readUntil("\x1b[<", 'm', RELEASE_MS);
+    write(wayback() + std::string(POSITION_QUERY));
+    readUntil("\x1b[", 'R', ANSWER_MS);
+    ::tcsetattr(in_, TCSAFLUSH, &saved_);
     fullScreen_ = false;
+}
+
+void Tty::readUntil(std::string_view intro, char final, int ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    std::string read;
+    while (!holdsreport(read, intro, final)) {
+        if (read.size() > KEPT_TAIL) read.erase(0, read.size() - KEPT_TAIL);
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) return;
+        pollfd fd{in_, POLLIN, 0};
+        int n = ::poll(&fd, 1, int(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(fd.revents & POLLIN)) return;  // the time is up, or the terminal is gone
+        char buf[256];
+        ssize_t got = ::read(in_, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return;
+        read.append(buf, std::size_t(got));
+    }
 }
 
 void Tty::measure() {
@@ -134,7 +180,8 @@ void Tty::emergencyRestore() {
     if (!emergency.armed) return;
     emergency.armed = 0;
     writeall(emergency.out, emergency.bytes, emergency.length);
-    ::tcsetattr(emergency.in, TCSADRAIN, &emergency.saved);
+    // No waiting here: what has arrived unread is dropped at least.
+    ::tcsetattr(emergency.in, TCSAFLUSH, &emergency.saved);
 }
 
 }  // namespace terminal

@@ -28,8 +28,11 @@ public:
     // Raw mode, the alternate screen, autowrap off, bracketed paste and, when
     // asked, mouse reports for presses, drags and motion in the SGR form.
     void enterFullScreen(bool mouse);
-    // Everything back as it was, in the reverse order.
-    void leaveFullScreen();
+    // Everything back as it was, in the reverse order, and the input that
+    // was on its way dropped: a mouse report sent before the terminal took
+    // the reports off must not reach the shell. `buttonHeld`: a mouse button
+    // was down, whose release is waited for (briefly) while reports are on.
+    void leaveFullScreen(bool buttonHeld = false);
     // After the process was stopped and continued: the shell may have reset
     // the terminal meanwhile.
     void reassert();
@@ -56,6 +59,10 @@ private:
     // The bytes that leave full screen: modes off, the pen and scroll region
     // reset, and under GNU screen the picture cleared.
     std::string wayback() const;
+    // Reads the terminal until a report of `intro`, digits and semicolons and
+    // `final` has come, or `ms` pass, or the terminal is gone; what was read
+    // is dropped.
+    void readUntil(std::string_view intro, char final, int ms);
 
     int in_, out_, err_;
     bool fullScreen_ = false;

@@ -180,6 +180,28 @@ TEST(Runner, MalformedScriptRunsNothing) {
     EXPECT_FALSE(ran);
 }
 
+// Lines that read one way for the check and another for the play, as a
+// script file changed between the two readings does.
+class ChangedLines : public script::ScriptLines {
+public:
+    ChangedLines(std::string_view checked, std::string_view played) : checked_(checked), played_(played) {}
+    bool next(std::string_view &line) override { return (rewound_ ? played_ : checked_).next(line); }
+    bool rewind() override { return rewound_ = true; }
+
+private:
+    script::TextLines checked_, played_;
+    bool rewound_ = false;
+};
+
+TEST(Runner, AScriptChangedAfterItsCheckEndsAtItsFirstMalformedLine) {
+    ChangedLines lines("key a\nkey b\nkey c\ndump screen\nkey q\n", "key a\ndump screen\njump\nkey q\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(playscript({}, lines, probeprogram(), out, err), SCRIPT_STATUS_BAD_SCRIPT);
+    EXPECT_EQ(err.str(), "line 3: unknown command 'jump'\n"
+                         "tebra-script: the script ran out while the program still runs\n");
+    EXPECT_EQ(probelog(out.str()), (dump::Lines{"at 40 12", "keys 61"})) << "what came before it played";
+}
+
 TEST(Runner, AfterTheEndDumpsRunAndInputIsIgnored) {
     Played played = play("key q a\nkey b\ndump screen\nclick 1 1\nsleep 10\ndump state\n");
     EXPECT_EQ(played.status, 0);

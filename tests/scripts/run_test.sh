@@ -14,7 +14,7 @@ failures=0
 standin() {
   local dir=$work/$1
   mkdir -p "$dir"
-  printf 'CMAKE_PROJECT_NAME:STATIC=standin\nCMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_COMMAND:INTERNAL=%s\nCMAKE_MAKE_PROGRAM:FILEPATH=%s\n' \
+  printf 'CMAKE_PROJECT_NAME:STATIC=standin\nTEBRA_WERROR:BOOL=ON\nCMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_COMMAND:INTERNAL=%s\nCMAKE_MAKE_PROGRAM:FILEPATH=%s\n' \
     "$(command -v cmake)" "$(command -v ninja)" >"$dir/CMakeCache.txt"
   printf 'rule step\n  command = %s\nbuild one: step\nbuild two: step one\ndefault one two\n' "$2" >"$dir/build.ninja"
   printf '#!/bin/sh\necho "tebra ran with $*"\n' >"$dir/tebra"

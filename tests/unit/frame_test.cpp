@@ -321,7 +321,7 @@ TEST_F(FrameTest, ALongTitleNameStaysOnTheTitleRow) {
     } cases[] = {
         {"single-byte", std::string(56, 'n'), 79, std::string(37, 'n')},
         {"double-byte, the 19th would start in the last column", kana(28), 78, kana(18)},
-        {"a pair that ends in the last column", "x" + kana(27), 79, "x" + kana(18)},
+        {"a pair that ends in the last column", std::string("x") + kana(27), 79, std::string("x") + kana(18)},
     };
     for (const auto &c : cases) {
         screensetup();

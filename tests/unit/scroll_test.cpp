@@ -13,6 +13,11 @@ namespace {
 using namespace sheettest;
 
 TEST_F(SheetTest, ScrollstepStaysWithinTheSheetAndAlwaysRedraws) {
+    const auto label = [](int line) {
+        std::string text = "L";
+        text += std::to_string(line);
+        return text;
+    };
     struct Case {
         int width;
         int from;
@@ -32,14 +37,14 @@ TEST_F(SheetTest, ScrollstepStaysWithinTheSheetAndAlwaysRedraws) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " from " << c.from << " key " << int(c.key));
         usewidth(c.width);
         std::memset(ed.sheet, 0x20, SHEET_BYTES);
-        for (int line = 0; line < ed.sheetLines; line++) setline(line, "L" + std::to_string(line));
+        for (int line = 0; line < ed.sheetLines; line++) setline(line, label(line));
         ed.topLineOffset = static_cast<std::int16_t>(c.from);
         markrect(0, 1, 79, 22, OLD_ATTR);
 
         scrollstep(c.key);
         EXPECT_EQ(ed.topLineOffset, c.to);
-        EXPECT_EQ(shownline(1), padded("L" + std::to_string(c.to + 1)));
-        EXPECT_EQ(shownline(22), padded("L" + std::to_string(c.to + 22)));
+        EXPECT_EQ(shownline(1), padded(label(c.to + 1)));
+        EXPECT_EQ(shownline(22), padded(label(c.to + 22)));
         EXPECT_EQ(attrmask(1, c.width), std::string(c.width, 't'));
         // The ruler follows the view: beside the Sheet, every fifth line number.
         int row = 1;

@@ -214,7 +214,7 @@ TEST_F(SpineTest, RescueOffersTheFileFormOnlyWithUnsavedChanges) {
     auto rescue = program.rescue();
     ASSERT_TRUE(rescue.has_value());
     EXPECT_EQ(rescue->fileName, "PIC.TXT");
-    std::string expected = "A" + std::string(77, ' ') + "\r\n" + std::string(77, ' ') + "Z\r\n";
+    std::string expected = std::string("A") + std::string(77, ' ') + "\r\n" + std::string(77, ' ') + "Z\r\n";
     EXPECT_EQ(rescue->contents, expected);
     EXPECT_EQ(sheetfileform(), expected);
     // Once shutdown has released the Sheet there is nothing left to rescue.

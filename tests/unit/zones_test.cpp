@@ -391,7 +391,8 @@ TEST_F(ChooserTest, HoverMovesTheHighlightAndAClickAcceptsIt) {
         m.mouse.moveTo(cellcentrex(40), cellcentrey(10));  // off every zone: the highlight stays
     });
     host.input.push_back([&](Machine &m) {
-        whileHovering += "," + highlighted(table);
+        whileHovering += ",";
+        whileHovering += highlighted(table);
         m.mouse.press(MouseDriver::LEFT);
     });
     EXPECT_EQ(choosezone(sel, table), 'M');

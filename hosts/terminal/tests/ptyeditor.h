@@ -9,9 +9,12 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -48,6 +51,7 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         closeTerminal();
+        if (nextReader_ >= 0) ::close(nextReader_);
     }
     PtyEditor(const PtyEditor &) = delete;
     PtyEditor &operator=(const PtyEditor &) = delete;
@@ -79,12 +83,54 @@ public:
         master_ = -1;
     }
 
-    // Reads what the editor sent so far into the screen.
+    // Reads what the editor sent so far into the screen; `beforeFeed` sees
+    // each piece first. With `answering`, what the screen answers goes back
+    // to the editor as a terminal's answers do.
     void pump() {
         if (master_ < 0) return;
         char buf[65536];
-        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;)
+        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) {
+            if (beforeFeed) beforeFeed(std::string_view(buf, std::size_t(n)));
             screen->feed(std::string_view(buf, std::size_t(n)));
+            std::string answers = screen->takeAnswers();
+            if (answering) write(answers);
+        }
+    }
+    // Writes to the terminal's input without reading first.
+    void write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(master_, bytes.data(), bytes.size());
+            if (n > 0)
+                bytes.remove_prefix(std::size_t(n));
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+        }
+    }
+    // The terminal's own side held open by the test, as the shell that reads
+    // it after the editor: raw, so that whatever is left unread shows.
+    int nextReader() {
+        if (nextReader_ < 0) {
+            nextReader_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        }
+        return nextReader_;
+    }
+    // What the next reader gets within `ms`, its terminal set raw first.
+    std::string readAsNextReader(int ms) {
+        termios raw{};
+        ::tcgetattr(nextReader(), &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(nextReader(), TCSANOW, &raw);
+        std::string got;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            char buf[256];
+            ssize_t n = ::read(nextReader(), buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, std::size_t(n));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return got;
     }
     // Starts reading into an empty screen, as a terminal whose contents were lost.
     void freshScreen() {
@@ -146,6 +192,8 @@ public:
 
     TempFolder folder;
     std::unique_ptr<VtermScreen> screen = std::make_unique<VtermScreen>();
+    std::function<void(std::string_view)> beforeFeed;
+    bool answering = false;
 
 private:
     pid_t pid_ = -1;
@@ -153,6 +201,7 @@ private:
     int status_ = 0;
     long cpuMs_ = 0;
     bool ended_ = false;
+    int nextReader_ = -1;
 };
 
 }  // namespace terminal::termtest

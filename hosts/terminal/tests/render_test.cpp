@@ -873,7 +873,7 @@ TEST_F(RenderTest, RepeatCountsShowWhatTheGlyphsWouldShow) {
                 // A cell erased and a cell given a space look alike, in any
                 // foreground.
                 for (VtermScreen::Cell *cell : {&a, &b})
-                    if (cell->text.empty() && cell->width == 1) cell->text = " ";
+                    if (cell->text.empty() && cell->width == 1) cell->text.push_back(' ');
                 ASSERT_TRUE(a.text == b.text && (a.fg == b.fg || a.text == " ") && a.bg == b.bg) << col << ", " << row;
             }
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace terminal::termtest {
 
@@ -29,12 +30,15 @@ public:
         vterm_screen_reset(screen_, 1);
         vterm_set_utf8(vt_, 1);  // after the reset, which would clear it
         feed("\x1b[?7l");        // autowrap off, as the front end sets it
+        vterm_output_set_callback(vt_, &VtermScreen::output, this);
     }
     ~VtermScreen() { vterm_free(vt_); }
     VtermScreen(const VtermScreen &) = delete;
     VtermScreen &operator=(const VtermScreen &) = delete;
 
     void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    // What the terminal sent back since last asked: its answers to queries.
+    std::string takeAnswers() { return std::exchange(answers_, {}); }
 
     Cell cell(int col, int row) const {
         VTermScreenCell c;
@@ -91,6 +95,9 @@ private:
         if (prop == VTERM_PROP_MOUSE) self->mouse_ = val->number;
         return 1;
     }
+    static void output(const char *bytes, std::size_t length, void *user) {
+        static_cast<VtermScreen *>(user)->answers_.append(bytes, length);
+    }
     static int ring(void *user) {
         static_cast<VtermScreen *>(user)->bells_++;
         return 1;
@@ -102,6 +109,7 @@ private:
     bool cursorVisible_ = true, altScreen_ = false;
     int mouse_ = 0;
     int bells_ = 0;
+    std::string answers_;
 };
 
 }  // namespace terminal::termtest

@@ -25,13 +25,19 @@ using termtest::shellquoted;
 
 constexpr int STARTUP_MS = 60000;
 
-// Starts `argv` with `display` as DISPLAY and its output dropped; its pid.
-pid_t spawn(const std::vector<std::string> &argv, const std::string &display, int keepFd = -1) {
+// Starts `argv` with `display` as DISPLAY, its output dropped or, with a
+// `log`, its standard error kept there; its pid.
+pid_t spawn(const std::vector<std::string> &argv, const std::string &display, int keepFd = -1,
+            const std::string &log = "") {
     pid_t pid = ::fork();
     if (pid == 0) {
         if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+        if (!log.empty()) {
+            int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (err >= 0) ::dup2(err, 2);
+        }
         for (int fd = 3; fd < 256; fd++)
             if (fd != keepFd) ::close(fd);
         std::vector<char *> args;
@@ -75,14 +81,30 @@ protected:
         socket = folder.path("tmux.sock");
         std::string editor =
             "cd " + shellquoted(folder.root().string()) + " && TEBRA_WAIT_MS=0 exec " + shellquoted(TEBRA_BIN);
-        xterm = spawn({"xterm", "-b", "0",    "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs",
-                       "11",    "-e", "tmux", "-S",        socket,      "-f",  "/dev/null", "new-session",
-                       editor,  ";",  "set",  "-g",        "status",    "off"},
-                      display);
+        std::string log = folder.path("xterm.log");
+        auto startXterm = [&] {
+            xterm = spawn({"xterm", "-b", "0",    "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs",
+                           "11",    "-e", "tmux", "-S",        socket,      "-f",  "/dev/null", "new-session",
+                           editor,  ";",  "set",  "-g",        "status",    "off"},
+                          display, -1, log);
+        };
         // A loaded machine, or fontconfig's first look at the fonts, can keep
-        // the window away for many seconds.
-        ASSERT_TRUE(termtest::eventually([&] { return !x("xdotool search --class xterm").empty(); }, STARTUP_MS))
-            << "no xterm window";
+        // the window away for many seconds; an xterm that gave up on the way
+        // (its display or fonts not ready yet) is started once more.
+        startXterm();
+        bool retried = false;
+        bool shown = termtest::eventually(
+            [&] {
+                if (!x("xdotool search --class xterm").empty()) return true;
+                if (!retried && ::waitpid(xterm, nullptr, WNOHANG) == xterm) {
+                    retried = true;
+                    startXterm();
+                }
+                return false;
+            },
+            STARTUP_MS);
+        ASSERT_TRUE(shown) << "no xterm window" << (retried ? " (xterm ended and was started again)" : "") << ":\n"
+                           << shell("cat " + shellquoted(log) + " 2>/dev/null");
         window = x("xdotool search --class xterm").substr(0, x("xdotool search --class xterm").find('\n'));
         ASSERT_TRUE(termtest::eventually([&] { return screen().find("Undo") != std::string::npos; }, STARTUP_MS))
             << "no first screen:\n"
