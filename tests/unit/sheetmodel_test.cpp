@@ -69,7 +69,7 @@ TEST_F(SheetModelTest, AStepThatChangedNothingIsNotRecorded) {
 TEST_F(SheetModelTest, UndoAndRedoGiveBackTheBytesAndTheExtentOnEitherSide) {
     setline(7, "ab" + A + "cd");  // as a load leaves it
     sheetputcell(7, 3, 'x');      // cuts the pair: a space at 2
-    sheetputblock(40, 70, text("123456789012"), 2, 12);
+    sheetputblock(40, 70, text("123456789012abcdefghijkl"), 2, 12);
     const Bytes after7 = sheetline(7), after40 = sheetline(40);
     EXPECT_EQ(after7.substr(0, 6), "ab xcd");
     EXPECT_EQ(ed.sheetUsedLines, 42);
