@@ -23,6 +23,7 @@ import time
 COLS, ROWS = 80, 25
 IDLE_SECONDS = 10
 LINE_RUNS = 20000
+SHOT_PICTURES = 100
 SHEET_WIDTH, SHEET_LINES = 78, 51
 
 # Replies a terminal gives to the queries editors send at start-up: the cursor
@@ -309,12 +310,29 @@ def runner_throughput(build, folder):
     return by_events, by_run
 
 
+def shot_speed(build, folder, pictures=SHOT_PICTURES):
+    """Per picture, median and total over `pictures` runs: tebra-shot and Debian's ansilove, each a process
+    making one PNG of the drawing file."""
+    write_drawing(folder)
+    runs = {"tebra-shot": [os.path.abspath(os.path.join(build, "tebra-shot")), "drawing.txt", "out.png"],
+            "ansilove": ["ansilove", "drawing.txt", "-o", "out.png"]}
+    times = {name: [] for name in runs}
+    for _ in range(pictures):
+        for name, argv in runs.items():   # interleaved, so a change in the machine's load hits both alike
+            start = time.perf_counter()
+            done = subprocess.run(argv, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times[name].append(time.perf_counter() - start)
+            if done.returncode != 0:
+                raise SystemExit(f"{name} failed with status {done.returncode}")
+    return {name: (statistics.median(t) * 1000, sum(t)) for name, t in times.items()}
+
+
 def ratio(mine, peers, lower_is_better=True):
     best = min(peers) if lower_is_better else max(peers)
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, floor, events, command, load):
+def report(results, throughput, floor, shots, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
@@ -377,6 +395,14 @@ def report(results, throughput, floor, events, command, load):
     add("|---|---|---|")
     for length, (secs, _) in by_run:
         add(f"| {length} | {secs:.3f} | {LINE_RUNS / secs:.0f} |")
+    add("")
+    add(f"A Sheet file as a picture, one process per picture, {SHOT_PICTURES} pictures of the drawing file "
+        "(`tebra-shot drawing.txt out.png` against `ansilove drawing.txt -o out.png`, run in turn):")
+    add("")
+    add("| program | per picture, median | all pictures | / ansilove |")
+    add("|---|---|---|---|")
+    for name, (median, total) in shots.items():
+        add(f"| {name} | {median:.2f} ms | {total:.2f} s | {median / shots['ansilove'][0]:.2f} |")
     return "\n".join(lines) + "\n"
 
 
@@ -399,7 +425,10 @@ def main():
     floor = harness_floor(args.events)
     with tempfile.TemporaryDirectory() as folder:
         throughput = runner_throughput(args.build, folder)
-    sys.stdout.write(report(results, throughput, floor, args.events, command, load))
+    print("measuring tebra-shot and ansilove", file=sys.stderr)
+    with tempfile.TemporaryDirectory() as folder:
+        shots = shot_speed(args.build, folder)
+    sys.stdout.write(report(results, throughput, floor, shots, args.events, command, load))
 
 
 if __name__ == "__main__":

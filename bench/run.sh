@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The benchmarks: tebra beside vim and nano on pseudo-terminals, and the
-# headless runner's throughput. Installs the peers, builds, prints the table
-# and writes it into bench/RESULTS.md. Not part of the test command.
+# The benchmarks: tebra beside vim and nano on pseudo-terminals, the
+# headless runner's throughput, and tebra-shot beside ansilove. Installs the
+# peers, builds, prints the table and writes it into bench/RESULTS.md. Not
+# part of the test command.
 #   bench/run.sh [--events N] [--idle SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 "$root/scripts/setup.sh"
 missing=()
-for p in vim nano python3 time; do
+for p in vim nano ansilove python3 time; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -18,6 +18,7 @@
 #include "sheet/sheet.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,17 @@ void loadnamedfile() {
     if (ed.fileName[0] == '\0') return;
     fileread(ed.fileName);
     pushhistory(ed.fileName, ed.fileHistory);
+}
+
+// Writes in place of the named file that were cut short left copies of its
+// old content; they are named before anything is loaded, and start-up ends
+// there so that the user can decide which to keep before the editor could
+// overwrite either.
+bool reportsavesleft() {
+    const auto copies = dos_savesleft(ed.fileName);
+    for (const std::string &copy : copies) conprintf(MSG_SAVE_LEFT_COPY, ed.fileName, copy.c_str());
+    if (!copies.empty()) conprintf("%s", MSG_SAVE_LEFT_DECIDE);
+    return !copies.empty();
 }
 
 }  // namespace
@@ -143,6 +155,7 @@ int tebramain(int argc, char **argv) {
     savekeys();
     const int optionStatus = readoptions(argc, argv);
     setsheetsizes();
+    if (reportsavesleft()) abortprogram(1);
     loadnamedfile();
     if (optionStatus != 0) abortprogram(1);
     takecurrentchar();

@@ -5,8 +5,10 @@
 
 struct MessageText { const char *sjis; const char *utf8; };
 
-//           文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  
-inline constexpr char MSG_STATUS_ROW[] = "          \x95\xB6\x8E\x9A 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         \x81\xAB  ";
+// 文字
+inline constexpr char MSG_STATUS_TEXT_BUTTON[] = "\x95\xB6\x8E\x9A";
+// ↓
+inline constexpr char MSG_STATUS_SCROLL_DOWN[] = "\x81\xAB";
 //   ↑  
 inline constexpr char MSG_SCROLL_BACK_BUTTON[] = "  \x81\xAA  ";
 // * #+▲・◎○□■
@@ -123,6 +125,10 @@ inline constexpr char MSG_LOAD_FAILED[] = "\x83t\x83@\x83""C\x83\x8B\x82\xAA\x83
 inline constexpr char MSG_LOAD_TOO_BIG[] = "\x93\xFC\x97\xCD\x82\xB5\x82\xBD\x83t\x83@\x83""C\x83\x8B\x82\xAA\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xDC\x82\xB7";
 // ファイルの一部しか読み込めませんでした
 inline constexpr char MSG_LOAD_CUT_SHORT[] = "\x83t\x83@\x83""C\x83\x8B\x82\xCC\x88\xEA\x95\x94\x82\xB5\x82\xA9\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD";
+// %sの保存が途中で終わりました。元の内容が%sに残っています\n
+inline constexpr char MSG_SAVE_LEFT_COPY[] = "%s\x82\xCC\x95\xDB\x91\xB6\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD\x81""B\x8C\xB3\x82\xCC\x93\xE0\x97""e\x82\xAA%s\x82\xC9\x8E""c\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7\n";
+// どちらを残すか確かめて、控えを消すか元に戻して下さい\n
+inline constexpr char MSG_SAVE_LEFT_DECIDE[] = "\x82\xC7\x82\xBF\x82\xE7\x82\xF0\x8E""c\x82\xB7\x82\xA9\x8Am\x82\xA9\x82\xDF\x82\xC4\x81""A\x8DT\x82\xA6\x82\xF0\x8F\xC1\x82\xB7\x82\xA9\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\n";
 // Shift-JISにない文字が%d個あり、〓にしました
 inline constexpr char MSG_LOAD_UNCONVERTED[] = "Shift-JIS\x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA%d\x8C\xC2\x82\xA0\x82\xE8\x81""A\x81\xAC\x82\xC9\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 // 保存しました。UTF-8にない文字%d個は〓にしました
@@ -132,7 +138,8 @@ inline constexpr char MSG_LOAD_LOOKS_UTF8[] = "UTF-8\x82\xCC\x83t\x83@\x83""C\x8
 
 // Every text with its UTF-8 form, for the tests.
 inline constexpr MessageText ALL_MESSAGES[] = {
-    {MSG_STATUS_ROW, "          文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  "},
+    {MSG_STATUS_TEXT_BUTTON, "文字"},
+    {MSG_STATUS_SCROLL_DOWN, "↓"},
     {MSG_SCROLL_BACK_BUTTON, "  ↑  "},
     {MSG_PALETTE_PAGE0, "* #+▲・◎○□■"},
     {MSG_PALETTE_PAGE1, "←→↑↓ｏ･%,./"},
@@ -191,6 +198,8 @@ inline constexpr MessageText ALL_MESSAGES[] = {
     {MSG_LOAD_FAILED, "ファイルがロードできません！"},
     {MSG_LOAD_TOO_BIG, "入力したファイルが大きすぎます"},
     {MSG_LOAD_CUT_SHORT, "ファイルの一部しか読み込めませんでした"},
+    {MSG_SAVE_LEFT_COPY, "%sの保存が途中で終わりました。元の内容が%sに残っています\n"},
+    {MSG_SAVE_LEFT_DECIDE, "どちらを残すか確かめて、控えを消すか元に戻して下さい\n"},
     {MSG_LOAD_UNCONVERTED, "Shift-JISにない文字が%d個あり、〓にしました"},
     {MSG_SAVE_UNCONVERTED, "保存しました。UTF-8にない文字%d個は〓にしました"},
     {MSG_LOAD_LOOKS_UTF8, "UTF-8のファイルのようです。--utf8 で読み込んで下さい"},

@@ -91,12 +91,6 @@ bool writesheet(DosFile *file, std::size_t &unconverted) {
     return dos_close(file) == 0 && written;
 }
 
-// After a save with a backup failed, the old file takes its name back.
-void restorebackup(const char *name) {
-    char backup[FILENAME_BYTES];
-    if (backupname(name, backup, FILENAME_BYTES) == 0) dos_rename(backup, name);
-}
-
 // The bytes dos_gets put into `buf`, read back from where its terminating NUL
 // lies: the buffer was filled with non-zero bytes first, so a NUL of the
 // file's own text comes before it.
@@ -115,10 +109,13 @@ void cmdsave() {
         if (answer == REPLACE_BACKUP_FAILED) {
             redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
         } else if (answer != REPLACE_CANCEL) {
-            DosFile *file = dos_open(name, DosOpen::Write, savetextform());
+            // With B the old file takes its backup name only once the new one
+            // is complete, so a failed save leaves both as they were.
+            char backup[FILENAME_BYTES];
+            const bool backedup = answer == REPLACE_BACKED_UP && backupname(name, backup, FILENAME_BYTES) == 0;
+            DosFile *file = dos_open(name, DosOpen::Write, savetextform(), backedup ? backup : nullptr);
             std::size_t unconverted = 0;
             if (!file || !writesheet(file, unconverted)) {
-                if (answer == REPLACE_BACKED_UP) restorebackup(name);
                 redmessage(promptrow(), MSG_SAVE_FAILED, MESSAGE_PAUSE);
             } else if (ed.sheetUsedLines > 0) {
                 // An empty Sheet leaves an empty file, with no word and no
@@ -148,11 +145,9 @@ ReplaceAnswer askreplace(const char *name) {
         {KEY_NONE, 0, 0, 0, 0},  {'U', 34, row, 38, row}, {'B', 41, row, 53, row},
         {'N', 56, row, 60, row}, {KEY_NONE, 0, 0, 0, 0},
     };
-    // Only whether the file can be read counts; it is not held open while the
-    // question waits, which an end of the program may cut short.
-    DosFile *old = dos_open(name, DosOpen::Read);
-    if (!old) return REPLACE_NEW_FILE;
-    dos_close(old);
+    // Whatever bears the name is asked about, a file the user cannot read and
+    // a link that leads nowhere too; a folder is no file to replace.
+    if (!dos_exists(name) || dos_getattr(name) == DOS_ATTR_FOLDER) return REPLACE_NEW_FILE;
     promptstart();
     conprintf("%s", MSG_ASK_REPLACE);
     // The Sheet holds less than this file: replacing it loses the rest.
@@ -168,11 +163,7 @@ ReplaceAnswer askreplace(const char *name) {
         case 'B': {
             // The old file must survive under its backup name, or not be replaced.
             char backup[FILENAME_BYTES];
-            answer = REPLACE_BACKUP_FAILED;
-            if (backupname(name, backup, FILENAME_BYTES) == 0) {
-                dos_remove(backup);
-                if (dos_rename(name, backup) == 0) answer = REPLACE_BACKED_UP;
-            }
+            answer = backupname(name, backup, FILENAME_BYTES) == 0 ? REPLACE_BACKED_UP : REPLACE_BACKUP_FAILED;
             break;
         }
         case 'N': answer = REPLACE_CANCEL; break;

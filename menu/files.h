@@ -6,10 +6,10 @@
 
 // The answers of askreplace.
 enum ReplaceAnswer : int {
-    REPLACE_NEW_FILE = 0,       // no file of that name could be opened: nothing asked
+    REPLACE_NEW_FILE = 0,       // nothing bears that name (or a folder does): nothing asked
     REPLACE_OVERWRITE = 1,      // U
-    REPLACE_BACKED_UP = 2,      // B: the old file now bears its backup name
-    REPLACE_BACKUP_FAILED = 3,  // B, but no backup could be made: the file is as it was
+    REPLACE_BACKED_UP = 2,      // B: the save gives the old file its backup name
+    REPLACE_BACKUP_FAILED = 3,  // B, but the name can have no backup: the file is as it was
     REPLACE_CANCEL = 9,         // N
 };
 

@@ -104,10 +104,9 @@ std::optional<std::string> tomachine(std::string cp932) {
     return std::string{static_cast<char>(twin >> 8), static_cast<char>(twin & 0xFF)};
 }
 
-// The editor's kanjitype rule: these bytes take the next byte with them.
-bool startspair(std::uint8_t b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
-
 }  // namespace
+
+bool startspair(std::uint8_t b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
 
 bool issjislead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 

@@ -12,6 +12,9 @@ namespace charset {
 
 bool issjislead(std::uint8_t b);   // 81h..9Fh, E0h..FCh
 bool issjistrail(std::uint8_t b);  // 40h..7Eh, 80h..FCh
+// The editor's scan of Shift-JIS text: 80h..9Fh and E0h..FFh take the next
+// byte with them, whether or not the two make a valid code.
+bool startspair(std::uint8_t b);
 
 // 0 when the pair is no valid Shift-JIS code.
 std::uint16_t sjistojis(std::uint8_t lead, std::uint8_t trail);

@@ -5,13 +5,12 @@
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "platform/pc98.h"
+#include "region/follow.h"
 #include "screen/frame.h"
 
 #include <algorithm>
 
 namespace {
-
-void redrawarea() { redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1)); }
 
 // The preview shown at (x, y) covers rows y .. y + rows - 1; redrawing them
 // from the Sheet removes it.
@@ -46,63 +45,46 @@ void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int1
     ed.modified = 1;
 }
 
+// The Block shown in the preview colour with its first cell at the pointer.
+struct BlockPreview final : FollowPreview {
+    const std::uint8_t *data;
+    BlockShape shape;
+
+    BlockPreview(const std::uint8_t *d, BlockShape s) : data(d), shape(s) {}
+    void show(std::int16_t x, std::int16_t y) override { putblock(data, shape, ed.attrPreview, x, y, PUT_SCREEN); }
+    void hide(std::int16_t, std::int16_t y) override { removepreview(shape, y); }
+};
+
+// Resting on the title row or below the drawing area scrolls; the pointer
+// stays hidden behind the Block. The ending pass is marked as one, so what
+// it read counts as seen before the Block is placed.
+constexpr FollowRules PLACEMENT = {regionZones, AWAY_SCROLLS, false, END_PASS_MARKED};
+
 }  // namespace
 
 void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     dispmessage(MSG_PICK_POSITION);
     movecursor(x, y);
-    putblock(data, shape, ed.attrPreview, x, y, PUT_SCREEN);
-    std::int16_t cx = x, cy = y;
+    BlockPreview preview(data, shape);
+    preview.show(x, y);
     dispcursor(CURSOR_OFF);
     // A click given to the text prompt, which takes none, must not place the
     // Block before the user has seen where it goes.
     dropclicks();
 
-    // (x, y): where the preview is shown. Resting on the title row or below
-    // the drawing area scrolls one line per pass; each pass ends at an idle
-    // point, so the machine paces the scrolling as it paces a held arrow.
-    std::int16_t cancel, accept;
-    while (pollcursor(cancel, accept, cx, cy) != 1) {
-        switch (zonekey(cx, cy, regionZones)) {
-        case KEY_DRAW_AREA:
-            if (cx != x || cy != y) {
-                removepreview(shape, y);
-                putblock(data, shape, ed.attrPreview, cx, cy, PUT_SCREEN);
-                x = cx;
-                y = cy;
-            }
-            break;
-        case KEY_SCROLL_DOWN:
-            scrollview(KEY_SCROLL_DOWN);
-            // Row 0 is no drawing row: the preview is drawn again next pass.
-            y = 0;
-            break;
-        case KEY_SCROLL_UP:
-            scrollview(KEY_SCROLL_UP);
-            y = ed.statusRow;
-            break;
-        default:
-            redrawarea();
-            x = 0;
-            y = 0;
-            break;
-        }
-        pollpass();
-    }
-    pollpass();
+    FollowState follow = followfrom(x, y, x, y);
+    followpointer(preview, PLACEMENT, follow);
 
-    // A count of 2 or more (two clicks between two polls) is neither a confirm
-    // nor a cancel: nothing is placed and the preview stays until a redraw.
-    if (accept == 1) {
-        if (zonekey(cx, cy, regionZones) == KEY_DRAW_AREA) {
+    if (follow.confirmed()) {
+        if (follow.inside) {
             // The confirming click may come with a move: the preview still
             // shown belongs to the cell before.
-            removepreview(shape, y);
-            place(data, shape, cx, cy, slot);
+            follow.hide(preview);
+            place(data, shape, follow.x, follow.y, slot);
         } else {
             redrawarea();
         }
     }
-    if (cancel == 1) redrawarea();
+    if (follow.cancelled()) redrawarea();
     dispcursor(CURSOR_POINTER);
 }

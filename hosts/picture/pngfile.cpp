@@ -8,11 +8,11 @@
 
 namespace picture {
 
-bool writepng(const ScreenImage &image, const std::string &path, std::string &error) {
+bool writepng(const Image &image, const std::string &path, std::string &error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    png.width = ScreenImage::WIDTH;
-    png.height = ScreenImage::HEIGHT;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = COLOURS;
     png.flags = PNG_IMAGE_FLAG_FAST;

@@ -1,4 +1,4 @@
-// Screen pictures as PNG files: indexed colour with the 8-colour palette.
+// Pictures as PNG files: indexed colour with the 8-colour palette.
 #pragma once
 #include <string>
 
@@ -7,6 +7,6 @@
 namespace picture {
 
 // false, with the reason in `error`, when the file cannot be written.
-bool writepng(const ScreenImage &image, const std::string &path, std::string &error);
+bool writepng(const Image &image, const std::string &path, std::string &error);
 
 }  // namespace picture

@@ -2,8 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <memory>
+#include <zlib.h>
 
 namespace picture {
 namespace {
@@ -31,9 +30,36 @@ using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
 // Sixteen rows of up to 16 pixels, bit 15 the leftmost.
 using WideRows = std::array<std::uint16_t, CELL_HEIGHT>;
 
-Face openface(FT_Library library, const std::string &path, std::string &error) {
+// The whole font file unpacked. FreeType would read a gzip file of this size
+// as a stream, unpacking it again from its start at every glyph that lies
+// before the last one read.
+std::optional<std::vector<unsigned char>> gunzip(const std::string &path) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    gzbuffer(file, 1 << 16);
+    std::vector<unsigned char> bytes;
+    for (;;) {
+        std::size_t had = bytes.size();
+        bytes.resize(had + (1 << 18));
+        int n = gzread(file, bytes.data() + had, 1 << 18);
+        if (n < 0) {
+            gzclose(file);
+            return std::nullopt;
+        }
+        bytes.resize(had + static_cast<std::size_t>(n));
+        if (n == 0) break;
+    }
+    gzclose(file);
+    return bytes;
+}
+
+// A face on the unpacked bytes of the font at `path`, which `bytes` keeps
+// while the face lives.
+Face openface(FT_Library library, const std::string &path, std::vector<unsigned char> &bytes, std::string &error) {
+    std::optional<std::vector<unsigned char>> unpacked = gunzip(path);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (unpacked) bytes = std::move(*unpacked);
+    if (!unpacked || FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0) {
         error = "cannot read the font " + path;
         return nullptr;
     }
@@ -88,17 +114,31 @@ bool isjis(std::uint16_t jis) {
 
 }  // namespace
 
+struct ScreenFont::Faces {
+    std::vector<unsigned char> kanjiBytes;  // declared first: the face reads them until it is closed
+    Library library;
+    Face kanji;
+    WideRows geta;
+};
+
+ScreenFont::ScreenFont() = default;
+ScreenFont::~ScreenFont() = default;
+ScreenFont::ScreenFont(ScreenFont &&) noexcept = default;
+ScreenFont &ScreenFont::operator=(ScreenFont &&) noexcept = default;
+
 std::optional<ScreenFont> ScreenFont::load(std::string &error, const std::string &folder) {
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0) {
         error = "cannot start FreeType";
         return std::nullopt;
     }
-    Library library(raw);
-    Face latin = openface(raw, folder + "/" + LATIN_FONT, error);
-    Face katakana = latin ? openface(raw, folder + "/" + KATAKANA_FONT, error) : nullptr;
-    Face kanji = katakana ? openface(raw, folder + "/" + KANJI_FONT, error) : nullptr;
-    if (!kanji) return std::nullopt;
+    auto faces = std::make_unique<Faces>();
+    faces->library.reset(raw);
+    std::vector<unsigned char> latinBytes, katakanaBytes;
+    Face latin = openface(raw, folder + "/" + LATIN_FONT, latinBytes, error);
+    Face katakana = latin ? openface(raw, folder + "/" + KATAKANA_FONT, katakanaBytes, error) : nullptr;
+    faces->kanji = katakana ? openface(raw, folder + "/" + KANJI_FONT, faces->kanjiBytes, error) : nullptr;
+    if (!faces->kanji) return std::nullopt;
 
     ScreenFont font;
     for (int code = 0; code < 256; code++) {
@@ -109,25 +149,28 @@ std::optional<ScreenFont> ScreenFont::load(std::string &error, const std::string
         font.singles_[code] = rows ? half(*rows, false) : drawnglyph(std::uint8_t(code));
     }
 
-    std::optional<WideRows> geta = render(kanji.get(), GETA_MARK);
+    std::optional<WideRows> geta = render(faces->kanji.get(), GETA_MARK);
     if (!geta) {
         error = "the font " + folder + "/" + KANJI_FONT + " has no JIS X 0208 characters";
         return std::nullopt;
     }
+    faces->geta = *geta;
+    font.faces_ = std::move(faces);
     font.kanjiHalves_.resize(std::size_t(JIS_SPAN) * JIS_SPAN * 2);
-    for (int row = JIS_FIRST; row <= JIS_LAST; row++)
-        for (int cell = JIS_FIRST; cell <= JIS_LAST; cell++) {
-            std::uint16_t jis = std::uint16_t(row << 8 | cell);
-            WideRows rows = render(kanji.get(), jis).value_or(*geta);
-            font.kanjiHalves_[kanjiindex(jis) * 2] = half(rows, false);
-            font.kanjiHalves_[kanjiindex(jis) * 2 + 1] = half(rows, true);
-        }
+    font.kanjiDrawn_.resize(std::size_t(JIS_SPAN) * JIS_SPAN);
     return font;
 }
 
 const CellGlyph &ScreenFont::kanjihalf(std::uint16_t jis, bool right) const {
     if (!isjis(jis)) jis = GETA_MARK;
-    return kanjiHalves_[kanjiindex(jis) * 2 + (right ? 1 : 0)];
+    std::size_t index = kanjiindex(jis);
+    if (!kanjiDrawn_[index]) {
+        WideRows rows = render(faces_->kanji.get(), jis).value_or(faces_->geta);
+        kanjiHalves_[index * 2] = half(rows, false);
+        kanjiHalves_[index * 2 + 1] = half(rows, true);
+        kanjiDrawn_[index] = true;
+    }
+    return kanjiHalves_[index * 2 + (right ? 1 : 0)];
 }
 
 }  // namespace picture

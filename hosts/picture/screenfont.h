@@ -1,10 +1,13 @@
 // The glyphs of the PC-9801 text screen: the 8 x 16 single-byte characters
-// and both halves of the 16 x 16 double-byte ones, read once from the
-// Shinonome bitmap fonts, with our own drawings for the ROM's graphic
-// characters and control pictures.
+// and both halves of the 16 x 16 double-byte ones, from the Shinonome bitmap
+// fonts, with our own drawings for the ROM's graphic characters and control
+// pictures. The single-byte glyphs are read at the load; a double-byte one the
+// first time it is asked for, as a screen holds few of the 8,836, and drawing
+// them all would cost a picture several times over.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +29,19 @@ public:
     // are no JIS character, or that the font lacks, show the geta mark 〓.
     const CellGlyph &kanjihalf(std::uint16_t jis, bool right) const;
 
+    ~ScreenFont();
+    ScreenFont(ScreenFont &&) noexcept;
+    ScreenFont &operator=(ScreenFont &&) noexcept;
+
 private:
-    ScreenFont() = default;
+    struct Faces;  // the open double-byte face and what it is read from
+    ScreenFont();
 
     std::array<CellGlyph, 256> singles_{};
-    std::vector<CellGlyph> kanjiHalves_;  // two per JIS code, rows 21h..7Eh by cells 21h..7Eh
+    std::unique_ptr<Faces> faces_;
+    // Two per JIS code, rows 21h..7Eh by cells 21h..7Eh, each drawn when first asked for.
+    mutable std::vector<CellGlyph> kanjiHalves_;
+    mutable std::vector<bool> kanjiDrawn_;
 };
 
 }  // namespace picture

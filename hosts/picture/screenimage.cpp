@@ -22,16 +22,28 @@ void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const Screen
         for (int col = 0; col < TextScreen::COLS; col++) {
             int off = TextScreen::offset(col, row);
             std::uint8_t attr = text.attrs[off];
-            if (!(attr & ATTR_VISIBLE)) continue;
-            const CellGlyph &glyph = cellglyph(font, text.codes[off], text.codes[off + 1]);
-            std::uint8_t colour = std::uint8_t(attrcolour(attr)), invert = attr & ATTR_REVERSE ? 0xFF : 0;
-            std::uint8_t *cell = &image.pixels[(row * CELL_HEIGHT) * ScreenImage::WIDTH + col * CELL_WIDTH];
-            for (int y = 0; y < CELL_HEIGHT; y++, cell += ScreenImage::WIDTH) {
-                std::uint8_t lit = glyph[y] ^ invert;
-                for (int x = 0; x < CELL_WIDTH; x++)
-                    if (lit & (0x80 >> x)) cell[x] = colour;
-            }
+            if (attr & ATTR_VISIBLE)
+                drawcell(image, col, row, cellglyph(font, text.codes[off], text.codes[off + 1]), attr);
         }
+}
+
+void drawcell(Image &image, int col, int row, const CellGlyph &glyph, std::uint8_t attr) {
+    std::uint8_t colour = std::uint8_t(attrcolour(attr)), invert = attr & ATTR_REVERSE ? 0xFF : 0;
+    std::uint8_t *cell =
+        &image.pixels[std::size_t(row * CELL_HEIGHT) * std::size_t(image.width) + std::size_t(col * CELL_WIDTH)];
+    for (int y = 0; y < CELL_HEIGHT; y++, cell += image.width) {
+        std::uint8_t lit = glyph[y] ^ invert;
+        for (int x = 0; x < CELL_WIDTH; x++)
+            if (lit & (0x80 >> x)) cell[x] = colour;
+    }
+}
+
+Image scaled(const Image &image, int factor) {
+    Image out(image.width * factor, image.height * factor);
+    for (int y = 0; y < out.height; y++)
+        for (int x = 0; x < out.width; x++)
+            out.pixels[std::size_t(y) * std::size_t(out.width) + std::size_t(x)] = image.at(x / factor, y / factor);
+    return out;
 }
 
 }  // namespace picture

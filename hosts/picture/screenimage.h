@@ -27,12 +27,28 @@ constexpr Rgb colourrgb(std::uint8_t colour) {
                std::uint8_t(colour & 4 ? 0xFF : 0)};
 }
 
-struct ScreenImage {
+// Pixels of colour numbers, row after row, all black at first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Image(int w, int h) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h)) {}
+    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+struct ScreenImage : Image {
     static constexpr int WIDTH = GraphicsPlane::WIDTH, HEIGHT = GraphicsPlane::HEIGHT;
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(WIDTH * HEIGHT);
-    std::uint8_t at(int x, int y) const { return pixels[y * WIDTH + x]; }
+    ScreenImage() : Image(WIDTH, HEIGHT) {}
 };
 
 void renderscreen(const TextScreen &text, const GraphicsPlane &gfx, const ScreenFont &font, ScreenImage &image);
+
+// One text cell at (col, row) of `image` in the attribute `attr`, as the
+// screen draws it: the glyph's pixels in the attribute's colour (a reverse
+// cell the others), the rest left as they are.
+void drawcell(Image &image, int col, int row, const CellGlyph &glyph, std::uint8_t attr);
+
+// Each pixel as a square of `factor` x `factor`, with no smoothing.
+Image scaled(const Image &image, int factor);
 
 }  // namespace picture

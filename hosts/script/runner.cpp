@@ -35,10 +35,10 @@ struct ScriptRanOut {};
 
 class ScriptRunner : public Host {
 public:
-    ScriptRunner(script::ScriptLines &lines, bool mouse, const ScriptProgram &program, int repeatMs, std::ostream &out,
-                 std::ostream &err, std::ostream *console)
-        : lines_(lines), mouse_(mouse), program_(program), repeatMs_(repeatMs), out_(out), err_(err),
-          console_(console) {}
+    ScriptRunner(script::ScriptLines &lines, const ScriptProgram &program, const RunnerOptions &options,
+                 std::ostream &out, std::ostream &err, std::ostream *console)
+        : lines_(lines), mouse_(options.mouse != MouseKind::Absent), program_(program), repeatMs_(options.repeatMs),
+          shotWriter_(options.shotWriter), out_(out), err_(err), console_(console) {}
 
     int run(const RunnerOptions &options);
 
@@ -61,6 +61,7 @@ private:
     void deliver(Machine &machine, const script::Action &action);
     void dump(Machine &machine, unsigned sections);
     void shot(Machine &machine, const std::string &path, int lineNumber);
+    std::optional<std::string> screenshot(Machine &machine, const std::string &path);
     // Carries out a dump or a shot; false for an input action.
     bool output(Machine &machine, const script::Action &action, int lineNumber);
     // After the program has ended: dumps still run, input is reported.
@@ -70,6 +71,7 @@ private:
     bool mouse_;
     const ScriptProgram &program_;
     int repeatMs_;
+    ShotWriter shotWriter_;
     std::ostream &out_, &err_;
     std::ostream *console_;
     SjisTranscoder consoleText_, errorText_;
@@ -166,14 +168,21 @@ void ScriptRunner::dump(Machine &machine, unsigned sections) {
 }
 
 void ScriptRunner::shot(Machine &machine, const std::string &path, int lineNumber) {
-    std::string error;
-    if (!font_) font_ = picture::ScreenFont::load(error);
-    picture::ScreenImage image;
-    if (font_) picture::renderscreen(machine.text, machine.gfx, *font_, image);
-    if (!font_ || !picture::writepng(image, path, error)) {
-        err_ << "line " << lineNumber << ": no shot: " << error << "\n";
+    std::optional<std::string> failure = shotWriter_ ? shotWriter_(machine, program_, path) : screenshot(machine, path);
+    if (failure) {
+        err_ << "line " << lineNumber << ": no shot: " << *failure << "\n";
         shotFailed_ = true;
     }
+}
+
+std::optional<std::string> ScriptRunner::screenshot(Machine &machine, const std::string &path) {
+    std::string error;
+    if (!font_) font_ = picture::ScreenFont::load(error);
+    if (!font_) return error;
+    picture::ScreenImage image;
+    picture::renderscreen(machine.text, machine.gfx, *font_, image);
+    if (!picture::writepng(image, path, error)) return error;
+    return std::nullopt;
 }
 
 bool ScriptRunner::output(Machine &machine, const script::Action &action, int lineNumber) {
@@ -262,8 +271,7 @@ int playscript(const RunnerOptions &options, script::ScriptLines &lines, const S
             return SCRIPT_STATUS_BAD_SCRIPT;
         }
     }
-    ScriptRunner runner(lines, options.mouse != MouseKind::Absent, program, options.repeatMs, out, err,
-                        console.is_open() ? &console : nullptr);
+    ScriptRunner runner(lines, program, options, out, err, console.is_open() ? &console : nullptr);
     return runner.run(options);
 }
 

@@ -23,6 +23,7 @@
 #include "core/main.h"
 #include "hosts/script/dump.h"
 #include "hosts/script/scriptlines.h"
+#include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/repeat.h"
 
@@ -35,6 +36,10 @@ inline constexpr int SCRIPT_STATUS_BAD_SCRIPT = 2;
 inline constexpr int SCRIPT_STATUS_RAN_OUT = 3;
 inline constexpr int SCRIPT_STATUS_NO_SHOT = 4;
 
+// What a `shot` line writes to its file; the reason when it cannot.
+using ShotWriter =
+    std::function<std::optional<std::string>(Machine &machine, const ScriptProgram &program, const std::string &path)>;
+
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;
     std::string consoleFile;  // empty: the console is not written anywhere
@@ -42,6 +47,7 @@ struct RunnerOptions {
     std::vector<std::string> args;     // the program's arguments, UTF-8
     int repeatMs = DEFAULT_REPEAT_MS;  // R: one held-repeat step per R of a `sleep`
     bool help = false;                 // --help or -h: the usage on standard output, status 0
+    ShotWriter shotWriter;             // none: the screen as a 640 x 400 PNG
 };
 
 // The command line after argv[0]; nullopt and `error` set when it is bad.

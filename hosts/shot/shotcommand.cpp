@@ -9,26 +9,73 @@
 #include <vector>
 
 #include "hosts/script/runner.h"
+#include "hosts/shot/exports.h"
 #include "platform/charset.h"
 
 namespace {
 
-constexpr const char *USAGE = "usage: tebra-shot [/OPTION...] FILE.txt OUT.png\n";
+constexpr const char *USAGE =
+    "usage: tebra-shot [--sheet|--html|--text] [--scale N] [--utf8] [/OPTION...] FILE.txt OUT\n";
+constexpr const char *HELP = "Writes OUT from the Sheet file FILE.txt as the editor loads it, with no terminal:\n"
+                             "  (none)     OUT.png, the editor's 640 x 400 screen with the file loaded\n"
+                             "  --sheet    OUT.png, the whole drawing (its used lines), 8 x 16 dots a cell, no frame\n"
+                             "  --html     OUT.html, the drawing as a page of its own (UTF-8, in its colours)\n"
+                             "  --text     OUT.txt, the drawing as UTF-8 text, LF line ends, no trailing spaces\n"
+                             "  --scale N  a picture N times as large (1..4), each dot a square\n"
+                             "  --utf8     FILE.txt is UTF-8, as for the editor\n"
+                             "  /OPTION    the editor's options (/wN width, /ckN /cmN /cuN colours, /fNAME\n"
+                             "             configuration file; tebra.cfg in the current folder is read too)\n"
+                             "  --help     this text\n"
+                             "Status: 0 written, 1 the file or OUT could not be used, 2 a bad command line.\n";
+constexpr int MAX_SCALE = 4;
 // What the editor's file-name field holds, in Shift-JIS bytes.
 constexpr std::size_t NAME_FIELD_BYTES = 69;
 
 struct ShotRequest {
-    std::vector<std::string> editorArgs;  // the /options
+    std::vector<std::string> editorArgs;  // the /options and --utf8
     std::string sheetFile, pictureFile;
+    ShotForm form;
+    bool help = false;
 };
+
+std::optional<int> scalefrom(const std::string &word) {
+    if (word.size() != 1 || word[0] < '1' || word[0] > '0' + MAX_SCALE) return std::nullopt;
+    return word[0] - '0';
+}
 
 // The last two words are the files, so that absolute paths, which start with
 // a slash too, are never taken for options.
 std::optional<ShotRequest> parsecommandline(const std::vector<std::string> &args) {
+    ShotRequest request;
+    for (const std::string &arg : args) request.help = request.help || arg == "--help";
+    if (request.help) return request;
     if (args.size() < 2) return std::nullopt;
-    ShotRequest request{{args.begin(), args.end() - 2}, args[args.size() - 2], args.back()};
-    for (const std::string &option : request.editorArgs)
-        if (!option.starts_with("/")) return std::nullopt;
+    request.sheetFile = args[args.size() - 2];
+    request.pictureFile = args.back();
+    bool kindGiven = false;
+    for (std::size_t i = 0; i + 2 < args.size(); i++) {
+        const std::string &option = args[i];
+        std::optional<ShotKind> kind = option == "--sheet"  ? ShotKind::Sheet
+                                       : option == "--html" ? ShotKind::Html
+                                       : option == "--text" ? ShotKind::Text
+                                                            : std::optional<ShotKind>();
+        if (kind) {
+            if (kindGiven) return std::nullopt;
+            kindGiven = true;
+            request.form.kind = *kind;
+        } else if (option == "--scale") {
+            std::optional<int> scale = i + 3 < args.size() ? scalefrom(args[++i]) : std::nullopt;
+            if (!scale) return std::nullopt;
+            request.form.scale = *scale;
+        } else if (option == "--utf8" || option.starts_with("/")) {
+            request.editorArgs.push_back(option);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A scale means nothing to a page or a text.
+    if (request.form.scale != 1 && (request.form.kind == ShotKind::Html || request.form.kind == ShotKind::Text))
+        return std::nullopt;
     return request;
 }
 
@@ -60,15 +107,33 @@ int shotmain(int argc, char **argv, const EditorProgram &program, std::ostream &
         err << USAGE;
         return SHOT_STATUS_USAGE;
     }
+    if (request->help) {
+        out << USAGE << HELP;
+        return 0;
+    }
     if (std::optional<std::string> reason = unloadable(request->sheetFile)) {
         err << "tebra-shot: " << request->sheetFile << ": " << *reason << "\n";
         return SHOT_STATUS_FAILED;
     }
     RunnerOptions options;
     options.args = request->editorArgs;
+    // The name field is sheetWidth - 21 bytes wide, and the width may come
+    // from tebra.cfg: whether the name went in whole shows in the title's name.
+    bool loaded = true;
+    options.shotWriter = [&](Machine &machine, const EditorProgram &program,
+                             const std::string &path) -> std::optional<std::string> {
+        loaded = drawingof(program).name == request->sheetFile;
+        if (!loaded) return "not loaded";
+        return writeshot(request->form, machine, program, path);
+    };
     std::ostringstream editorErr;
     int status = runscript(options, loadandshoot(*request), program, out, editorErr);
     std::string messages = editorErr.str();
+    if (!loaded) {
+        err << "tebra-shot: " << request->sheetFile
+            << ": the name does not fit the editor's file-name field at this Sheet width\n";
+        return SHOT_STATUS_FAILED;
+    }
     if (status == SCRIPT_STATUS_NO_SHOT) {
         std::size_t reason = messages.find("no shot: ");
         err << "tebra-shot: " << (reason == std::string::npos ? messages : messages.substr(reason));
