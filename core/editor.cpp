@@ -16,6 +16,7 @@
 #include "screen/frame.h"
 #include "screen/graphics.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 #include <string>
@@ -97,15 +98,13 @@ void initstate() {
     ed.textVramAttrs = textvram(TEXT_ATTR_SEGMENT);
 
     attachbuffers();
-    ed.sheetHighOffset = 0;
-    ed.sheetUsedLines = 0;
+    sheetclear();
     ed.undoFirstLine = -1;
     ed.undoFirstLine2 = -1;
 
     ed.clipRows = 0;
     ed.clipCols = 0;
     ed.topLineOffset = -1;
-    ed.modified = 0;
     ed.sheetCutShort = 0;
     ed.utf8Files = 0;
     ed.fileLinesEndLf = 0;

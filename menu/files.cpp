@@ -17,6 +17,7 @@
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetfile.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -128,7 +129,7 @@ void cmdsave() {
                     waitloop(MESSAGE_PAUSE);
                 }
                 takefilename(name);
-                ed.modified = 0;
+                sheetmarksaved();
                 ed.sheetCutShort = 0;
             }
             clrrow(24);
@@ -221,7 +222,7 @@ void fileread(const char *name) {
             whole = false;
             length = text;
         }
-        whole = storefileline(lines, buf, length) && whole;
+        whole = sheetloadline(lines, buf, length) && whole;
         lines++;
     }
     whole = whole && !dos_textendsearly(file);
@@ -229,10 +230,8 @@ void fileread(const char *name) {
     ed.loadLooksUtf8 = dos_looksutf8(file);
     ed.fileLinesEndLf = dos_textform(file) == DosText::Utf8Lf;
     dos_close(file);
-    std::memset(ed.sheet + lines * ed.sheetWidth, 0x20, SHEET_BYTES - lines * ed.sheetWidth);
-    ed.sheetUsedLines = static_cast<std::int16_t>(lines);
-    ed.sheetHighOffset = static_cast<std::int16_t>(lines > 0 ? lines * ed.sheetWidth - 1 : 0);
-    ed.modified = 0;
+    // The loaded drawing starts a history of its own.
+    sheetloaded(lines);
     // The snapshots hold lines of the drawing that was there before: undone
     // into the loaded one they would mix the two.
     undoclear();

@@ -363,7 +363,7 @@ TEST_F(OptionsTest, HelpVersionAndUnknownWords) {
     EXPECT_EQ(read({"/x", "--help", "a.txt"}), 100);
     EXPECT_EQ(host.console, asConsole((std::string(MSG_USAGE) + MSG_HELP).c_str()));
     EXPECT_TRUE(keysgivenback(machine));
-    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8"})
+    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8", "Ctrl+Z", "Ctrl+Y"})
         EXPECT_NE(std::string(MSG_HELP).find(words), std::string::npos) << words;
 
     host.console.clear();
