@@ -108,7 +108,6 @@ private:
     struct ProbeAnswers {
         bool asking = false;
         std::vector<int> cols;  // of the cursor reports, in order
-        int margins = 0;        // the state reported for left and right margins
     };
     ProbeAnswers probe_;
     // The mouse buttons down as the reports read so far tell (bit per
