@@ -721,6 +721,7 @@ TEST_F(HostOnPty, TheProbeAnswerTellsWhetherMovedRowsKeepToTheScreen) {
         host->wait(*machine, 0);
         VtermScreen vt(100, 30);
         vt.feed(sent());
+        type("\x1b[1;1R");  // the answer to the request that followed the frame, as a terminal gives it
         std::string moved;
         for (int row = 1; row <= 22; row++) moved += "\x1b[" + std::to_string(row + 1) + ";1H\x1b[K" + line(row + 1);
         machine->consoleWrite(moved);
