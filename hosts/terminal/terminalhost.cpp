@@ -150,7 +150,10 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 void TerminalHost::bell() { tty_.write("\a"); }
 
 void TerminalHost::enterFullScreen() {
-    if (!refusal_.empty()) throw NoTerminalEnd{refusal_};
+    if (!refusal_.empty()) {
+        endStartupLine();  // the refusal follows on standard error
+        throw NoTerminalEnd{refusal_};
+    }
     started_ = true;
     tty_.enterFullScreen(settings_.mouse);
     using Feature = Settings::Feature;
@@ -299,12 +302,18 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 void TerminalHost::giveBack() {
     ended_ = true;
     tty_.leaveFullScreen(buttonsDown_ != 0);
-    // A start-up message without a line end (the editor's DOS messages often
-    // have none) must not run into the shell's prompt.
-    if (!started_ && startupLineOpen_) tty_.write("\r\n");
-    startupLineOpen_ = false;
+    endStartupLine();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
+}
+
+// A start-up message without a line end (the editor's DOS messages often have
+// none) must not run into what follows on the normal screen: the shell's
+// prompt, or a message on standard error. Leaving the full screen puts the
+// cursor back at its end.
+void TerminalHost::endStartupLine() {
+    if (startupLineOpen_) tty_.write("\r\n");
+    startupLineOpen_ = false;
 }
 
 void TerminalHost::finish(int status, int signal) {

@@ -82,6 +82,7 @@ private:
     bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
     void giveBack();
+    void endStartupLine();
     // Writes the emergency copy of an unsaved drawing, saying so after
     // `ended`; false when nothing was unsaved.
     bool rescueAs(const std::string &ended);

@@ -110,21 +110,35 @@ TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
     EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
 }
 
-// The editor's start-up messages need not end their lines; after an end
-// before the full screen, the shell's prompt must still start a line of its own.
+// The editor's start-up messages need not end their lines; after an end, with
+// or without the full screen in between (leaving it puts the cursor back at
+// the message's end), the shell's prompt must still start a line of its own.
 TEST_F(HostOnPty, AStartupMessageWithoutALineEndIsEndedAtTheEnd) {
-    for (const char *message : {"no line end", "line end\r\n"}) {
-        SCOPED_TRACE(message);
-        machine.reset();
-        host.reset();
-        tty.reset();
-        start();
-        machine->consoleWrite(message);
-        host->finish(1, 0);
-        const std::string out = sent();
-        const std::string after = out.substr(out.rfind("end") + 3);
-        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << out;
-        EXPECT_EQ(after.back(), '\n') << out;
+    for (bool fullScreenBetween : {false, true}) {
+        for (const char *message : {"no line end", "line end\r\n"}) {
+            SCOPED_TRACE(testing::Message() << message << (fullScreenBetween ? ", full screen between" : ""));
+            machine.reset();
+            host.reset();
+            tty.reset();
+            start();
+            machine->consoleWrite(message);
+            if (!fullScreenBetween) {
+                host->finish(1, 0);
+                const std::string out = sent();
+                const std::string after = out.substr(out.rfind("end") + 3);
+                EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << out;
+                EXPECT_EQ(after.back(), '\n') << out;
+                continue;
+            }
+            fullScreen();
+            sent();
+            host->finish(0, 0);
+            // The way out of the full screen, then a line end only where none was.
+            const std::string out = sent();
+            const bool open = !std::string(message).ends_with('\n');
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), open ? 1 : 0) << out;
+            EXPECT_EQ(out.ends_with("\r\n"), open) << out;
+        }
     }
 }
 
