@@ -4,11 +4,13 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -29,9 +31,11 @@ bool pageempty(int page) {
     return true;
 }
 
-// A placement cannot be undone, and it ends the undo of the operation before it.
+// A placement cannot be undone by U, and it ends U's undo of the operation
+// before it. The placement and the drag that follows it are one step.
 void placecurrent(std::int16_t x, std::int16_t y) {
     undoclear();
+    SheetStep step;
     putcurrent(x, y);
     dotdrag(x, y);
 }
@@ -56,6 +60,8 @@ constexpr ModeKey SHARED_KEYS[] = {
     {'P', page},
     {'Q', [](ModeRun &) { redrawrows(1, ed.statusRow - 1); }},
     {'U', [](ModeRun &) { undo(); }},
+    {KEY_UNDO_STEP, [](ModeRun &) { undostep(); }},
+    {KEY_REDO_STEP, [](ModeRun &) { redostep(); }},
     {'1', cell},
     {'2', cell},
     {'3', cell},
@@ -107,6 +113,8 @@ void modekey(std::span<const ModeKey> keys, ModeRun &run) {
 
 EditorMode dotmode() {
     dispmode(MSG_MODE_DOT);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
     ModeRun run{0, 0, 0, MODE_DOT, {}};
     getcursor(run.x, run.y);
     movecursor(run.x, run.y);
