@@ -46,13 +46,6 @@ void redmessage(int row, const char *message, int pause) {
     waitloop(pause);
 }
 
-// The message-row report of `count` characters given as 〓 by a conversion.
-void unconvertedmessage(const char *format, std::size_t count, int pause) {
-    char message[TextScreen::COLS + 1];
-    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
-    redmessage(TextScreen::ROWS, message, pause);
-}
-
 void showprompt(const char *label) {
     dispcursor(CURSOR_OFF);
     consolegoto(1, promptrow());
@@ -107,6 +100,12 @@ int piecelength(const char *buf) {
 }
 
 }  // namespace
+
+void unconvertedmessage(const char *format, std::size_t count, int pause) {
+    char message[TextScreen::COLS + 1];
+    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
+    redmessage(TextScreen::ROWS, message, pause);
+}
 
 void cmdsave() {
     char name[NAME_BUFFER_BYTES];

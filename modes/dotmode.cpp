@@ -88,6 +88,10 @@ EditorMode dotmode() {
             northmark();
             dispmode(MSG_MODE_DOT);
             break;
+        case KEY_PASTE:
+            placepaste();
+            dispmode(MSG_MODE_DOT);
+            break;
         default:
             // A shared command done (0), KEY_NONE, 'T' from the title row and
             // keys without a meaning here.

@@ -8,6 +8,7 @@
 #include "modes/dotmode.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
+#include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/undo.h"
@@ -204,6 +205,14 @@ EditorMode linemode() {
                 phase = LINE_START;
             }
             redrawrows(1, ed.statusRow - 1);
+            break;
+        case KEY_PASTE:
+            // What an unfinished phase left would stay beside the Block.
+            if (phase == LINE_END) redrawrows(1, ed.statusRow - 1);
+            placepaste();
+            dispmode(MSG_MODE_LINE);
+            dispmessage(MSG_PICK_START);
+            phase = LINE_START;
             break;
         default:
             // A shared command done (0), KEY_NONE, 'T', 'D' and keys without a

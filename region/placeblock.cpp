@@ -39,7 +39,12 @@ void raiseblockextent(BlockShape shape, std::int16_t x, std::int16_t y) {
 void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     const std::int16_t first = static_cast<std::int16_t>(y + ed.topLineOffset);
     const std::int16_t last = static_cast<std::int16_t>(std::min(first + shape.rows - 1, ed.sheetLines - 1));
-    undosave(first, last, slot);
+    // A pasted Block may cover more lines than a snapshot holds: U cannot
+    // take that placement back, as it cannot take back a dot.
+    if (last - first < UNDO_ROWS)
+        undosave(first, last, slot);
+    else
+        undoclear();
     removepreview(shape, y);
     putblock(data, shape, ed.attrText, x, y, PUT_BOTH);
     raiseblockextent(shape, x, y);
@@ -105,4 +110,14 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
     }
     if (cancel == 1) redrawarea();
     dispcursor(CURSOR_POINTER);
+}
+
+void placeclipboard() {
+    if (ed.clipRows <= 0) return;
+    std::int16_t x, y;
+    getcursor(x, y);
+    // Low on the screen the preview starts high enough for the Block to show,
+    // as far as the screen has room for it.
+    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(std::max(0, ed.statusRow - 1 - ed.clipRows));
+    placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
 }
