@@ -5,6 +5,7 @@
 #include "input/pointer.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
+#include "screen/statusrow.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -36,11 +37,6 @@ void filltable(HotZone (&table)[SIZE], const HotZone (&zones)[COUNT]) {
     table[COUNT + 1] = TABLE_END;
 }
 
-// The status-row cells of palette digit d (1..9).
-HotZone digitzone(int d, int status) {
-    return zone(static_cast<std::uint8_t>('0' + d), 15 + 3 * (d - 1), status, 16 + 3 * (d - 1), status);
-}
-
 // Menu item i (1..7) lies under its label; its key is a placeholder that the
 // menus overwrite with the label's first byte before each choice.
 HotZone itemzone(int i, int status) {
@@ -70,28 +66,16 @@ void setzones() {
     const int status = ed.statusRow;
     const int width = ed.sheetWidth;
 
-    const HotZone edit[] = {
-        zone(KEY_DRAW_AREA, 0, 1, 79, status - 1),
-        zone('T', 0, 0, 73, 0),
-        zone('S', 2, status, 7, status),
-        zone('C', 10, status, 13, status),
-        digitzone(1, status),
-        digitzone(2, status),
-        digitzone(3, status),
-        digitzone(4, status),
-        digitzone(5, status),
-        digitzone(6, status),
-        digitzone(7, status),
-        digitzone(8, status),
-        digitzone(9, status),
-        zone('0', 42, status, 43, status),
-        zone('N', 45, status, 48, status),
-        zone('P', 50, status, 53, status),
-        zone(KEY_SCROLL_UP, 75, 0, 79, 0),
-        zone(KEY_SCROLL_DOWN, 75, status, 79, status),
-        zone('U', 63, status, 66, status),
-        zone('Q', 68, status, 72, status),
-    };
+    // The drawing area, the title row and its arrow, then the status row's
+    // places that have a zone.
+    static_assert(3 + statuszones() == EDIT_ZONES, "the edit table holds three zones and the status row's");
+    HotZone edit[EDIT_ZONES];
+    int n = 0;
+    edit[n++] = zone(KEY_DRAW_AREA, 0, 1, 79, status - 1);
+    edit[n++] = zone('T', 0, 0, 73, 0);
+    edit[n++] = zone(KEY_SCROLL_UP, 75, 0, 79, 0);
+    for (const StatusPlace &place : STATUS_PLACES)
+        if (place.key != 0) edit[n++] = zone(place.key, place.zoneCol1, status, place.zoneCol2, status);
     filltable(editZones, edit);
 
     const HotZone menu[] = {

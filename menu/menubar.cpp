@@ -6,6 +6,7 @@
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
+#include "screen/statusrow.h"
 #include "sheet/sheet.h"
 
 void menubar(const char *const labels[8]) {
@@ -13,7 +14,7 @@ void menubar(const char *const labels[8]) {
     for (int row = ed.statusRow - 2; row <= 24; row++) clrrow(row);
     // The black band removes the button frames of the status row.
     gfx_setcolour(0);
-    gfx_rectangle(GFX_FILLED, 4, 367, 640, 384);
+    gfx_rectangle(GFX_FILLED, 4, STATUS_FRAME_TOP, 640, STATUS_FRAME_BOTTOM);
     drawbox(0, ed.statusRow - 2, 79, ed.statusRow, ed.attrMenu, false);
     promptstart();
     conprintf("   ");

@@ -4,11 +4,13 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -29,9 +31,11 @@ bool pageempty(int page) {
     return true;
 }
 
-// A placement cannot be undone, and it ends the undo of the operation before it.
+// A placement cannot be undone by U, and it ends U's undo of the operation
+// before it. The placement and the drag that follows it are one step.
 void placecurrent(std::int16_t x, std::int16_t y) {
     undoclear();
+    SheetStep step;
     putcurrent(x, y);
     dotdrag(x, y);
 }
@@ -43,62 +47,85 @@ void takecurrentchar() {
     ed.currentChar[1] = ed.palette[ed.palettePage][ed.paletteCell][1];
 }
 
-bool modecommand(std::uint8_t key) {
-    switch (key) {
-    case KEY_SCROLL_DOWN:
-    case KEY_SCROLL_UP: scrollview(key); return true;
-    case 'N':
-    case 'P': steppage(key); return true;
-    case 'Q': redrawrows(1, ed.statusRow - 1); return true;
-    case 'U': undo(); return true;
-    default:
-        if (key >= '0' && key <= '9') {
-            selectcell(key);
-            return true;
-        }
-        return false;
+namespace {
+
+void scroll(ModeRun &run) { scrollview(run.key); }
+void page(ModeRun &run) { steppage(run.key); }
+void cell(ModeRun &run) { selectcell(run.key); }
+
+constexpr ModeKey SHARED_KEYS[] = {
+    {KEY_SCROLL_DOWN, scroll},
+    {KEY_SCROLL_UP, scroll},
+    {'N', page},
+    {'P', page},
+    {'Q', [](ModeRun &) { redrawrows(1, ed.statusRow - 1); }},
+    {'U', [](ModeRun &) { undo(); }},
+    {KEY_UNDO_STEP, [](ModeRun &) { undostep(); }},
+    {KEY_REDO_STEP, [](ModeRun &) { redostep(); }},
+    {'1', cell},
+    {'2', cell},
+    {'3', cell},
+    {'4', cell},
+    {'5', cell},
+    {'6', cell},
+    {'7', cell},
+    {'8', cell},
+    {'9', cell},
+    {'0', cell},
+};
+
+bool runkey(std::span<const ModeKey> keys, ModeRun &run) {
+    for (const ModeKey &k : keys) {
+        if (k.key != run.key) continue;
+        k.command(run);
+        return true;
     }
+    return false;
 }
 
-std::uint8_t modekey(std::int16_t &x, std::int16_t &y) {
-    getcursor(x, y);
-    movecursor(x, y);
-    std::uint8_t key = getcommand(x, y, editZones);
-    return modecommand(key) ? 0 : key;
+void openmenu(ModeRun &run) {
+    run.next = cmdmenu(run.next);
+    dispmode(MSG_MODE_DOT);
+}
+
+// KEY_NONE, 'T' from the title row and keys without a meaning here do nothing.
+constexpr ModeKey DOT_KEYS[] = {
+    {KEY_DRAW_AREA, [](ModeRun &run) { placecurrent(run.x, run.y); }},
+    {'S', [](ModeRun &run) { run.next = MODE_LINE; }},
+    {'C', [](ModeRun &run) { run.next = MODE_TEXT; }},
+    {'E', openmenu},
+    {KEY_ESC, openmenu},
+    {'D',
+     [](ModeRun &) {
+         northmark();
+         dispmode(MSG_MODE_DOT);
+     }},
+    {KEY_PASTE,
+     [](ModeRun &) {
+         placepaste();
+         dispmode(MSG_MODE_DOT);
+     }},
+};
+
+}  // namespace
+
+void modekey(std::span<const ModeKey> keys, ModeRun &run) {
+    getcursor(run.x, run.y);
+    movecursor(run.x, run.y);
+    run.key = getcommand(run.x, run.y, editZones);
+    if (!runkey(keys, run)) runkey(SHARED_KEYS, run);
 }
 
 EditorMode dotmode() {
-    EditorMode mode = MODE_DOT;
     dispmode(MSG_MODE_DOT);
-    std::int16_t x, y;
-    getcursor(x, y);
-    movecursor(x, y);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
+    ModeRun run{0, 0, 0, MODE_DOT, {}};
+    getcursor(run.x, run.y);
+    movecursor(run.x, run.y);
     dispcursor(CURSOR_POINTER);
-    while (mode == MODE_DOT) {
-        switch (modekey(x, y)) {
-        case KEY_DRAW_AREA: placecurrent(x, y); break;
-        case 'S': mode = MODE_LINE; break;
-        case 'C': mode = MODE_TEXT; break;
-        case 'E':
-        case KEY_ESC:
-            mode = cmdmenu(mode);
-            dispmode(MSG_MODE_DOT);
-            break;
-        case 'D':
-            northmark();
-            dispmode(MSG_MODE_DOT);
-            break;
-        case KEY_PASTE:
-            placepaste();
-            dispmode(MSG_MODE_DOT);
-            break;
-        default:
-            // A shared command done (0), KEY_NONE, 'T' from the title row and
-            // keys without a meaning here.
-            break;
-        }
-    }
-    return mode;
+    while (run.next == MODE_DOT) modekey(DOT_KEYS, run);
+    return run.next;
 }
 
 void dotdrag(std::int16_t x0, std::int16_t y0) {

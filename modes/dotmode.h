@@ -1,6 +1,7 @@
 // Dot mode and the palette selection it shares with line mode.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/state.h"
 
@@ -12,12 +13,28 @@ void takecurrentchar();
 void selectcell(std::uint8_t key);
 // 'N' to the next non-empty page, any other key to the previous one.
 void steppage(std::uint8_t key);
-// The commands dot mode and line mode share: scrolling, palette pages and
-// cells, redraw and undo. False when the key is none of them.
-bool modecommand(std::uint8_t key);
-// The next command of a drawing mode: the console cursor put back on the
-// pointer cell first (without a mouse it is the pointer, and what the last
-// command wrote may have moved it), then getcommand on the edit table; the
-// shared commands are carried out here and give 0, any other key is returned
-// with (x, y) the cell it came from.
-std::uint8_t modekey(std::int16_t &x, std::int16_t &y);
+enum LinePhase : int;
+
+// What a drawing mode's command works on: the command key and the cell it
+// came from, the mode to go on in, and line mode's phase.
+struct ModeRun {
+    std::uint8_t key;
+    std::int16_t x, y;
+    EditorMode next;
+    LinePhase phase;
+};
+using ModeCommand = void (*)(ModeRun &);
+// One line of a mode's keys: a command key and what it does, as the menu's
+// items are.
+struct ModeKey {
+    std::uint8_t key;
+    ModeCommand command;
+};
+
+// The next command of a drawing mode, carried out: the console cursor put back
+// on the pointer cell first (without a mouse it is the pointer, and what the
+// last command wrote may have moved it), then getcommand on the edit table;
+// the key is looked up in the mode's own keys, then in the keys both modes
+// share (scrolling, palette pages and cells, redraw, undo). A key found in
+// neither does nothing.
+void modekey(std::span<const ModeKey> keys, ModeRun &run);

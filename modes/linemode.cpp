@@ -7,10 +7,12 @@
 #include "menu/menu.h"
 #include "modes/dotmode.h"
 #include "platform/pc98.h"
+#include "region/follow.h"
 #include "screen/cells.h"
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 #include <algorithm>
@@ -80,6 +82,8 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     }
 
     if (target == DRAW_COMMIT) undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
+    // A committed run is one step; a preview writes no Sheet cell.
+    SheetStep step;
 
     if (flat) {
         if (x1 > x2) {
@@ -112,12 +116,30 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     }
 }
 
+namespace {
+
+// The run from the start cell to the cell it is shown for, in the preview
+// colour; it covers the rows between its two ends.
+struct RunPreview final : FollowPreview {
+    std::int16_t x0, y0;
+    std::uint8_t first, second;
+
+    RunPreview(std::int16_t x, std::int16_t y) : x0(x), y0(y), first(ed.currentChar[0]), second(ed.currentChar[1]) {}
+    void show(std::int16_t x, std::int16_t y) override {
+        drawline(x0, y0, x, y, first, second, ed.attrPreview, DRAW_PREVIEW);
+    }
+    void hide(std::int16_t, std::int16_t y) override { removeband(y0, y); }
+};
+
+// Off the drawing area the preview goes; the pointer shows throughout.
+constexpr FollowRules END_POINT = {editZones, AWAY_CLEARS, true, END_PASS_NONE};
+
+}  // namespace
+
 LinePhase lineend(std::int16_t x0, std::int16_t y0) {
     LinePhase result = LINE_END;
-    const std::uint8_t first = ed.currentChar[0], second = ed.currentChar[1];
-    // The far end of the preview on screen.
-    std::int16_t px = x0, py = y0;
-    drawline(x0, y0, x0, y0, first, second, ed.attrPreview, DRAW_PREVIEW);
+    RunPreview run(x0, y0);
+    run.show(x0, y0);
 
     dispcursor(CURSOR_POINTER);
     std::int16_t x, y;
@@ -126,101 +148,88 @@ LinePhase lineend(std::int16_t x0, std::int16_t y0) {
     // Keys typed before the start point was given are dropped.
     if (dos_keywaiting()) dos_flushkeys();
 
-    std::int16_t cancel, accept;
-    while (pollcursor(cancel, accept, x, y) != 1) {
-        if (zonekey(x, y, editZones) == KEY_DRAW_AREA) {
-            if (x != px || y != py) {
-                removeband(y0, py);
-                drawline(x0, y0, x, y, first, second, ed.attrPreview, DRAW_PREVIEW);
-                px = x;
-                py = y;
-            }
-        } else {
-            // (0, 0) lies on the title row, so coming back into the drawing
-            // area always draws a fresh preview.
-            px = 0;
-            py = 0;
-            redrawrows(1, ed.statusRow - 1);
-        }
-        dispcursor(CURSOR_POINTER);
-        pollpass();
-    }
+    FollowState follow = followfrom(x, y, x0, y0);
+    followpointer(run, END_POINT, follow);
     dispcursor(CURSOR_OFF);
 
-    // A count of 2 or more (two clicks between two polls) is neither a confirm
-    // nor a cancel: the phase ends with the preview still on screen.
-    if (accept == 1) {
+    // A count of 2 or more is neither: the phase ends with the preview still
+    // on screen.
+    if (follow.confirmed()) {
         // The confirming poll may also have moved the pointer (a press at a
         // new cell comes with its move, a confirm may come from outside the
         // drawing area), so the band still shown belongs to the position
         // before and would stay beside the run.
-        if (zonekey(px, py, editZones) == KEY_DRAW_AREA) removeband(y0, py);
-        if (zonekey(x, y, editZones) == KEY_DRAW_AREA) drawline(x0, y0, x, y, first, second, ed.attrText, DRAW_COMMIT);
+        follow.hide(run);
+        if (follow.inside) drawline(x0, y0, follow.x, follow.y, run.first, run.second, ed.attrText, DRAW_COMMIT);
         dispmessage(MSG_PICK_START);
         result = LINE_START;
     }
-    if (cancel == 1) {
-        redrawrows(1, ed.statusRow - 1);
+    if (follow.cancelled()) {
+        redrawarea();
         dispmessage(MSG_PICK_START);
         result = LINE_START;
     }
     return result;
 }
 
+namespace {
+
+void endpoint(ModeRun &run) {
+    // An unfinished phase left its preview on screen: a new run starts from
+    // the Sheet as it is.
+    if (run.phase == LINE_END) redrawarea();
+    dispmessage(MSG_PICK_END);
+    movecursor(run.x, run.y);
+    run.phase = lineend(run.x, run.y);
+}
+
+void cancel(ModeRun &run) {
+    // After an unfinished end-point phase Esc only clears what it left.
+    if (run.phase == LINE_START) {
+        run.next = cmdmenu(MODE_LINE);
+        dispmode(MSG_MODE_LINE);
+        dispmessage(MSG_PICK_START);
+    } else {
+        run.phase = LINE_START;
+    }
+    redrawarea();
+}
+
+// KEY_NONE, 'T', 'D' and keys without a meaning here do nothing.
+constexpr ModeKey LINE_KEYS[] = {
+    {KEY_DRAW_AREA, endpoint},
+    {'S', [](ModeRun &run) { run.next = MODE_DOT; }},
+    {'C', [](ModeRun &run) { run.next = MODE_TEXT; }},
+    // The phase survives the menu: an unfinished end-point phase is still one
+    // after it.
+    {'E',
+     [](ModeRun &run) {
+         run.next = cmdmenu(MODE_LINE);
+         dispmode(MSG_MODE_LINE);
+     }},
+    {KEY_ESC, cancel},
+    {KEY_PASTE,
+     [](ModeRun &run) {
+         // What an unfinished phase left would stay beside the Block.
+         if (run.phase == LINE_END) redrawarea();
+         placepaste();
+         dispmode(MSG_MODE_LINE);
+         dispmessage(MSG_PICK_START);
+         run.phase = LINE_START;
+     }},
+};
+
+}  // namespace
+
 EditorMode linemode() {
-    LinePhase phase = LINE_START;
-    EditorMode next = MODE_LINE;
     dispmode(MSG_MODE_LINE);
     dispmessage(MSG_PICK_START);
-    std::int16_t x, y;
-    getcursor(x, y);
-    movecursor(x, y);
+    ModeRun run{0, 0, 0, MODE_LINE, LINE_START};
+    getcursor(run.x, run.y);
+    movecursor(run.x, run.y);
     dispcursor(CURSOR_POINTER);
-
-    while (next == MODE_LINE) {
-        switch (modekey(x, y)) {
-        case KEY_DRAW_AREA:
-            // An unfinished phase left its preview on screen: a new run starts
-            // from the Sheet as it is.
-            if (phase == LINE_END) redrawrows(1, ed.statusRow - 1);
-            dispmessage(MSG_PICK_END);
-            movecursor(x, y);
-            phase = lineend(x, y);
-            break;
-        case 'S': next = MODE_DOT; break;
-        case 'C': next = MODE_TEXT; break;
-        case 'E':
-            // The phase survives the menu: an unfinished end-point phase is
-            // still one after it.
-            next = cmdmenu(MODE_LINE);
-            dispmode(MSG_MODE_LINE);
-            break;
-        case KEY_ESC:
-            // After an unfinished end-point phase Esc only clears what it left.
-            if (phase == LINE_START) {
-                next = cmdmenu(MODE_LINE);
-                dispmode(MSG_MODE_LINE);
-                dispmessage(MSG_PICK_START);
-            } else {
-                phase = LINE_START;
-            }
-            redrawrows(1, ed.statusRow - 1);
-            break;
-        case KEY_PASTE:
-            // What an unfinished phase left would stay beside the Block.
-            if (phase == LINE_END) redrawrows(1, ed.statusRow - 1);
-            placepaste();
-            dispmode(MSG_MODE_LINE);
-            dispmessage(MSG_PICK_START);
-            phase = LINE_START;
-            break;
-        default:
-            // A shared command done (0), KEY_NONE, 'T', 'D' and keys without a
-            // meaning here.
-            break;
-        }
-    }
+    while (run.next == MODE_LINE) modekey(LINE_KEYS, run);
     // Nor does the next mode find a preview the Sheet does not hold.
-    if (phase == LINE_END && next != MODE_QUIT) redrawrows(1, ed.statusRow - 1);
-    return next;
+    if (run.phase == LINE_END && run.next != MODE_QUIT) redrawarea();
+    return run.next;
 }

@@ -8,6 +8,7 @@
 #include "platform/textscreen.h"
 #include "screen/cells.h"
 #include "screen/graphics.h"
+#include "screen/statusrow.h"
 
 #include <cstdio>
 
@@ -19,27 +20,22 @@ constexpr int MESSAGE_ROW = 24;
 constexpr int RULER_MAX_WIDTH = 78;
 constexpr int TITLE_NAME_COLUMN = 43;
 
-struct FrameRect {
-    std::int16_t x1, y1, x2, y2;
-};
-
-// The frames around the status-row buttons, in pixels (row 23 spans y 368..383).
-constexpr FrameRect STATUS_FRAMES[] = {
-    {12, 367, 68, 384},    // mode name
-    {76, 367, 116, 384},   // text entry
-    {116, 367, 140, 384},  // palette cells 1..9, 0
-    {140, 367, 164, 384}, {164, 367, 188, 384}, {188, 367, 212, 384}, {212, 367, 236, 384},
-    {236, 367, 260, 384}, {260, 367, 284, 384}, {284, 367, 308, 384}, {308, 367, 332, 384},
-    {332, 367, 356, 384}, {356, 367, 396, 384},  // Next
-    {396, 367, 436, 384},                        // Prev
-    {444, 367, 492, 384},                        // the blank redraw button
-    {500, 367, 544, 384},                        // Undo
-    {592, 367, 639, 384},                        // scroll forward
-    {-1, 0, 0, 0},
-};
 constexpr FrameRect TITLE_BUTTON_FRAME = {591, 0, 639, 15};
 
 void drawframe(const FrameRect &r) { gfx_rectangle(GFX_OUTLINE, r.x1, r.y1, r.x2, r.y2); }
+
+// The status row's text: each place's label at its column, spaces between.
+struct StatusText {
+    char bytes[TextScreen::COLS + 1];
+
+    constexpr StatusText() : bytes{} {
+        for (int i = 0; i < TextScreen::COLS; i++) bytes[i] = ' ';
+        for (const StatusPlace &place : STATUS_PLACES)
+            for (int i = 0; place.label != nullptr && place.label[i] != '\0'; i++)
+                bytes[place.labelCol + i] = place.label[i];
+    }
+};
+constexpr StatusText STATUS_TEXT;
 
 // The 41 characters of version and build date that the banner and the title share.
 void printversion() { conprintf("TEBRA ver%4.2f by F.Ximbrel (%11s) ", ed.version, BUILD_DATE); }
@@ -110,13 +106,14 @@ void dispstatus() {
     if (row > ed.statusRow - 2) row = static_cast<std::int16_t>(ed.statusRow - 2);
     movecursor(col, row);
 
-    for (const FrameRect *r = STATUS_FRAMES; r->x1 != -1; r++) {
+    for (const StatusPlace &place : STATUS_PLACES) {
+        if (place.frameX1 < 0) continue;
         gfx_setcolour(ed.gfxFrameColour);
-        drawframe(*r);
+        drawframe({place.frameX1, STATUS_FRAME_TOP, place.frameX2, STATUS_FRAME_BOTTOM});
     }
     textcolour(ed.colourText);
     consolegoto(0, ed.statusRow);
-    dispstr(MSG_STATUS_ROW);
+    dispstr(STATUS_TEXT.bytes);
     disppalette(ed.palettePage, ed.paletteCell);
 }
 
@@ -124,7 +121,7 @@ void disppalette(int page, int cell) {
     for (int i = 0; i < PALETTE_CELLS; i++) {
         std::uint8_t attr = i == cell ? ed.attrMenuReverse : ed.attrText;
         const std::uint8_t *c = ed.palette[page][i];
-        int x = 15 + 3 * i;
+        int x = palettecolumn(i);
         // A single-byte character takes its second column as a space in the same attribute.
         if (!isdoublebytecell(c[1])) {
             putcell(c[0], attr, x, ed.statusRow);

@@ -30,13 +30,9 @@ constexpr std::size_t RECENT_LIMIT = 4096;
 //   times its width further where the terminal repeats it, once where it
 //   ignores the request (tmux repeats only ASCII, libvterm a wide glyph fewer
 //   times than asked);
-// - whether the terminal has left and right margins (mode 69), answered only
-//   by terminals that know the question (DECRQM), so it goes before the last
-//   report: no answer before that report is a no.
 constexpr std::string_view PROBE = "\x1b[H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n\xef\xbd\xb1\x1b[2b\x1b[6n"
-                                   "\x1b[?69$p\xef\xbc\x9d\x1b[2b\x1b[6n";
+                                   "\xef\xbc\x9d\x1b[2b\x1b[6n";
 constexpr std::size_t PROBE_REPORTS = 4;
-constexpr int MARGINS_MODE = 69;
 
 int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
@@ -82,6 +78,7 @@ std::string absolutepath(const std::string &path) {
 TerminalHost::TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue)
     : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs, settings.wheelPairs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
+    renderer_.setErasesInColour(settings.erasesInColour);
 }
 
 void TerminalHost::idle(Machine &machine, bool paced) {
@@ -153,17 +150,18 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 void TerminalHost::bell() { tty_.write("\a"); }
 
 void TerminalHost::enterFullScreen() {
-    if (!refusal_.empty()) throw NoTerminalEnd{refusal_};
+    if (!refusal_.empty()) {
+        endStartupLine();  // the refusal follows on standard error
+        throw NoTerminalEnd{refusal_};
+    }
     started_ = true;
     tty_.enterFullScreen(settings_.mouse);
     using Feature = Settings::Feature;
-    if (settings_.ambiguous == Settings::Ambiguous::Probe || settings_.rep == Feature::Probe ||
-        settings_.margins == Feature::Probe)
+    if (settings_.ambiguous == Settings::Ambiguous::Probe || settings_.rep == Feature::Probe)
         probeTerminal();
     else
         renderer_.setAmbiguousKnown(true);
     if (settings_.rep != Feature::Probe) renderer_.setRep(settings_.rep == Feature::On, settings_.rep == Feature::On);
-    if (settings_.margins != Feature::Probe) renderer_.setMargins(settings_.margins == Feature::On);
     renderer_.invalidate();
 }
 
@@ -182,8 +180,6 @@ void TerminalHost::probeTerminal() {
     renderer_.setWideKnown(cols.size() >= 2 && cols[0] > 0 && cols[1] == cols[0] + 2);
     bool answered = cols.size() == PROBE_REPORTS;
     renderer_.setRep(answered && cols[2] == cols[1] + 3, answered && cols[3] == cols[2] + 3 * (cols[1] - cols[0]));
-    // Mode 69 reported set or reset: the terminal knows it.
-    renderer_.setMargins(answered && (probe_.margins == 1 || probe_.margins == 2));
 }
 
 void TerminalHost::render(Machine &machine) {
@@ -221,9 +217,8 @@ void TerminalHost::collect() {
         if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
             if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
-        } else if (auto *mode = std::get_if<ModeReport>(&e)) {
-            if (probe_.asking && mode->mode == MARGINS_MODE && probe_.cols.size() < PROBE_REPORTS)
-                probe_.margins = mode->value;
+        } else if (std::holds_alternative<ModeReport>(e)) {
+            // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {
             bell();
         } else if (auto *m = std::get_if<MouseReport>(&e);
@@ -307,12 +302,18 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 void TerminalHost::giveBack() {
     ended_ = true;
     tty_.leaveFullScreen(buttonsDown_ != 0);
-    // A start-up message without a line end (the editor's DOS messages often
-    // have none) must not run into the shell's prompt.
-    if (!started_ && startupLineOpen_) tty_.write("\r\n");
-    startupLineOpen_ = false;
+    endStartupLine();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
+}
+
+// A start-up message without a line end (the editor's DOS messages often have
+// none) must not run into what follows on the normal screen: the shell's
+// prompt, or a message on standard error. Leaving the full screen puts the
+// cursor back at its end.
+void TerminalHost::endStartupLine() {
+    if (startupLineOpen_) tty_.write("\r\n");
+    startupLineOpen_ = false;
 }
 
 void TerminalHost::finish(int status, int signal) {

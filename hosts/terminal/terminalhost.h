@@ -82,6 +82,7 @@ private:
     bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
     void giveBack();
+    void endStartupLine();
     // Writes the emergency copy of an unsaved drawing, saying so after
     // `ended`; false when nothing was unsaved.
     bool rescueAs(const std::string &ended);
@@ -107,7 +108,6 @@ private:
     struct ProbeAnswers {
         bool asking = false;
         std::vector<int> cols;  // of the cursor reports, in order
-        int margins = 0;        // the state reported for left and right margins
     };
     ProbeAnswers probe_;
     // The mouse buttons down as the reports read so far tell (bit per

@@ -21,11 +21,14 @@ constexpr std::string_view ALTERNATE = "\x1b[?1049h";
 // The alternate screen once more after a stop: saving the cursor again would
 // lose the one the way back returns to.
 constexpr std::string_view ALTERNATE_AGAIN = "\x1b[?1047h";
-constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h";
+// The pointer is the terminal's cursor, which some terminals (rxvt-unicode)
+// draw in the text's colour, black on the Sheet's black: orange, which no
+// cell has, shows on every cell. OSC 112 gives the terminal's own back.
+constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h\x1b]12;rgb:ff/80/00\x07";
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
 constexpr std::string_view LEAVE_REGION_PEN = "\x1b[r\x1b[0m";
-constexpr std::string_view LEAVE_MODES = "\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
+constexpr std::string_view LEAVE_MODES = "\x1b]112\x07\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
 // GNU screen without `altscreen on` ignores the alternate screen, and the
 // picture would stay under the shell's next lines.
 constexpr std::string_view CLEAR = "\x1b[H\x1b[2J";

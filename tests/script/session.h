@@ -17,7 +17,7 @@ public:
     using Lines = std::vector<std::string>;
 
     // Plays `script` and returns the exit status; `options` go before the
-    // script, the editor's `args` after it.
+    // script, the editor's command line `args` after it.
     int play(const std::string &script, const std::string &options = "", const std::string &args = "") {
         folder.write("session.txt", script);
         std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + options +

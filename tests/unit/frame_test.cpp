@@ -14,6 +14,10 @@
 
 namespace {
 
+// The status row as the user sees it before the palette covers its digits.
+const std::string STATUS_ROW =
+    *charset::utf8tosjis("          文字 1  2  3  4  5  6  7  8  9  0  Next Prev         Undo         ↓  ");
+
 struct PixelRect {
     int x1, y1, x2, y2;
 };
@@ -75,7 +79,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string expectedStatusRow(int page, const char *row = MSG_STATUS_ROW) const {
+    std::string expectedStatusRow(int page, const char *row = STATUS_ROW.c_str()) const {
         std::string expected(row, 15);
         for (int i = 0; i < PALETTE_CELLS; i++)
             expected += std::string(reinterpret_cast<const char *>(ed.palette[page][i]), 2) + " ";
