@@ -77,8 +77,9 @@ TEST(PasteSession, APasteWiderAndTallerThanTheSheetIsCutToIt) {
     for (int i = 0; i < 3; i++) row += row;  // 80 columns
     for (int line = 0; line < 60; line++) paste += row + "xyz" + "\\n";
     Session wide;
-    int status =
-        wide.play("move 0 1\npaste " + paste + "\nkey Enter\ndump sheet state\nkey U\ndump sheet\n", "", "/w80");
+    int status = wide.play("move 0 1\npaste " + paste +
+                               "\nkey Enter\ndump sheet state\nkey U\ndump sheet\nkey CtrlZ\ndump sheet\n",
+                           "", "/w80");
     EXPECT_EQ(status, 3) << wide.err;
     EXPECT_EQ(wide.section("sheet"), Lines(50, row));
     EXPECT_EQ(statevalue(wide, "clipRows"), "50");
@@ -87,6 +88,8 @@ TEST(PasteSession, APasteWiderAndTallerThanTheSheetIsCutToIt) {
     // More lines than an undo snapshot holds: U leaves the placement, as it
     // leaves a dot, and the editor goes on.
     EXPECT_EQ(wide.section("sheet", 1), Lines(50, row));
+    // The history takes it back in one step.
+    EXPECT_EQ(wide.section("sheet", 2), Lines{});
 
     Session kanji;
     kanji.play("move 0 1\npaste 0123456789012345678猫\\n01234567890123456789x\nkey Enter\ndump sheet state\n", "",
@@ -106,11 +109,17 @@ TEST(PasteSession, ThePastedBlockFollowsThePointerAndIsTheClipboard) {
         "paste zz\nkey Esc\npaste yy\nclick 5 5 right\n"
         // U takes back the last placement.
         "move 60 10\npaste EF\nkey Enter\nkey U\n"
-        "dump sheet screen\n");
+        "dump sheet screen\n"
+        // So does one step back in the history, and one forward brings it again.
+        "move 60 12\npaste GH\\nIJ\nkey Enter\nkey CtrlZ\ndump sheet\nkey CtrlY\ndump sheet\n");
     EXPECT_EQ(status, 3) << s.err;
-    EXPECT_EQ(s.section("sheet"),
-              (Lines{"", "", "", "", spaces(30) + "AB", spaces(30) + "CD", "", spaces(50) + "AB", spaces(50) + "CD"}));
+    const Lines placed{"", "", "", "", spaces(30) + "AB", spaces(30) + "CD", "", spaces(50) + "AB", spaces(50) + "CD"};
+    EXPECT_EQ(s.section("sheet"), placed);
     EXPECT_TRUE(s.screenrow(0, 23).starts_with("  ドット"));
+    EXPECT_EQ(s.section("sheet", 1), placed);
+    Lines again = placed;
+    again.insert(again.end(), {"", "", spaces(60) + "GH", spaces(60) + "IJ"});
+    EXPECT_EQ(s.section("sheet", 2), again);
 }
 
 TEST(PasteSession, InLineModeAPasteIsABlockToo) {
