@@ -54,9 +54,11 @@ EditorMode runmode(EditorMode code) {
 }
 
 // The file named on the command line, read once the Sheet's sizes are final.
+// What the load found waits for the screen (dot mode tells it): before it
+// there is nowhere to show it that the screen's set-up would not wipe.
 void loadnamedfile() {
     if (ed.fileName[0] == '\0') return;
-    fileread(ed.fileName);
+    ed.startupLoad = readsheetfile(ed.fileName);
     pushhistory(ed.fileName, ed.fileHistory);
 }
 
@@ -110,6 +112,7 @@ void initstate() {
     ed.fileLinesEndLf = 0;
     ed.loadUnconverted = 0;
     ed.loadLooksUtf8 = 0;
+    ed.startupLoad = -1;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {
@@ -160,8 +163,6 @@ int tebramain(int argc, char **argv) {
     takecurrentchar();
     setzones();
     screensetup();
-    // The start-up load spoke before there was a screen to read it on.
-    showloadnotes();
     modeloop();
     shutdown();
 }

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
 #include "platform/pc98.h"
 #include "region/region.h"
@@ -112,6 +113,8 @@ void modekey(std::span<const ModeKey> keys, ModeRun &run) {
 
 EditorMode dotmode() {
     dispmode(MSG_MODE_DOT);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
     ModeRun run{0, 0, 0, MODE_DOT, {}};
     getcursor(run.x, run.y);
     movecursor(run.x, run.y);
