@@ -217,6 +217,8 @@ void TerminalHost::collect() {
         if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
             if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
+        } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
+            tty_.cursorColourWas(colour->spec);
         } else if (std::holds_alternative<ModeReport>(e)) {
             // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {
