@@ -289,6 +289,8 @@ void sheetbeginstep() {
     }
 }
 
+bool sheetstepopen() { return open.depth > 0; }
+
 void sheetendstep() {
     if (open.depth == 0 || --open.depth > 0) return;
     recordopenstep();

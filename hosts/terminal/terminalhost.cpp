@@ -90,7 +90,12 @@ void TerminalHost::idle(Machine &machine, bool paced) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
         bool blind = !tty_.size().fits();
-        pump(&machine, paced && !blind ? msuntil(deadline) : -1);
+        int timeoutMs = paced && !blind ? msuntil(deadline) : -1;
+        if (frameHeld_) {
+            int giveUpMs = pace_.msUntilGiveUp(Clock::now());
+            if (giveUpMs >= 0 && (timeoutMs < 0 || giveUpMs < timeoutMs)) timeoutMs = giveUpMs;
+        }
+        pump(&machine, timeoutMs);
         if (!tty_.size().fits()) {
             holdWhileTooSmall(machine);
             continue;
@@ -174,6 +179,9 @@ void TerminalHost::probeTerminal() {
     while (probe_.cols.size() < PROBE_REPORTS && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
     probe_.asking = false;
     const std::vector<int> &cols = probe_.cols;
+    // A terminal that answered can be asked how far the frames have got.
+    pace_.setAnswering(!cols.empty());
+    if (cols.size() == PROBE_REPORTS) pace_.roundTrip(Clock::now() - start);
     if (settings_.ambiguous == Settings::Ambiguous::Probe)
         composer_.setAmbiguous(!cols.empty() && cols[0] == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
     renderer_.setAmbiguousKnown(!cols.empty() || settings_.ambiguous != Settings::Ambiguous::Probe);
@@ -184,7 +192,19 @@ void TerminalHost::probeTerminal() {
 
 void TerminalHost::render(Machine &machine) {
     if (!tty_.fullScreen()) return;
-    tty_.write(renderer_.frame(composer_.compose(viewof(machine)), tty_.size()));
+    // An answer that came meanwhile is read first.
+    if (!pace_.mayWrite(Clock::now())) pump(nullptr, 0);
+    frameHeld_ = !pace_.mayWrite(Clock::now());
+    if (frameHeld_) return;
+    std::string frame = renderer_.frame(composer_.compose(viewof(machine)), tty_.size());
+    if (frame.empty()) return;
+    if (pace_.written(frame.size(), Clock::now())) frame += OutputPace::QUERY;
+    tty_.write(frame);
+}
+
+void TerminalHost::leaveFullScreen(bool buttonHeld) {
+    tty_.leaveFullScreen(buttonHeld, pace_.unanswered());
+    pace_.forget();
 }
 
 void TerminalHost::pump(Machine *machine, int timeoutMs) {
@@ -201,6 +221,9 @@ void TerminalHost::pump(Machine *machine, int timeoutMs) {
         quietSince_ = Clock::now();
     }
     collect();
+    // An answer (or the end of waiting for one) lets the held frame go, made
+    // from the screen as it is now.
+    if (machine && frameHeld_) render(*machine);
 }
 
 void TerminalHost::readInput() {
@@ -216,7 +239,10 @@ void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
-            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
+            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS)
+                probe_.cols.push_back(report->col);
+            else if (!probe_.asking)
+                pace_.answered(Clock::now());
         } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
             tty_.cursorColourWas(colour->spec);
         } else if (std::holds_alternative<ModeReport>(e)) {
@@ -248,7 +274,7 @@ void TerminalHost::actOnSignals(Machine *machine) {
     if (seen.hangup) throw HangupEnd{seen.hangup};
     if (seen.suspend) {
         bool full = tty_.fullScreen();
-        tty_.leaveFullScreen();
+        leaveFullScreen(false);
         signals::stopself();
         if (full) tty_.enterFullScreen(settings_.mouse);
         seen = signals::take();  // the SIGCONT that woke us is this resume
@@ -303,7 +329,7 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 
 void TerminalHost::giveBack() {
     ended_ = true;
-    tty_.leaveFullScreen(buttonsDown_ != 0);
+    leaveFullScreen(buttonsDown_ != 0);
     endStartupLine();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
