@@ -310,30 +310,9 @@ void InputDecoder::storePaste(std::uint8_t byte) {
 
 void InputDecoder::finishPaste() {
     state_ = State::Ground;
-    std::string sjis;
-    bool lost = false;
-    std::string_view rest = paste_;
-    while (!rest.empty()) {
-        std::uint8_t b = std::uint8_t(rest[0]);
-        if (b < 0x20 || b == 0x7F) {  // line ends too: a paste never confirms anything
-            rest.remove_prefix(1);
-            continue;
-        }
-        if (b < 0x80) {
-            sjis += char(b);
-            rest.remove_prefix(1);
-            continue;
-        }
-        charset::CharConversion c = charset::utf8chartosjis(rest);
-        if (c.sjis)
-            sjis += *c.sjis;
-        else
-            lost = true;
-        rest.remove_prefix(c.consumed ? c.consumed : 1);
-    }
+    PastedText text = pastedfromutf8(paste_);
     paste_.clear();
-    if (!sjis.empty()) emit(Paste{std::move(sjis)});
-    if (lost) emit(Unconvertible{});
+    if (!text.text.empty()) emit(Paste{std::move(text)});
 }
 
 void InputDecoder::timeout(int elapsedMs) {

@@ -55,10 +55,10 @@ struct MouseReport {
     bool operator==(const MouseReport &) const = default;
 };
 
-// Pasted text as Shift-JIS, its control bytes dropped: type-ahead, never a
-// command key.
+// A bracketed paste, its text in Shift-JIS (see PastedText): the machine's
+// keyboard takes it as one piece, never as command keys.
 struct Paste {
-    std::string sjis;
+    PastedText text;
     bool operator==(const Paste &) const = default;
 };
 

@@ -299,7 +299,7 @@ bool TerminalHost::deliverOne(Machine &machine) {
     if (auto *k = std::get_if<KeyBytes>(&e))
         machine.keyboard.enter(k->bytes);
     else if (auto *p = std::get_if<Paste>(&e))
-        machine.keyboard.enter(p->sjis);
+        machine.keyboard.paste(std::move(p->text));
     else if (auto *edit = std::get_if<EditKeyPress>(&e))
         machine.keyboard.press(edit->key);
     else if (auto *m = std::get_if<MouseReport>(&e))

@@ -21,7 +21,10 @@ std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
         void operator()(const MouseReport &m) {
             os << "Mouse(" << int(m.action) << " b" << m.button << " @" << m.col << "," << m.row << ")";
         }
-        void operator()(const Paste &p) { os << "Paste(" << p.sjis.size() << " bytes)"; }
+        void operator()(const Paste &p) {
+            os << "Paste(" << p.text.text.size() << " bytes, " << p.text.typed.size() << " typed, "
+               << p.text.unconverted << " lost)";
+        }
         void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
         void operator()(const ModeReport &m) { os << "DECRPM(" << m.mode << "," << m.value << ")"; }
         void operator()(const CursorColourReport &c) { os << "CursorColour(" << c.spec << ")"; }
@@ -114,10 +117,11 @@ const std::vector<Case> &sequences() {
         {"half-width katakana", "ｱ", {key("\xb1")}},
         {"not in Shift-JIS", "é", {Unconvertible{}}},
         {"emoji", "😀", {Unconvertible{}}},
-        {"bracketed paste", "\x1b[200~ab\r\ncあ\x1b[201~", {Paste{"abc\x82\xa0"}}},
-        {"paste with a lost character", "\x1b[200~x😀y\x1b[201~", {Paste{"xy"}, Unconvertible{}}},
-        {"paste with a false end", "\x1b[200~a\x1b[20b\x1b[201~", {Paste{"a[20b"}}},
-        {"paste of control bytes only", "\x1b[200~\r\n\x1b\x1b[201~", {}},
+        {"bracketed paste", "\x1b[200~ab\r\nc\tあ\x1b[201~", {Paste{{"ab\r\nc\t\x82\xa0", "abc\x82\xa0", 0}}}},
+        {"paste with a lost character", "\x1b[200~x😀y\x1b[201~", {Paste{{"x\x81\xacy", "xy", 1}}}},
+        {"paste with a false end", "\x1b[200~a\x1b[20b\x1b[201~", {Paste{{"a[20b", "a[20b", 0}}}},
+        {"paste of control bytes only", "\x1b[200~\x01\x1b\x7f\x1b[201~", {}},
+        {"paste of a line end only", "\x1b[200~\r\n\x1b[201~", {Paste{{"\r\n", "", 0}}}},
     };
     return cases;
 }
@@ -208,7 +212,7 @@ TEST(InputDecoder, PasteWaitsForItsEndAndKeepsOnlyItsStartWhenHuge) {
     d.add(std::string(InputDecoder::PASTE_LIMIT, 'x') + "\x1b[201~");
     Events got = d.take();
     ASSERT_EQ(got.size(), 1u);
-    auto paste = std::get<Paste>(got[0]).sjis;
+    auto paste = std::get<Paste>(got[0]).text.text;
     EXPECT_EQ(paste.size(), InputDecoder::PASTE_LIMIT);
     EXPECT_EQ(paste.substr(0, 4), "abcx");
 }
@@ -222,8 +226,8 @@ TEST(InputDecoder, APasteThatNeverEndsIsEndedByQuiet) {
         Events events;
     };
     const Case cases[] = {
-        {"text", "\x1b[200~abc", {Paste{"abc"}}},
-        {"cut inside the end bracket", "\x1b[200~ab\x1b[20", {Paste{"ab"}}},
+        {"text", "\x1b[200~abc", {Paste{{"abc", "abc", 0}}}},
+        {"cut inside the end bracket", "\x1b[200~ab\x1b[20", {Paste{{"ab", "ab", 0}}}},
         {"nothing", "\x1b[200~", {}},
     };
     for (const Case &c : cases) {
