@@ -243,6 +243,8 @@ void TerminalHost::collect() {
                 probe_.cols.push_back(report->col);
             else if (!probe_.asking)
                 pace_.answered(Clock::now());
+        } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
+            tty_.cursorColourWas(colour->spec);
         } else if (std::holds_alternative<ModeReport>(e)) {
             // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {
