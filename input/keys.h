@@ -16,3 +16,6 @@ inline constexpr std::uint8_t KEY_UP = 30;
 inline constexpr std::uint8_t KEY_DOWN = 31;
 inline constexpr std::uint8_t KEY_NONE = '*';
 inline constexpr std::uint8_t KEY_DRAW_AREA = 255;
+// getcommand took a paste (platform/keyboard.h); like KEY_DRAW_AREA it comes
+// only from what it stands for, never from a typed byte.
+inline constexpr std::uint8_t KEY_PASTE = 254;

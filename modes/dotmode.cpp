@@ -100,6 +100,11 @@ constexpr ModeKey DOT_KEYS[] = {
          northmark();
          dispmode(MSG_MODE_DOT);
      }},
+    {KEY_PASTE,
+     [](ModeRun &) {
+         placepaste();
+         dispmode(MSG_MODE_DOT);
+     }},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/pc98.h"
 #include "region/follow.h"
 #include "screen/cells.h"
+#include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetmodel.h"
@@ -207,6 +208,15 @@ constexpr ModeKey LINE_KEYS[] = {
          dispmode(MSG_MODE_LINE);
      }},
     {KEY_ESC, cancel},
+    {KEY_PASTE,
+     [](ModeRun &run) {
+         // What an unfinished phase left would stay beside the Block.
+         if (run.phase == LINE_END) redrawarea();
+         placepaste();
+         dispmode(MSG_MODE_LINE);
+         dispmessage(MSG_PICK_START);
+         run.phase = LINE_START;
+     }},
 };
 
 }  // namespace
