@@ -19,7 +19,7 @@ constexpr const char *SCRIPT_LINES =
     "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
     "                         Ins Del CtrlZ CtrlC, a printable character, or 0xNN\n"
     "  type TEXT, burst TEXT  the rest of the line, one event per character or all at once\n"
-    "  move|click|dblclick|down|up COL ROW [right]\n"
+    "  move|click|dblclick|down|up COL ROW [right|middle]\n"
     "  sleep MS               machine time with no new input\n"
     "  dump [screen] [attr] [gfx] [sheet] [state]\n"
     "  shot FILE              a picture of the screen as PNG\n"
