@@ -12,4 +12,6 @@ inline constexpr std::uint8_t KEY_LEFT = 29;
 inline constexpr std::uint8_t KEY_UP = 30;
 inline constexpr std::uint8_t KEY_DOWN = 31;
 inline constexpr std::uint8_t KEY_NONE = '*';
+// The picker of the drawing modes: the K key, and a middle click at its cell.
+inline constexpr std::uint8_t KEY_PICK = 'K';
 inline constexpr std::uint8_t KEY_DRAW_AREA = 255;

@@ -25,7 +25,12 @@ enum ButtonState : std::int16_t {
     BUTTONS_BOTH = 3,
 };
 
-// With a mouse in use, the presses of both buttons counted so far are read and
+// The middle button's presses since the last query (INT 33h function 5 with
+// BX = 2), and the pixel position of the last one. The Parts name only the
+// left and right buttons by letter; the middle one is asked for on its own.
+std::int16_t middlepresses(std::int16_t &x, std::int16_t &y);
+
+// With a mouse in use, the presses of the buttons counted so far are read and
 // forgotten: clicks made before a reader starts are not for it.
 void dropclicks();
 // One press query of the button, then the current position as a cell. A button
