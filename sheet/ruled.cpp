@@ -1,5 +1,7 @@
 #include "sheet/ruled.h"
 
+#include "core/bytes.h"
+
 namespace {
 
 constexpr std::uint8_t RULED_FIRST = 0x9F, RULED_LAST = 0xBE;
@@ -77,4 +79,12 @@ std::uint8_t ruledjoin(std::uint8_t under, std::uint8_t drawn) {
     for (int side = 0; side < 4; side++)
         if (joined.arm[side] == ARM_NONE) joined.arm[side] = old.arm[side];
     return ruledglyph(joined);
+}
+
+std::uint8_t ruledover(const std::uint8_t *line, int width, int col, std::uint8_t first, std::uint8_t second) {
+    if (!isruled(first, second) || col + 1 >= width) return second;
+    ByteClass cls = BYTE_SINGLE;
+    for (int c = 0; c <= col; c++) cls = kanjitype(line[c], cls);
+    if (cls != BYTE_LEAD || !isruled(line[col], line[col + 1])) return second;
+    return ruledjoin(line[col + 1], second);
 }
