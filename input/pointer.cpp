@@ -201,6 +201,15 @@ void getcursor(std::int16_t &col, std::int16_t &row) {
     }
 }
 
+void pointercell(std::int16_t &col, std::int16_t &row) {
+    col = ed.cursorCol;
+    row = ed.cursorRow;
+    if (!mouseinuse()) return;
+    MouseRegs position = mousecall(MOUSE_POSITION);
+    col = pixelcol(static_cast<std::int16_t>(position.cx));
+    row = pixelrow(static_cast<std::int16_t>(position.dx));
+}
+
 void movecursor(std::int16_t col, std::int16_t row) {
     if (mouseinuse()) {
         mousesetpos(static_cast<std::int16_t>(cellcentrex(col)), static_cast<std::int16_t>(cellcentrey(row)));

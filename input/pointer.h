@@ -46,6 +46,9 @@ void dispcursor(CursorRequest request);
 // The cell the pointer starts on, the middle of the Sheet rows.
 void pointerstartcell(std::int16_t &col, std::int16_t &row);
 void getcursor(std::int16_t &col, std::int16_t &row);
+// The cell the pointer is on now (the driver's position with a mouse in use),
+// with no press count or key read on the way.
+void pointercell(std::int16_t &col, std::int16_t &row);
 void movecursor(std::int16_t col, std::int16_t row);
 // One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.
 int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row);

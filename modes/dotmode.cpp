@@ -59,7 +59,13 @@ constexpr ModeKey SHARED_KEYS[] = {
     {'P', page},
     {'Q', [](ModeRun &) { redrawrows(1, ed.statusRow - 1); }},
     {'U', [](ModeRun &) { undo(); }},
-    {KEY_PICK, [](ModeRun &run) { pickchar(run.x, run.y); }},
+    // The K key, or a middle click: at the cell the pointer is on now, not
+    // at the one passed in as Enter takes it.
+    {KEY_PICK,
+     [](ModeRun &run) {
+         pointercell(run.x, run.y);
+         pickchar(run.x, run.y);
+     }},
     {'1', cell},
     {'2', cell},
     {'3', cell},
@@ -106,6 +112,7 @@ constexpr ModeKey DOT_KEYS[] = {
          dispmode(MSG_MODE_DOT);
      }},
     {'B', dottool<boxtool>},
+    {'F', dottool<filltool>},
 };
 
 }  // namespace

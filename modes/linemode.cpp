@@ -211,6 +211,7 @@ constexpr ModeKey LINE_KEYS[] = {
      }},
     {KEY_ESC, cancel},
     {'B', linetool<boxtool>},
+    {'F', linetool<filltool>},
 };
 
 }  // namespace

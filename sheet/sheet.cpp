@@ -54,14 +54,6 @@ void blankcell(std::int16_t offset, std::int16_t x, std::int16_t y, bool toSheet
     if (toScreen) putcell(0x20, ed.attrText, x, y);
 }
 
-void raiseextent(std::int16_t offset) {
-    if (offset > ed.sheetHighOffset || ed.sheetUsedLines == 0) {
-        ed.sheetHighOffset = offset;
-        ed.sheetUsedLines = static_cast<std::int16_t>(offset / ed.sheetWidth + 1);
-    }
-    ed.modified = 1;
-}
-
 bool toSheet(PutMode mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
 bool toScreen(PutMode mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
 
@@ -177,4 +169,12 @@ void redrawrows(std::int16_t first, std::int16_t last) {
             }
         }
     }
+}
+
+void raiseextent(std::int16_t offset) {
+    if (offset > ed.sheetHighOffset || ed.sheetUsedLines == 0) {
+        ed.sheetHighOffset = offset;
+        ed.sheetUsedLines = static_cast<std::int16_t>(offset / ed.sheetWidth + 1);
+    }
+    ed.modified = 1;
 }

@@ -22,6 +22,9 @@ void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, 
 void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y);
 void redrawrows(std::int16_t first, std::int16_t last);
+// A cell written at Sheet offset `offset`: the extent reaches it and the
+// Sheet counts as modified.
+void raiseextent(std::int16_t offset);
 // KEY_SCROLL_DOWN moves the view forward one line, any other key back.
 void scrollstep(std::uint8_t key);
 // One step, repeated while the left button stays down on a scroll arrow.
