@@ -29,13 +29,12 @@ SHEET_WIDTH, SHEET_LINES = 78, 51
 # Replies a terminal gives to the queries editors send at start-up: the cursor
 # position (a narrow terminal: the probe glyph took one column, and a
 # full-width ＝ after it two more; a half-width ｱ repeated twice three more, and
-# then a ＝ repeated twice six more), whether left and right margins are known
-# (DECRQM 69: reset), the primary and secondary device attributes, and the
-# background colour.
+# then a ＝ repeated twice six more), the primary and secondary device
+# attributes, and the background colour.
 REPLIES = [
     (re.compile(rb"(\xef\xbc\x9d)?(?<!\x1b\[2b)\x1b\[6n"), lambda m: b"\x1b[1;4R" if m.group(1) else b"\x1b[1;2R"),
     (re.compile(rb"\xef\xbd\xb1\x1b\[2b\x1b\[6n"), b"\x1b[1;7R"),
-    (re.compile(rb"\x1b\[\?69\$p\xef\xbc\x9d\x1b\[2b\x1b\[6n"), b"\x1b[?69;2$y\x1b[1;13R"),
+    (re.compile(rb"\xef\xbc\x9d\x1b\[2b\x1b\[6n"), b"\x1b[1;13R"),
     (re.compile(rb"\x1b\[c|\x1b\[0c"), b"\x1b[?62;22c"),
     (re.compile(rb"\x1b\[>c|\x1b\[>0c"), b"\x1b[>41;380;0c"),
     (re.compile(rb"\x1b\]11;\?(\x07|\x1b\\)"), b"\x1b]11;rgb:0000/0000/0000\x1b\\"),

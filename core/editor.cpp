@@ -16,8 +16,10 @@
 #include "screen/frame.h"
 #include "screen/graphics.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -52,10 +54,23 @@ EditorMode runmode(EditorMode code) {
 }
 
 // The file named on the command line, read once the Sheet's sizes are final.
+// What the load found waits for the screen (dot mode tells it): before it
+// there is nowhere to show it that the screen's set-up would not wipe.
 void loadnamedfile() {
     if (ed.fileName[0] == '\0') return;
-    fileread(ed.fileName);
+    ed.startupLoad = readsheetfile(ed.fileName);
     pushhistory(ed.fileName, ed.fileHistory);
+}
+
+// Writes in place of the named file that were cut short left copies of its
+// old content; they are named before anything is loaded, and start-up ends
+// there so that the user can decide which to keep before the editor could
+// overwrite either.
+bool reportsavesleft() {
+    const auto copies = dos_savesleft(ed.fileName);
+    for (const std::string &copy : copies) conprintf(MSG_SAVE_LEFT_COPY, ed.fileName, copy.c_str());
+    if (!copies.empty()) conprintf("%s", MSG_SAVE_LEFT_DECIDE);
+    return !copies.empty();
 }
 
 }  // namespace
@@ -85,20 +100,19 @@ void initstate() {
     ed.textVramAttrs = textvram(TEXT_ATTR_SEGMENT);
 
     attachbuffers();
-    ed.sheetHighOffset = 0;
-    ed.sheetUsedLines = 0;
+    sheetclear();
     ed.undoFirstLine = -1;
     ed.undoFirstLine2 = -1;
 
     ed.clipRows = 0;
     ed.clipCols = 0;
     ed.topLineOffset = -1;
-    ed.modified = 0;
     ed.sheetCutShort = 0;
     ed.utf8Files = 0;
     ed.fileLinesEndLf = 0;
     ed.loadUnconverted = 0;
     ed.loadLooksUtf8 = 0;
+    ed.startupLoad = -1;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {
@@ -143,13 +157,12 @@ int tebramain(int argc, char **argv) {
     savekeys();
     const int optionStatus = readoptions(argc, argv);
     setsheetsizes();
+    if (reportsavesleft()) abortprogram(1);
     loadnamedfile();
     if (optionStatus != 0) abortprogram(1);
     takecurrentchar();
     setzones();
     screensetup();
-    // The start-up load spoke before there was a screen to read it on.
-    showloadnotes();
     modeloop();
     shutdown();
 }

@@ -21,6 +21,9 @@ constexpr int MIN_WIDTH = 2, MAX_WIDTH = 80;
 constexpr int MAX_COLOUR = 7;
 // Digits beyond this many no longer change an out-of-range value: no overflow.
 constexpr int NUMBER_CAP = 10000;
+// A configuration is a few dozen lines; reading stops after this many, as an
+// error, so that a file that never ends cannot hold start-up.
+constexpr int MAX_CONFIG_LINES = 10000;
 // Room for the home folder of a "~/" name; a longer one cannot make a name
 // that fits fileName anyway.
 constexpr int HOME_BYTES = 1024;
@@ -138,16 +141,25 @@ bool takeconfigname(const char *name, char config[FILENAME_BYTES]) {
 }
 
 // The options of the configuration file and its palette blocks; false when
-// any line was in error. A file that cannot be opened has no options.
+// any line was in error. A file that cannot be opened has no options, and
+// neither has a FIFO or a device (which may never end).
 bool readconfig(const char *name) {
     DosFile *file = dos_open(name, DosOpen::Read);
     if (!file) return true;
+    if (!dos_isfile(file)) {
+        dos_close(file);
+        return true;
+    }
     char line[CONFIG_LINE_BYTES];
     int number = 0;
     bool inPalette = false, sound = true;
     int page = 0;
     while (dos_gets(line, sizeof line, file)) {
-        number++;
+        if (++number > MAX_CONFIG_LINES) {
+            conprintf(MSG_OPT_CONFIG_LINE, number);
+            sound = false;
+            break;
+        }
         if (inPalette) {
             if (startswith(line, "//"))
                 inPalette = false;

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 inline constexpr std::uint8_t KEY_ENTER = 13;
+// Ctrl+Y and Ctrl+Z: the deep history's redo and undo in the drawing modes.
+inline constexpr std::uint8_t KEY_REDO_STEP = 0x19;
+inline constexpr std::uint8_t KEY_UNDO_STEP = 0x1A;
 inline constexpr std::uint8_t KEY_SCROLL_DOWN = 18;
 inline constexpr std::uint8_t KEY_SCROLL_UP = 24;
 inline constexpr std::uint8_t KEY_ESC = 27;

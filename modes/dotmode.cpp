@@ -4,12 +4,14 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
 #include "modes/tools.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 #include <cstring>
@@ -32,9 +34,11 @@ bool pageempty(int page) {
     return true;
 }
 
-// A placement cannot be undone, and it ends the undo of the operation before it.
+// A placement cannot be undone by U, and it ends U's undo of the operation
+// before it. The placement and the drag that follows it are one step.
 void placecurrent(std::int16_t x, std::int16_t y) {
     undoclear();
+    SheetStep step;
     putcurrent(x, y);
     dotdrag(x, y);
 }
@@ -66,6 +70,8 @@ constexpr ModeKey SHARED_KEYS[] = {
          pointercell(run.x, run.y);
          pickchar(run.x, run.y);
      }},
+    {KEY_UNDO_STEP, [](ModeRun &) { undostep(); }},
+    {KEY_REDO_STEP, [](ModeRun &) { redostep(); }},
     {'1', cell},
     {'2', cell},
     {'3', cell},
@@ -126,6 +132,8 @@ void modekey(std::span<const ModeKey> keys, ModeRun &run) {
 
 EditorMode dotmode() {
     dispmode(MSG_MODE_DOT);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
     ModeRun run{0, 0, 0, MODE_DOT, {}};
     getcursor(run.x, run.y);
     movecursor(run.x, run.y);
@@ -162,7 +170,7 @@ void selectcell(std::uint8_t key) {
 
 void pickchar(std::int16_t x, std::int16_t y) {
     if (zonekey(x, y, editZones) != KEY_DRAW_AREA || x >= ed.sheetWidth) return;
-    const std::uint8_t *line = ed.sheet + (y + ed.topLineOffset) * ed.sheetWidth;
+    const std::uint8_t *line = sheetlinebytes(y + ed.topLineOffset);
     int col = x;
     ByteClass cls = BYTE_SINGLE;
     for (int c = 0; c <= x; c++) cls = kanjitype(line[c], cls);

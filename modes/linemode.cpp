@@ -12,6 +12,7 @@
 #include "screen/cells.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     }
 
     if (target == DRAW_COMMIT) undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
+    // A committed run is one step; a preview writes no Sheet cell.
+    SheetStep step;
 
     if (flat) {
         if (x1 > x2) {

@@ -1,5 +1,6 @@
 #include "modes/tools.h"
 
+#include "core/bytes.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointer.h"
@@ -10,6 +11,7 @@
 #include "screen/frame.h"
 #include "sheet/fill.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 #include <algorithm>
@@ -82,7 +84,8 @@ struct FillPreview final : FollowPreview {
     void hide(std::int16_t, std::int16_t) override { redrawrows(firstRow, lastRow); }
 };
 
-// The fill at the screen cell (x, y) into the Sheet and onto the screen.
+// The fill at the screen cell (x, y) into the Sheet and onto the screen, one
+// step of the history.
 void fill(std::int16_t x, std::int16_t y) {
     static FillArea area;
     fillarea(ed.sheet, ed.sheetWidth, ed.sheetLines, y + ed.topLineOffset, x, area);
@@ -94,21 +97,28 @@ void fill(std::int16_t x, std::int16_t y) {
         last = line;
     }
     if (first < 0) return;
-    // The Parts' U holds at most 25 lines: a larger fill ends its undo as a
-    // dot placement does.
-    if (last - first < 25)
-        undosave(static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), UNDO_FIRST);
-    else
-        undoclear();
-    for (int line = first; line <= last; line++) {
-        if (!filledsheetline(area, line, filled)) continue;
-        const auto row = static_cast<std::int16_t>(line - ed.topLineOffset);
-        eachrun(area.marks + line * ed.sheetWidth, ed.sheetWidth, [&](int from, int to) {
-            putsheetstr(filled + from, static_cast<std::int16_t>(to - from + 1), ed.attrText,
-                        static_cast<std::int16_t>(from), row, PUT_BOTH);
-            raiseextent(static_cast<std::int16_t>(line * ed.sheetWidth + to));
-        });
+    {
+        SheetStep step;
+        // The Parts' U holds at most 25 lines: a larger fill ends its undo as
+        // a dot placement does.
+        if (last - first < 25)
+            undosave(static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), UNDO_FIRST);
+        else
+            undoclear();
+        for (int line = first; line <= last; line++) {
+            if (!filledsheetline(area, line, filled)) continue;
+            // Whole characters over whole cells: nothing to repair, and each
+            // raises the extent to its cell.
+            eachrun(area.marks + line * ed.sheetWidth, ed.sheetWidth, [&](int from, int to) {
+                for (int col = from; col <= to;) {
+                    const bool pair = kanjitype(filled[col], BYTE_SINGLE) == BYTE_LEAD && col < to;
+                    sheetputchar(line, col, filled[col], pair ? filled[col + 1] : 0x20);
+                    col += pair ? 2 : 1;
+                }
+            });
+        }
     }
+    showsheetchanges();
 }
 
 // As the far corner of a cut: off the drawing area the box stays as last
@@ -146,7 +156,9 @@ void boxtool() {
     const std::int16_t x2 = follow.shownX, y2 = follow.shownY;
     follow.hide(box);
     if (follow.confirmed()) {
-        // The Parts' U takes back a box as it takes back a line run.
+        // One step of the history; the Parts' U takes back a box as it takes
+        // back a line run.
+        SheetStep step;
         undosave(y + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
         box.draw(x2, y2, ed.attrText, DRAW_COMMIT);
     } else if (follow.cancelled()) {

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/charset.h"
+#include "platform/savefiles.h"
 #include "platform/utf8.h"
 #include "platform/writeall.h"
 
@@ -21,6 +23,10 @@ namespace {
 constexpr int CTRL_Z = 0x1A;
 // How long a FIFO or device may stay silent before its text counts as ended.
 constexpr int QUIET_MS = 1000;
+// A UTF-8 file is read in blocks and converted a line at a time, a line
+// that goes on a piece at a time.
+constexpr std::size_t BLOCK_BYTES = 16384;
+constexpr std::size_t PIECE_BYTES = 4096;
 // dos_looksutf8 judges a Shift-JIS file by its first bytes, far more than a
 // Sheet holds.
 constexpr std::size_t MAX_SEEN = 1 << 20;
@@ -47,15 +53,29 @@ std::optional<std::string> hostpath(const char *sjisName) {
     return host;
 }
 
-// The folder part of a path with its slash ("" for a bare name), so that a
-// name made from it lies in the same folder.
-std::string folderof(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
+using savefiles::folderof;
+
+// The kernel's rule for links in a shared folder (sticky and writable by all,
+// like /tmp): a link there is followed only when it belongs to the user or to
+// the folder's owner, so that nobody can plant one that sends another user's
+// save to a file of theirs.
+bool mayfollow(const std::string &link, const struct stat &st) {
+    const std::string folder = folderof(link);
+    struct stat in;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &in) != 0) return false;
+    const bool shared = (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH);
+    return !shared || st.st_uid == ::geteuid() || st.st_uid == in.st_uid;
+}
 
 // The path a chain of symbolic links ends at (which need not exist yet).
 std::optional<std::string> followlinks(std::string path) {
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (!mayfollow(path, st)) {
+            errno = EACCES;
+            return std::nullopt;
+        }
         std::string to(static_cast<std::size_t>(st.st_size) + 1, '\0');
         const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
         if (n < 0) return std::nullopt;
@@ -122,10 +142,15 @@ struct DosFile {
     bool atCtrlZ = false;
     bool textEndsEarly = false;
     bool waitsForData = false;  // a FIFO or device, read without blocking
-    // A UTF-8 file: its whole text converted at the open, and how far
-    // dos_gets has taken it. A Shift-JIS file: the bytes taken so far.
+    // A UTF-8 file: the bytes read and not yet converted, the converted
+    // text not yet taken by dos_gets (from `taken` on), and the line ends
+    // seen. A Shift-JIS file: the bytes taken so far.
+    std::string raw;
+    bool rawEnded = false;
     std::optional<std::string> converted;
     std::size_t taken = 0;
+    std::size_t lineEnds = 0, crlfEnds = 0;
+    bool lastWasCr = false;
     std::string seen;
     bool lastSeen = false;  // the byte last taken went into `seen`
 
@@ -133,13 +158,16 @@ struct DosFile {
     std::size_t unconverted = 0;
     std::string pendingLine;  // Write as UTF-8: the line not yet ended
 
-    // Write: the descriptor written, the temporary file's path (empty when
-    // writing in place) and the file it replaces.
+    // Write: the descriptor written, the temporary file (none when writing
+    // in place) and the file it replaces; with a backup, the name the old
+    // file takes once the new one is complete.
     int fd = -1;
-    std::string temp;
+    std::optional<savefiles::Temp> temp;
     std::string target;
+    std::string backup;
     bool regular = false;                  // fsync and restore apply
     std::optional<std::string> keptAside;  // the old content of a file written in place
+    std::optional<std::string> keptCopy;   // and the copy of it on disk meanwhile
     int error = 0;                         // the first failure since the open
 };
 
@@ -150,29 +178,78 @@ void fail(DosFile *file) {
 }
 
 // Devices and FIFOs are opened without waiting (a FIFO with no reader fails
-// at once rather than hanging the editor) and never truncated; a regular file
-// is copied aside, then emptied.
+// at once rather than hanging the editor) and never truncated. A regular file
+// is copied aside, in memory and on the disk, and only then emptied: should
+// the editor end while it writes, the copy on disk still holds the old content.
 DosFile *openinplace(const std::string &target, bool regular) {
-    std::optional<std::string> old;
+    std::optional<std::string> old, copy;
     if (regular && !(old = readwhole(target))) return nullptr;
+    if (regular && !(copy = savefiles::keepcopy(target, *old))) return nullptr;
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
-    if (fd < 0) return nullptr;
-    const bool ready = regular ? ::ftruncate(fd, 0) == 0 : ::fcntl(fd, F_SETFL, 0) == 0;
-    if (!ready) return closefailed(fd);
+    const bool ready = fd >= 0 && (regular ? ::ftruncate(fd, 0) == 0 : ::fcntl(fd, F_SETFL, 0) == 0);
+    if (!ready) {
+        if (fd >= 0) closefailed(fd);
+        // Nothing was written yet: the copy is not needed.
+        if (copy) savefiles::dropcopy(*copy);
+        return nullptr;
+    }
     auto *file = new DosFile;
     file->fd = fd;
     file->target = target;
     file->regular = regular;
     file->keptAside = std::move(old);
+    file->keptCopy = std::move(copy);
     return file;
 }
 
-DosFile *openforwriting(const char *sjisName) {
+// The new content goes to a temporary file in the target's folder, which
+// takes the target's place on a close with no failure.
+DosFile *openthroughtemp(const std::string &target, const struct stat *old, std::string backup) {
+    const std::string folder = folderof(target);
+    savefiles::tidytemps(folder);
+    auto temp = savefiles::maketemp(folder);
+    if (!temp) return nullptr;
+    if (!takeover(temp->fd, old)) {
+        const int err = errno;
+        ::close(temp->fd);
+        ::unlink(temp->path.c_str());
+        ::close(temp->lock);
+        errno = err;
+        return nullptr;
+    }
+    auto *file = new DosFile;
+    file->fd = temp->fd;
+    file->temp = std::move(temp);
+    file->target = target;
+    file->backup = std::move(backup);
+    file->regular = true;
+    return file;
+}
+
+// With a backup the name itself is replaced, whatever it is (a link renamed
+// to the backup name stays a link to the old content), and the new file is a
+// new one. The backup must be a name a file can be renamed onto.
+DosFile *openwithbackup(const std::string &name, const char *sjisBackup) {
+    const auto backup = hostpath(sjisBackup);
+    if (!backup) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    struct stat st;
+    if (::lstat(backup->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return openthroughtemp(name, nullptr, *backup);
+}
+
+DosFile *openforwriting(const char *sjisName, const char *sjisBackup) {
     const auto host = hostpath(sjisName);
     if (!host) {
         errno = EINVAL;
         return nullptr;
     }
+    if (sjisBackup) return openwithbackup(*host, sjisBackup);
     const auto target = followlinks(*host);
     if (!target) return nullptr;
     struct stat st;
@@ -188,41 +265,20 @@ DosFile *openforwriting(const char *sjisName) {
         if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
         if (st.st_nlink > 1) return openinplace(*target, true);
     }
-    std::string temp = folderof(*target) + ".tebra-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return exists ? openinplace(*target, true) : nullptr;
-    if (!takeover(fd, exists ? &st : nullptr)) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        if (err == EPERM) return openinplace(*target, true);
-        errno = err;
-        return nullptr;
-    }
-    auto *file = new DosFile;
-    file->fd = fd;
-    file->temp = std::move(temp);
-    file->target = *target;
-    file->regular = true;
+    DosFile *file = openthroughtemp(*target, exists ? &st : nullptr, "");
+    // The folder takes no new file, or (EPERM) the old file belongs to
+    // someone this user cannot give a file to: written in place, it stays
+    // where and whose it is.
+    if (!file && exists && (errno == EPERM || errno == EACCES || errno == EROFS)) return openinplace(*target, true);
     return file;
 }
 
-// After a failed write in place the old content goes back; when even that
-// fails the file is left as it is and the failure stands.
-void restore(DosFile *file) {
+// After a failed write in place the old content goes back; true when it did,
+// so that the copy on disk is no longer needed.
+bool restore(DosFile *file) {
     const std::string &old = *file->keptAside;
-    if (::lseek(file->fd, 0, SEEK_SET) == 0 && ::ftruncate(file->fd, 0) == 0 &&
-        writeall(file->fd, old.data(), old.size())) {
-        ::fsync(file->fd);
-    }
-}
-
-void syncfolder(const std::string &path) {
-    const std::string folder = folderof(path);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    return ::lseek(file->fd, 0, SEEK_SET) == 0 && ::ftruncate(file->fd, 0) == 0 &&
+           writeall(file->fd, old.data(), old.size()) && ::fsync(file->fd) == 0;
 }
 
 // A UTF-8 file takes its Shift-JIS a whole line at a time.
@@ -238,19 +294,69 @@ bool writeutf8(DosFile *file, std::string_view sjis, bool ended) {
     return writeall(file->fd, line.text.data(), line.text.size());
 }
 
+// Where the file system has no hard links the old file goes to its backup
+// name first and comes back when the new one cannot take its place.
+void replacebyrenames(DosFile *file) {
+    const char *target = file->target.c_str();
+    if (::rename(target, file->backup.c_str()) != 0) {
+        fail(file);
+        return;
+    }
+    if (::rename(file->temp->path.c_str(), target) != 0) {
+        fail(file);
+        ::rename(file->backup.c_str(), target);
+    }
+}
+
+// With a backup the old file first gets a second name beside it (a copy
+// that the next start names, should the save end in between) and takes the
+// backup name only once the new file is in place: on a failure the old file
+// and the old backup are as they were.
+void replacewithbackup(DosFile *file) {
+    const char *temp = file->temp->path.c_str(), *target = file->target.c_str();
+    const auto held = savefiles::holdold(file->target);
+    if (!held && errno == ENOENT) {
+        // The old file went meanwhile: there is nothing to back up.
+        if (::rename(temp, target) != 0) fail(file);
+    } else if (!held && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)) {
+        replacebyrenames(file);
+    } else if (!held) {
+        fail(file);
+    } else if (::rename(temp, target) != 0) {
+        fail(file);
+        savefiles::dropcopy(*held);
+    } else if (::rename(held->c_str(), file->backup.c_str()) != 0) {
+        fail(file);
+        ::rename(held->c_str(), target);  // the old file back in its place
+    }
+}
+
+// The temporary file takes the target's place, or is gone after a failure.
+void replacetarget(DosFile *file) {
+    if (file->error == 0 && !file->backup.empty()) {
+        replacewithbackup(file);
+    } else if (file->error == 0 && ::rename(file->temp->path.c_str(), file->target.c_str()) != 0) {
+        fail(file);
+    }
+    if (file->error == 0) {
+        savefiles::syncfolder(file->target);
+    } else {
+        ::unlink(file->temp->path.c_str());
+    }
+    // Only now, with the file gone from its temporary name, may a tidy of the
+    // folder take it for one that was left.
+    ::close(file->temp->lock);
+}
+
 int closewritten(DosFile *file) {
     if (file->error == 0 && !file->pendingLine.empty() && !writeutf8(file, file->pendingLine, false)) fail(file);
     if (file->error == 0 && file->regular && ::fsync(file->fd) != 0) fail(file);
-    if (file->error != 0 && file->keptAside) restore(file);
+    // The copy on disk goes once the target holds a whole content again, the
+    // new one or the old one put back; else it stays for the user to find.
+    const bool whole = file->error == 0 || (file->keptAside && restore(file));
     if (::close(file->fd) != 0) fail(file);
-    if (!file->temp.empty()) {
-        if (file->error == 0 && ::rename(file->temp.c_str(), file->target.c_str()) != 0) fail(file);
-        if (file->error == 0) {
-            syncfolder(file->target);
-        } else {
-            ::unlink(file->temp.c_str());
-        }
-    }
+    if (file->keptCopy && whole) savefiles::dropcopy(*file->keptCopy);
+    if (file->temp) replacetarget(file);
     const int err = file->error;
     delete file;
     if (err == 0) return 0;
@@ -303,40 +409,70 @@ int streambyte(DosFile &file) {
     }
 }
 
-// The whole of a UTF-8 file as Shift-JIS, and whether its line ends are LF.
-bool convertonopen(DosFile *file) {
-    std::string bytes;
-    for (int c; (c = streambyte(*file)) != EOF;) {
-        bytes += static_cast<char>(c);
-        if (static_cast<off_t>(bytes.size()) > MAX_KEPT_ASIDE) {
-            errno = EFBIG;
-            return false;
+// More bytes of a UTF-8 file into `raw`, a block at a time; false at its end.
+// A FIFO or device waits as streambyte does.
+bool readmore(DosFile *file) {
+    if (file->rawEnded) return false;
+    char block[BLOCK_BYTES];
+    const int fd = ::fileno(file->stream);
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) {
+            file->raw.append(block, static_cast<std::size_t>(n));
+            return true;
         }
+        if (n < 0 && errno == EINTR && !file->waitsForData) continue;
+        if (n < 0 && errno == EAGAIN && file->waitsForData) {
+            struct pollfd ready = {fd, POLLIN, 0};
+            if (::poll(&ready, 1, QUIET_MS) > 0) continue;
+        }
+        // A read error, a silence or a signal keeps what came before, as the
+        // file cut short.
+        file->textEndsEarly = file->textEndsEarly || n != 0;
+        file->rawEnded = true;
+        return false;
     }
-    // A read error keeps what came before it, as the file cut short.
-    if (std::ferror(file->stream)) file->textEndsEarly = true;
-    std::size_t lineEnds = 0, crlf = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n') continue;
-        ++lineEnds;
-        if (i > 0 && bytes[i - 1] == '\r') ++crlf;
+}
+
+bool continuationbyte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The next line of a UTF-8 file converted, or its next PIECE_BYTES (cut at a
+// whole character) for a line that goes on; false at the end of the file.
+// Only what the reader takes is read, so an endless device costs no more
+// than a Sheet's worth.
+bool convertmore(DosFile *file) {
+    for (;;) {
+        std::size_t lf;
+        while ((lf = file->raw.find('\n')) == std::string::npos && file->raw.size() < PIECE_BYTES + 4 &&
+               readmore(file)) {}
+        if (file->raw.empty()) return false;
+        std::size_t length = lf != std::string::npos ? lf + 1 : std::min(file->raw.size(), PIECE_BYTES);
+        while (length < file->raw.size() && continuationbyte(file->raw[length])) ++length;
+        const std::string_view piece(file->raw.data(), length);
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == '\n') {
+                ++file->lineEnds;
+                if (i > 0 ? piece[i - 1] == '\r' : file->lastWasCr) ++file->crlfEnds;
+            }
+        }
+        file->lastWasCr = piece.back() == '\r';
+        auto sjis = charset::utf8texttosjis(piece);
+        file->unconverted += sjis.unconverted;
+        file->raw.erase(0, length);
+        if (sjis.text.empty()) continue;
+        file->converted->erase(0, file->taken);
+        file->taken = 0;
+        *file->converted += sjis.text;
+        return true;
     }
-    if (lineEnds > 0 && crlf == 0) file->text = DosText::Utf8Lf;
-    auto sjis = charset::utf8texttosjis(bytes);
-    file->converted = std::move(sjis.text);
-    file->unconverted = sjis.unconverted;
-    return true;
 }
 
 DosFile *openforreading(const char *sjisName, DosText text) {
     DosFile *file = openforreading(sjisName);
     if (!file || text == DosText::ShiftJis) return file;
     file->text = DosText::Utf8;
-    if (convertonopen(file)) return file;
-    const int err = errno;
-    dos_close(file);
-    errno = err;
-    return nullptr;
+    file->converted.emplace();
+    return file;
 }
 
 int nextbyte(DosFile *file) {
@@ -346,7 +482,7 @@ int nextbyte(DosFile *file) {
         if (file->lastSeen) file->seen += static_cast<char>(c);
         return c;
     }
-    if (file->taken == file->converted->size()) return EOF;
+    if (file->taken == file->converted->size() && !convertmore(file)) return EOF;
     return static_cast<unsigned char>((*file->converted)[file->taken++]);
 }
 
@@ -378,9 +514,9 @@ std::size_t writeconverted(const char *data, std::size_t len, DosFile *file) {
 
 }  // namespace
 
-DosFile *dos_open(const char *sjisName, DosOpen how, DosText text) {
+DosFile *dos_open(const char *sjisName, DosOpen how, DosText text, const char *sjisBackup) {
     if (how == DosOpen::Read) return openforreading(sjisName, text);
-    DosFile *file = openforwriting(sjisName);
+    DosFile *file = openforwriting(sjisName, sjisBackup);
     if (file) file->text = text;
     return file;
 }
@@ -399,7 +535,12 @@ std::string dos_fileform(std::string_view sjisFile, DosText text) {
     return out;
 }
 
-DosText dos_textform(const DosFile *file) { return file->text; }
+DosText dos_textform(const DosFile *file) {
+    const bool lf = file->converted && file->lineEnds > 0 && file->crlfEnds == 0;
+    return lf ? DosText::Utf8Lf : file->text;
+}
+
+bool dos_isfile(const DosFile *file) { return file->stream && !file->waitsForData; }
 
 std::size_t dos_unconverted(const DosFile *file) { return file->unconverted; }
 
@@ -494,4 +635,25 @@ int dos_rename(const char *sjisFrom, const char *sjisTo) {
         return -1;
     }
     return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
+}
+
+bool dos_exists(const char *sjisName) {
+    const auto host = hostpath(sjisName);
+    struct stat st;
+    return host && ::lstat(host->c_str(), &st) == 0;
+}
+
+std::vector<std::string> dos_savesleft(const char *sjisName) {
+    const auto host = hostpath(sjisName);
+    if (!host) {
+        savefiles::tidytemps("");
+        return {};
+    }
+    const std::string target = followlinks(*host).value_or(*host);
+    savefiles::tidytemps(folderof(target));
+    // A copy that its own folder could not take was made in the current one.
+    savefiles::tidytemps("");
+    std::vector<std::string> copies;
+    for (const std::string &copy : savefiles::findcopies(target)) copies.push_back(charset::filenamefromhost(copy));
+    return copies;
 }

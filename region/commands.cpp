@@ -5,6 +5,7 @@
 #include "input/pointer.h"
 #include "menu/menubar.h"
 #include "screen/frame.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 
@@ -33,7 +34,9 @@ void cmdmove() {
     std::int16_t x1, y1, x2, y2;
     if (pickrect(x1, y1, x2, y2) != PICK_CHOSEN) return;
     // The cut fills snapshot A and the placement B, so one undo takes back
-    // both, also where they overlap; a placement given up keeps the cut.
+    // both, also where they overlap; a placement given up keeps the cut. The
+    // two halves are one step of the history.
+    SheetStep step;
     copyrect(x1, y1, x2, y2, true);
     placeblock(ed.clipBuffer, clipshape(), x1, y1, UNDO_SECOND);
 }

@@ -82,6 +82,7 @@ MESSAGES = [
      "\n"
      "キー (keys): 1..9 0 パレットの文字 / palette cell    N P 次・前のページ / next, previous page\n"
      "  S ドット・ライン切替 / dot or line mode    U 元に戻す / undo    Q 再表示 / redraw\n"
+     "  Ctrl+Z 一段戻す / undo a step    Ctrl+Y やり直す / redo a step\n"
      "  E, Esc メニュー / menu: R 読込 load, S 保存 save, U undo, Q 終了 quit\n"
      "  矢印キー ポインタ移動 / arrows move the pointer    Enter その位置で実行 / act there\n"
      "  Page Up, Page Down スクロール / scroll\n"
@@ -124,6 +125,9 @@ MESSAGES = [
     ("MSG_LOAD_FAILED", "ファイルがロードできません！"),
     ("MSG_LOAD_TOO_BIG", "入力したファイルが大きすぎます"),
     ("MSG_LOAD_CUT_SHORT", "ファイルの一部しか読み込めませんでした"),
+    # a write in place cut short left the old content in a copy
+    ("MSG_SAVE_LEFT_COPY", "%sの保存が途中で終わりました。元の内容が%sに残っています\n"),
+    ("MSG_SAVE_LEFT_DECIDE", "どちらを残すか確かめて、控えを消すか元に戻して下さい\n"),
     ("MSG_LOAD_UNCONVERTED", "Shift-JISにない文字が%d個あり、〓にしました"),
     ("MSG_SAVE_UNCONVERTED", "保存しました。UTF-8にない文字%d個は〓にしました"),
     ("MSG_LOAD_LOOKS_UTF8", "UTF-8のファイルのようです。--utf8 で読み込んで下さい"),

@@ -17,7 +17,7 @@ constexpr const char *USAGE = "usage: tebra-script [--mouse=present|absent|broke
 constexpr const char *SCRIPT_LINES =
     "Each line of SCRIPT is one of:\n"
     "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
-    "                         Ins Del CtrlZ CtrlC, a printable character, or 0xNN\n"
+    "                         Ins Del CtrlZ CtrlY CtrlC, a printable character, or 0xNN\n"
     "  type TEXT, burst TEXT  the rest of the line, one event per character or all at once\n"
     "  move|click|dblclick|down|up COL ROW [right|middle]\n"
     "  sleep MS               machine time with no new input\n"

@@ -17,7 +17,7 @@ struct NamedByte {
 };
 constexpr NamedByte NAMED_BYTES[] = {
     {"Enter", 0x0D}, {"Esc", 0x1B},   {"Backspace", 0x08}, {"Tab", 0x09},
-    {"Space", 0x20}, {"CtrlZ", 0x1A}, {"CtrlC", 0x03},
+    {"Space", 0x20}, {"CtrlZ", 0x1A}, {"CtrlY", 0x19},     {"CtrlC", 0x03},
 };
 
 struct NamedEditKey {

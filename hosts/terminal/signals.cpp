@@ -146,20 +146,15 @@ void stopself() {
     // stopping now would wait for another continue that nobody sends. Looked
     // at last thing before the stop, so only a continue in the few
     // instructions between can still be missed.
-    auto continuedAlready = [] { return resumeAt.load() > suspendTaken; };
-    // A process group with no parent in another group of the session (run
-    // straight under a terminal multiplexer, say) would see the kernel drop
-    // SIGTSTP, as nobody is there to continue it; whoever sent the signal
-    // asked for the stop, so there SIGSTOP does it.
-    pid_t parent = ::getppid();
-    bool orphaned = ::getpgid(parent) == ::getpgrp() || ::getsid(parent) != ::getsid(0);
-    if (orphaned) {
-        if (!continuedAlready()) ::kill(::getpid(), SIGSTOP);
-        return;
-    }
-    handle(SIGTSTP, SIG_DFL, 0);
-    if (!continuedAlready()) ::raise(SIGTSTP);
-    handle(SIGTSTP, record, SA_RESTART);
+    //
+    // The stop is SIGSTOP, which no handler takes. Setting SIGTSTP to its
+    // default action and raising it would leave a window in which another
+    // SIGTSTP of a storm stops the process with the handler gone, and the
+    // raise after its continue would then stop it again for good. SIGSTOP
+    // also stops a process group the kernel counts as orphaned (run straight
+    // under a terminal multiplexer, say), for which it drops SIGTSTP: whoever
+    // sent the signal asked for the stop.
+    if (resumeAt.load() <= suspendTaken) ::kill(::getpid(), SIGSTOP);
 }
 
 std::string name(int signal) {

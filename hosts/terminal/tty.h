@@ -32,7 +32,9 @@ public:
     // was on its way dropped: a mouse report sent before the terminal took
     // the reports off must not reach the shell. `buttonHeld`: a mouse button
     // was down, whose release is waited for (briefly) while reports are on.
-    void leaveFullScreen(bool buttonHeld = false);
+    // `unanswered`: cursor position requests sent earlier whose answers are
+    // still to come, and are read before the one the way out asks for.
+    void leaveFullScreen(bool buttonHeld = false, std::size_t unanswered = 0);
     // After the process was stopped and continued: the shell may have reset
     // the terminal meanwhile.
     void reassert();
@@ -59,10 +61,10 @@ private:
     // The bytes that leave full screen: modes off, the pen and scroll region
     // reset, and under GNU screen the picture cleared.
     std::string wayback() const;
-    // Reads the terminal until a report of `intro`, digits and semicolons and
-    // `final` has come, or `ms` pass, or the terminal is gone; what was read
-    // is dropped.
-    void readUntil(std::string_view intro, char final, int ms);
+    // Reads the terminal until `reports` reports of `intro`, digits and
+    // semicolons and `final` have come, or `ms` pass, or the terminal is
+    // gone; what was read is dropped.
+    void readUntil(std::string_view intro, char final, int ms, std::size_t reports = 1);
 
     int in_, out_, err_;
     bool fullScreen_ = false;

@@ -30,8 +30,8 @@ std::vector<std::string> keybytes(const std::vector<Action> &actions) {
 }
 
 TEST(ScriptParse, KeyNamesGiveOneEventEach) {
-    EXPECT_EQ(keybytes(parsedline("key Enter Esc Backspace Tab Space CtrlZ CtrlC")),
-              (std::vector<std::string>{"\r", "\x1b", "\b", "\t", " ", "\x1a", "\x03"}));
+    EXPECT_EQ(keybytes(parsedline("key Enter Esc Backspace Tab Space CtrlZ CtrlY CtrlC")),
+              (std::vector<std::string>{"\r", "\x1b", "\b", "\t", " ", "\x1a", "\x19", "\x03"}));
     EXPECT_EQ(keybytes(parsedline("key a ~ ! 0x00 0xfC")),
               (std::vector<std::string>{"a", "~", "!", std::string(1, '\0'), "\xfc"}));
     EXPECT_EQ(keybytes(parsedline("key Up Down Left Right RollUp RollDown Ins Del")),

@@ -85,9 +85,10 @@ TEST_F(SaveFaults, AFullDiskPutsTheOldContentOfAHardLinkedFileBack) {
     EXPECT_EQ(contents(disk / "a.txt"), old);
     EXPECT_EQ(fs::hard_link_count(disk / "b.txt"), 2u);
 
-    // In place, what fits in the old file's room is saved even now.
-    ASSERT_TRUE(save(disk / "a.txt", "small\n"));
-    EXPECT_EQ(contents(disk / "b.txt"), "small\r\n");
+    // Even what would fit in the old file's room is not written: the copy of
+    // the old content that must stay on disk meanwhile has no room.
+    EXPECT_FALSE(save(disk / "a.txt", "small\n"));
+    EXPECT_EQ(contents(disk / "b.txt"), old);
     EXPECT_EQ(leaves(disk), (std::vector<std::string>{"a.txt", "b.txt", "filler"}));
 }
 

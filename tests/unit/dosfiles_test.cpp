@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
@@ -500,6 +501,104 @@ TEST_F(DosFiles, ADeviceIsWrittenInPlaceAndItsFailureReported) {
     EXPECT_TRUE(fs::is_character_file(null));
     EXPECT_TRUE(fs::is_character_file(full));
     EXPECT_EQ(leaves(dir_), (std::vector<std::string>{"full", "null"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A shared folder like /tmp, where another user (the uid 4242: root may give
+// a link to anyone) planted links. Only the links that belong to the user or
+// to the folder's owner are followed, as the kernel follows them.
+TEST_F(DosFiles, APlantedLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes root";
+    constexpr uid_t OTHER = 4242;
+    fs::create_directory(dir_ / "shared");
+    fs::permissions(dir_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+    store("notes.txt", "the victim's notes\r\n");
+    struct Case {
+        const char *what;
+        std::string link;
+        uid_t owner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link", "shared/art.txt", OTHER, false},
+        {"another user's link that leads nowhere", "shared/fresh.txt", OTHER, false},
+        {"the user's own link", "shared/mine.txt", ::geteuid(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store("notes.txt", "the victim's notes\r\n");
+        const fs::path to = c.link == "shared/fresh.txt" ? dir_ / "created.txt" : dir_ / "notes.txt";
+        fs::create_symlink(to, dir_ / c.link);
+        ASSERT_EQ(::lchown((dir_ / c.link).c_str(), c.owner, c.owner), 0);
+        errno = 0;
+        EXPECT_EQ(save(c.link, "saved\n"), c.followed);
+        EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+        if (c.followed) {
+            EXPECT_EQ(contents("notes.txt"), "saved\r\n");
+        } else {
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_EQ(contents("notes.txt"), "the victim's notes\r\n");
+            EXPECT_FALSE(fs::exists(dir_ / "created.txt"));
+        }
+    }
+    // In a folder that is not shared the same link is followed.
+    fs::permissions(dir_ / "shared", fs::perms::owner_all);
+    EXPECT_TRUE(save("shared/art.txt", "saved\n"));
+    EXPECT_EQ(contents("notes.txt"), "saved\r\n");
+}
+
+// Temporary files of saves that ended unseen go at the next save in their
+// folder, or the next look for what saves left; one a save still writes stays.
+TEST_F(DosFiles, LeftTemporaryFilesGoButNotOneInUse) {
+    store(".tebra-Ab12Cd", "left by a kill");
+    store(".tebra-other-name", "not ours");
+    const int held = ::open((dir_ / ".tebra-InUse1").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(save("pic.txt", "x\n"));
+    EXPECT_EQ(leaves(dir_), (std::vector<std::string>{".tebra-InUse1", ".tebra-other-name", "pic.txt"}));
+    ::close(held);
+    EXPECT_TRUE(dos_savesleft(sjisname("pic.txt").c_str()).empty());
+    EXPECT_EQ(leaves(dir_), (std::vector<std::string>{".tebra-other-name", "pic.txt"}));
+}
+
+// The copies that writes in place cut short left beside the file, and in the
+// current folder under the file's whole path, are named; nothing else is.
+TEST_F(DosFiles, CopiesLeftByASaveCutShortAreNamed) {
+    fs::create_directory(dir_ / "here");
+    fs::create_directory(dir_ / "art 100%");
+    store("art 100%/pic.txt", "cut");
+    store("art 100%/pic.txt.tebra-old", "old");
+    store("art 100%/pic.txt.tebra-old.2", "older");
+    store("art 100%/pic.txt.tebra-older", "not a copy");
+    store("art 100%/other.txt.tebra-old", "another file's");
+    std::string whole;
+    for (char c : (fs::canonical(dir_) / "art 100%/pic.txt").string())
+        whole += c == '/' ? "%2F" : c == '%' ? "%25" : std::string(1, c);
+    store("here/" + whole + ".tebra-old", "old too");
+    const fs::path back = fs::current_path();
+    fs::current_path(dir_ / "here");
+    auto copies = dos_savesleft(sjisname("art 100%/pic.txt").c_str());
+    fs::current_path(back);
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{whole + ".tebra-old", sjisname("art 100%/pic.txt.tebra-old"),
+                                                sjisname("art 100%/pic.txt.tebra-old.2")}));
+}
+
+// Read as UTF-8, an endless device costs no more than what is taken of it.
+TEST_F(DosFiles, AnEndlessDeviceReadAsUtf8GivesWhatIsTakenAtOnce) {
+    DosFile *file = dos_open("/dev/zero", DosOpen::Read, DosText::Utf8);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(dos_isfile(file));
+    char buf[256];
+    for (int piece = 0; piece < 100; ++piece) {
+        ASSERT_NE(dos_gets(buf, sizeof buf, file), nullptr);
+        EXPECT_EQ(buf[0], '\0');
+    }
+    dos_close(file);
 }
 
 }  // namespace

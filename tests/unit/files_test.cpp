@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "../scratchmounts.h"
 #include "../tempfolder.h"
 #include "core/messages.h"
 #include "input/pointer.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -256,6 +259,56 @@ TEST_F(FilesTest, BackupNamesComeFromTheFilesOwnName) {
         EXPECT_EQ(folder.read(c.name), padded("new") + CRLF);
     }
     EXPECT_FALSE(fs::exists(folder.path("art.BAK")));
+}
+
+// A failed save changes nothing: the older backup stays until the new one
+// exists, and what stands at the backup name is never removed.
+TEST_F(FilesTest, AFailedSaveWithABackupKeepsTheOlderBackup) {
+    if (!ScratchMounts::refused().empty()) GTEST_SKIP() << ScratchMounts::refused();
+    ScratchMounts mounts;
+    const fs::path disk = mounts.tmpfs(folder.root() / "disk", 64);
+    std::ofstream(disk / "art.txt", std::ios::binary) << "old\r\n";
+    std::ofstream(disk / "art.BAK", std::ios::binary) << "older\r\n";
+    fs::create_directory(folder.path("pic.BAK"));
+    const std::string pic = folder.write("pic.txt", "old\r\n");
+    ScratchMounts::fill(disk);
+    for (int n = 0; n < 51; n++) draw(n, "new");
+    for (const std::string &name : {(disk / "art.txt").string(), pic}) {
+        SCOPED_TRACE(name);
+        host.console.clear();
+        save("\x1a" + name + "\rb");
+        EXPECT_TRUE(said(MSG_SAVE_FAILED));
+        EXPECT_EQ(ed.modified, 1);
+    }
+    auto read = [](const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(disk / "art.txt"), "old\r\n");
+    EXPECT_EQ(read(disk / "art.BAK"), "older\r\n");
+    EXPECT_EQ(folder.read("pic.txt"), "old\r\n");
+    EXPECT_TRUE(fs::is_directory(folder.path("pic.BAK")));
+}
+
+// Whatever bears the name is asked about, not only a file that can be read:
+// a link that leads nowhere creates its target only after U.
+TEST_F(FilesTest, TheReplaceQuestionComesWheneverTheNameExists) {
+    draw(0, "new");
+    const std::string unreadable = folder.write("unreadable.txt", "old\r\n");
+    fs::permissions(unreadable, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    fs::create_symlink("nowhere.txt", folder.path("dangling.txt"));
+    for (const std::string &name : {unreadable, folder.path("dangling.txt")}) {
+        SCOPED_TRACE(name);
+        host.console.clear();
+        save("\x1a" + name + "\rn");
+        EXPECT_TRUE(said(MSG_ASK_REPLACE));
+        EXPECT_EQ(ed.modified, 1);
+    }
+    EXPECT_EQ(folder.read("unreadable.txt"), "old\r\n");
+    EXPECT_FALSE(fs::exists(folder.path("nowhere.txt")));
+    save("\x1a" + folder.path("dangling.txt") + "\ru");
+    EXPECT_TRUE(fs::is_symlink(folder.path("dangling.txt")));
+    EXPECT_EQ(folder.read("nowhere.txt"), padded("new") + CRLF);
 }
 
 TEST_F(FilesTest, ABackupThatCannotBeMadeAbandonsTheSave) {

@@ -29,6 +29,12 @@ std::string withnumber(const char *format, int n) {
     std::snprintf(text, sizeof text, format, n);
     return asConsole(text);
 }
+// Console text of a message that takes two names.
+std::string withnames(const char *format, const char *first, const char *second) {
+    char text[400];
+    std::snprintf(text, sizeof text, format, first, second);
+    return asConsole(text);
+}
 std::string line(const char *message) { return asConsole((std::string(message) + "\n").c_str()); }
 
 std::string cell(int page, int index) {
@@ -357,7 +363,7 @@ TEST_F(OptionsTest, HelpVersionAndUnknownWords) {
     EXPECT_EQ(read({"/x", "--help", "a.txt"}), 100);
     EXPECT_EQ(host.console, asConsole((std::string(MSG_USAGE) + MSG_HELP).c_str()));
     EXPECT_TRUE(keysgivenback(machine));
-    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8"})
+    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8", "Ctrl+Z", "Ctrl+Y"})
         EXPECT_NE(std::string(MSG_HELP).find(words), std::string::npos) << words;
 
     host.console.clear();
@@ -416,9 +422,10 @@ TEST_F(OptionsTest, TheNamedFileStartsTheEditor) {
     EXPECT_NE(sjisRow(0).find("a.txt"), std::string::npos) << "the title shows the name";
 }
 
-// The load at start-up speaks before the screen is set up, so its notes on
-// the encoding come again once the first screen is there.
-TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen) {
+// The load at start-up says nothing before the screen is set up, which would
+// wipe it: its notes on the encoding come once, after the first mode name,
+// which blanks the message row.
+TEST_F(OptionsTest, TheNamedFilesEncodingNotesShowOnceOnTheFirstScreen) {
     struct Case {
         const char *what;
         std::vector<std::string> args;
@@ -436,12 +443,49 @@ TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen) {
         const std::string note = asConsole(c.note.c_str());
         const std::size_t first = host.console.find(note);
         ASSERT_NE(first, std::string::npos);
-        EXPECT_NE(host.console.find(note, first + 1), std::string::npos) << "once more on the screen";
+        EXPECT_EQ(host.console.find(note, first + 1), std::string::npos) << "once";
+        EXPECT_GT(first, host.console.find(asConsole(MSG_MODE_DOT))) << "before the first mode name";
     }
     host.console.clear();
     folder.write("a.txt", "hello\r\n");
     EXPECT_EQ(start({"a.txt"}), -1);
     EXPECT_EQ(host.console.find(asConsole(MSG_LOAD_LOOKS_UTF8)), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A configuration that never ends, or ends only far beyond any real one,
+// cannot hold start-up: a FIFO or device is passed over, and reading stops,
+// as an error, after ten thousand lines.
+TEST_F(OptionsTest, AConfigurationThatNeverEndsDoesNotHoldStartUp) {
+    fs::create_symlink("/dev/zero", folder.root() / "tebra.cfg");
+    EXPECT_EQ(read({}), 0);
+    fs::remove(folder.root() / "tebra.cfg");
+
+    std::string lines;
+    for (int i = 0; i < 10001; i++) lines += "; comment\n";
+    folder.write("tebra.cfg", lines + "/w40\n");
+    host.console.clear();
+    EXPECT_EQ(read({}), 1);
+    EXPECT_EQ(host.console, withnumber(MSG_OPT_CONFIG_LINE, 10001));
+    EXPECT_EQ(ed.sheetWidth, 78) << "nothing after the bound is read";
+}
+
+// A write in place that was cut short left a copy of the file's old content:
+// the start names both and ends before anything could overwrite either.
+TEST_F(OptionsTest, AStartNamesACopyLeftByASaveCutShort) {
+    folder.write("a.txt", "cut");
+    folder.write("a.txt.tebra-old", "hello\r\n");
+    EXPECT_EQ(start({"a.txt"}), 1);
+    EXPECT_NE(host.console.find(withnames(MSG_SAVE_LEFT_COPY, "a.txt", "a.txt.tebra-old")), std::string::npos)
+        << host.console;
+    EXPECT_NE(host.console.find(asConsole(MSG_SAVE_LEFT_DECIDE)), std::string::npos);
+    EXPECT_EQ(ed.sheetUsedLines, 0) << "nothing loaded";
+    EXPECT_EQ(folder.read("a.txt"), "cut");
+    EXPECT_EQ(folder.read("a.txt.tebra-old"), "hello\r\n");
+    EXPECT_TRUE(keysgivenback(machine));
 }
 
 }  // namespace

@@ -262,4 +262,28 @@ TEST_F(ToolsTest, AFillGivenUpOrOfTheSameCharacterChangesNothing) {
     EXPECT_EQ(previewcount(), 0);
 }
 
+// --- the history ---
+
+TEST_F(ToolsTest, ABoxAndAFillAreOneStepEachOfTheHistory) {
+    putline(4, 0, "──────────");
+    typeKeys("B");
+    pointer.click(2, 2);
+    pointer.click(6, 6);
+    typeKeys("5F");
+    pointer.click(4, 3);
+    run();
+    EXPECT_EQ(sheettext(3), "  │■│");
+    EXPECT_EQ(sheettext(4), "─┼─┼──────");
+    typeKeys("\x1a");
+    run();
+    EXPECT_EQ(sheettext(3), "  │  │") << "Ctrl+Z takes back the whole fill";
+    typeKeys("\x1a");
+    run();
+    EXPECT_EQ(sheettext(2), "");
+    EXPECT_EQ(sheettext(4), "──────────") << "and then the whole box, joins and all";
+    typeKeys("\x19\x19");
+    run();
+    EXPECT_EQ(sheettext(3), "  │■│");
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hosts/terminal/tests/deadline.h"
 #include "hosts/terminal/tests/procstat.h"
@@ -30,8 +32,14 @@ namespace terminal::termtest {
 
 class PtyEditor {
 public:
-    // Starts the editor in a fresh folder at 80 x 25.
-    explicit PtyEditor(const char *term = "xterm-256color") {
+    // Starts the editor at 80 x 25 in a fresh folder holding `files` (name,
+    // contents), with `args` as its command line.
+    explicit PtyEditor(const char *term = "xterm-256color", const std::vector<std::string> &args = {},
+                       const std::vector<std::pair<std::string, std::string>> &files = {}) {
+        for (const auto &[name, contents] : files) folder.write(name, contents);
+        std::vector<char *> argv{const_cast<char *>(TEBRA_BIN)};
+        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
         winsize ws{25, 80, 0, 0};
         pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
@@ -40,7 +48,7 @@ public:
             ::setenv("LANG", "C.UTF-8", 1);
             ::setenv("TEBRA_WAIT_MS", "0", 1);
             ::setenv("TEBRA_AMBIGUOUS", "narrow", 1);
-            ::execl(TEBRA_BIN, TEBRA_BIN, static_cast<char *>(nullptr));
+            ::execv(TEBRA_BIN, argv.data());
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, O_NONBLOCK);

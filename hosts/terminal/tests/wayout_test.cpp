@@ -86,5 +86,26 @@ TEST_F(WayOut, AButtonNeverReleasedStillLetsTheEditorEnd) {
     expectNothingLeftForTheShell();
 }
 
+// The pointer is the terminal's cursor: its colour is set as the editor
+// starts (in no cell's colour, so it shows on black and white cells alike)
+// and the terminal's own is given back on the way out.
+TEST(WayOutCursor, TheCursorsColourIsSetWhileTheEditorRunsAndGivenBack) {
+    constexpr std::string_view SET = "\x1b]12;rgb:ff/80/00\x07", GIVE_BACK = "\x1b]112\x07";
+    PtyEditor editor;
+    std::string sent;
+    editor.beforeFeed = [&](std::string_view bytes) { sent += bytes; };
+    ASSERT_TRUE(editor.shows(63, 23, "Undo")) << "no first screen";
+    std::size_t set = sent.find(SET);
+    ASSERT_NE(set, std::string::npos);
+    EXPECT_EQ(sent.find(GIVE_BACK), std::string::npos);
+    EXPECT_LT(set, sent.find("Undo")) << "set before the first frame";
+    editor.send("\x1b");
+    editor.settle();
+    editor.send("Q");
+    ASSERT_TRUE(editor.ended());
+    EXPECT_NE(sent.find(GIVE_BACK, set), std::string::npos);
+    EXPECT_GT(sent.rfind(GIVE_BACK), sent.rfind(SET));
+}
+
 }  // namespace
 }  // namespace terminal
