@@ -119,6 +119,11 @@ constexpr ModeKey DOT_KEYS[] = {
      }},
     {'B', dottool<boxtool>},
     {'F', dottool<filltool>},
+    {KEY_PASTE,
+     [](ModeRun &) {
+         placepaste();
+         dispmode(MSG_MODE_DOT);
+     }},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/pc98.h"
 #include "region/follow.h"
 #include "screen/cells.h"
+#include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetmodel.h"
@@ -215,6 +216,15 @@ constexpr ModeKey LINE_KEYS[] = {
     {KEY_ESC, cancel},
     {'B', linetool<boxtool>},
     {'F', linetool<filltool>},
+    {KEY_PASTE,
+     [](ModeRun &run) {
+         // What an unfinished phase left would stay beside the Block.
+         if (run.phase == LINE_END) redrawarea();
+         placepaste();
+         dispmode(MSG_MODE_LINE);
+         dispmessage(MSG_PICK_START);
+         run.phase = LINE_START;
+     }},
 };
 
 }  // namespace

@@ -28,6 +28,10 @@ struct MouseEvent {
     int col, row;
     int button;  // MouseDriver::LEFT, RIGHT or MIDDLE
 };
+// Pasted text, delivered as the terminal delivers a bracketed paste.
+struct Paste {
+    PastedText text;
+};
 struct Sleep {
     int ms;
 };
@@ -48,7 +52,7 @@ struct Shot {
     std::string path;
 };
 
-using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Sleep, Dump, Shot>;
+using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Paste, Sleep, Dump, Shot>;
 
 // Dumps and shots are carried out at once; every other action is input, one
 // per idle point.

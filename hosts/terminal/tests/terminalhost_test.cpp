@@ -621,10 +621,10 @@ TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
     fullScreen();
     type("\x1b[200~abc");
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(InputDecoder::PASTE_QUIET_MS * 2);
-    while (!machine->keyboard.waiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
-    std::string pasted;
-    while (machine->keyboard.waiting()) pasted += char(machine->keyboard.take().value_or(0));
-    EXPECT_EQ(pasted, "abc");
+    while (!machine->keyboard.pasteWaiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
+    std::optional<PastedText> pasted = machine->keyboard.takePaste();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text, "abc");
     type("k");
     host->idle(*machine, false);
     EXPECT_EQ(machine->keyboard.take(), 'k');
