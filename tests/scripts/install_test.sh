@@ -56,10 +56,10 @@ help=$("$bin/tebra" --help </dev/null)
 keys=$(sed -n '/^Commands in dot mode and line mode/,/^Cut, paste/p' "$root/README.md" | grep '^| ' | grep -v '^| Key |' |
   cut -d'|' -f2 | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$' || true)
 [ -n "$keys" ] || fail "no keys found in the README's table of commands"
-for key in $keys; do
-  pattern="(^|[ ,(])$(sed 's/[.+]/\\&/g' <<<"$key")([ ,)]|$)"
+while IFS= read -r key; do
+  pattern="(^|[ ,(])$(sed 's/[.+]/\\&/g' <<<"$key")([ ,);]|$)"
   grep -qE -- "$pattern" <<<"$help" || fail "tebra --help does not list the key $key"
   grep -qE -- "$pattern" <<<"$tebra" || fail "tebra.1 does not list the key $key"
-done
+done <<<"$keys"
 
 exit $((failures > 0))
