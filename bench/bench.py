@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The benchmarks: the real `tebra` in a pseudo-terminal beside vim and nano,
-and the headless runner's throughput. Writes a Markdown report to standard
+on no link and behind a modelled slow one (linkbench.py), the headless
+runner's throughput and tebra-shot beside ansilove. Writes a Markdown report to standard
 output. Run through bench/run.sh, which installs the peers and builds first.
 
     bench/bench.py BUILD_DIR [--events N]
@@ -428,7 +429,10 @@ def main():
     print("measuring tebra-shot and ansilove", file=sys.stderr)
     with tempfile.TemporaryDirectory() as folder:
         shots = shot_speed(args.build, folder)
-    sys.stdout.write(report(results, throughput, floor, shots, args.events, command, load))
+    import linkbench   # it builds on this module's editors and peers
+    links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
+    sys.stdout.write(report(results, throughput, floor, shots, args.events, command, load) + "\n" +
+                     linkbench.report(*links))
 
 
 if __name__ == "__main__":
