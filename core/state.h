@@ -85,7 +85,7 @@ struct EditorState {
     char *fileHistory[HISTORY_ENTRIES];
     char *textHistory[HISTORY_ENTRIES];
     std::int16_t textSubMode;
-    std::uint8_t *clipBuffer;  // 25 x sheetWidth
+    std::uint8_t *clipBuffer;  // 25 x sheetWidth, and sheetLines x sheetWidth for a paste
     std::int16_t clipRows;
     std::int16_t clipCols;
     std::uint8_t *undoRows[UNDO_ROWS];

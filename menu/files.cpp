@@ -49,13 +49,6 @@ void redmessage(int row, const char *message, int pause) {
     waitloop(pause);
 }
 
-// The message-row report of `count` characters given as 〓 by a conversion.
-void unconvertedmessage(const char *format, std::size_t count, int pause) {
-    char message[TextScreen::COLS + 1];
-    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
-    redmessage(TextScreen::ROWS, message, pause);
-}
-
 // What a load found: a failure and a file too big on `row`, anything else on
 // the message row. The pauses, when `paused`, give time to read a message
 // that a redraw takes back; they may be cut short by an end of the program,
@@ -123,6 +116,12 @@ int piecelength(const char *buf) {
 }
 
 }  // namespace
+
+void unconvertedmessage(const char *format, std::size_t count, int pause) {
+    char message[TextScreen::COLS + 1];
+    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
+    redmessage(TextScreen::ROWS, message, pause);
+}
 
 void cmdsave() {
     char name[NAME_BUFFER_BYTES];

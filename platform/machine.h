@@ -79,6 +79,9 @@ public:
     // Console output with the console tap to the host.
     void consoleWrite(std::string_view bytes);
 
+    // The paste the program took, read line by line.
+    PasteLines pasteLines;
+
     // Mouse position last reported by function 3, to tell movement from rest.
     int lastReportedX = -1, lastReportedY = -1;
 
@@ -90,6 +93,7 @@ private:
 
     Host &host_;
     bool progress_ = false;
+    bool pasteOffered_ = false;  // a paste was at the front when the last idle point ended
     std::uint64_t idleCount_ = 0;
     std::uint8_t lastCodes_[TextScreen::PLANE_BYTES];
     std::uint8_t lastAttrs_[TextScreen::PLANE_BYTES];

@@ -43,12 +43,7 @@ void cmdmove() {
 
 void cmdpaste() {
     beginregion(MSG_MODE_PASTE);
-    if (ed.clipRows <= 0) return;
-    std::int16_t x, y;
-    getcursor(x, y);
-    // Low on the screen the preview starts high enough for the Block to show.
-    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(ed.statusRow - 1 - ed.clipRows);
-    placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
+    placeclipboard();
 }
 
 void northmark() {

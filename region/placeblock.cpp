@@ -21,7 +21,12 @@ void removepreview(BlockShape shape, std::int16_t y) { redrawrows(y, static_cast
 void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     const std::int16_t first = static_cast<std::int16_t>(y + ed.topLineOffset);
     const std::int16_t last = static_cast<std::int16_t>(std::min(first + shape.rows - 1, ed.sheetLines - 1));
-    undosave(first, last, slot);
+    // A pasted Block may cover more lines than a snapshot holds: U cannot
+    // take that placement back, as it cannot take back a dot.
+    if (last - first < UNDO_ROWS)
+        undosave(first, last, slot);
+    else
+        undoclear();
     removepreview(shape, y);
     sheetputblock(first, x, data, shape.rows, shape.cols);
     showsheetchanges();
@@ -69,4 +74,14 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
     }
     if (follow.cancelled()) redrawarea();
     dispcursor(CURSOR_POINTER);
+}
+
+void placeclipboard() {
+    if (ed.clipRows <= 0) return;
+    std::int16_t x, y;
+    getcursor(x, y);
+    // Low on the screen the preview starts high enough for the Block to show,
+    // as far as the screen has room for it.
+    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(std::max(0, ed.statusRow - 1 - ed.clipRows));
+    placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
 }

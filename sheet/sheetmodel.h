@@ -77,6 +77,8 @@ void sheetforgetchanges();
 // `modified` is 1.
 void sheetbeginstep();
 void sheetendstep();
+// True while a step is being made (between its begin and its end).
+bool sheetstepopen();
 class SheetStep {
 public:
     SheetStep() { sheetbeginstep(); }

@@ -83,6 +83,7 @@ MESSAGES = [
      "キー (keys): 1..9 0 パレットの文字 / palette cell    N P 次・前のページ / next, previous page\n"
      "  S ドット・ライン切替 / dot or line mode    U 元に戻す / undo    Q 再表示 / redraw\n"
      "  Ctrl+Z 一段戻す / undo a step    Ctrl+Y やり直す / redo a step\n"
+     "  B 箱 / box    F 塗りつぶし / fill    K, 中ボタン 文字を拾う / K, middle click: pick a character\n"
      "  E, Esc メニュー / menu: R 読込 load, S 保存 save, U undo, Q 終了 quit\n"
      "  矢印キー ポインタ移動 / arrows move the pointer    Enter その位置で実行 / act there\n"
      "  Page Up, Page Down スクロール / scroll\n"

@@ -19,7 +19,9 @@ constexpr const char *SCRIPT_LINES =
     "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
     "                         Ins Del CtrlZ CtrlY CtrlC, a printable character, or 0xNN\n"
     "  type TEXT, burst TEXT  the rest of the line, one event per character or all at once\n"
-    "  move|click|dblclick|down|up COL ROW [right]\n"
+    "  paste TEXT             the rest of the line as a bracketed paste; \\n \\r \\t \\\\ for\n"
+    "                         LF, CR, a tab and a backslash\n"
+    "  move|click|dblclick|down|up COL ROW [right|middle]\n"
     "  sleep MS               machine time with no new input\n"
     "  dump [screen] [attr] [gfx] [sheet] [state]\n"
     "  shot FILE              a picture of the screen as PNG\n"
@@ -141,6 +143,8 @@ void ScriptRunner::deliver(Machine &machine, const script::Action &action) {
         machine.keyboard.enter(key->bytes);
     } else if (const auto *editKey = std::get_if<script::EditKeyPress>(&action)) {
         machine.keyboard.press(editKey->key);
+    } else if (const auto *paste = std::get_if<script::Paste>(&action)) {
+        machine.keyboard.paste(paste->text);
     } else if (const auto *event = std::get_if<script::MouseEvent>(&action)) {
         MouseDriver &mouse = machine.mouse;
         int x = cellcentrex(event->col), y = cellcentrey(event->row);

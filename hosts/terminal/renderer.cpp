@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
@@ -100,11 +101,12 @@ int paintbytes(const Row &want, const Row &shown) {
 
 constexpr const char *TOO_SMALL_LEAVE = "or press q to leave (changes go to an emergency file)";
 
-// `text` when it fits in `cols` columns, else `shorter`, cut if need be.
-std::string fitted(const std::string &text, const std::string &shorter, int cols) {
-    std::string out = int(text.size()) <= cols ? text : shorter;
-    if (int(out.size()) > cols) out.resize(std::size_t(std::max(cols, 0)));
-    return out;
+// The first of `choices`, longest first, that fits in `cols` columns, else
+// the last one cut.
+std::string fitted(std::initializer_list<std::string> choices, int cols) {
+    for (const std::string &text : choices)
+        if (int(text.size()) <= cols) return text;
+    return std::string(choices.end()[-1], 0, std::size_t(std::max(cols, 0)));
 }
 
 // The blank cell most common in rows top..bottom of `want`: the one to erase
@@ -669,15 +671,27 @@ void Renderer::cursor(const TermPicture &want) {
 
 void Renderer::tooSmall(TerminalSize size) {
     if (showingTooSmall_ && size == tooSmallSize_) return;
+    // On first finding the window too small, it is asked to grow to the
+    // screen's size where it falls short (xterm's window operation, which
+    // others honour or ignore); asked again at every change of a window the
+    // user is sizing by hand, it would fight them.
+    if (!showingTooSmall_) {
+        out_ += "\x1b[8;";
+        append(out_, std::max(size.rows, TextScreen::ROWS));
+        out_ += ';';
+        append(out_, std::max(size.cols, TextScreen::COLS));
+        out_ += 't';
+    }
     showingTooSmall_ = true;
     tooSmallSize_ = size;
     valid_ = false;
     penReset();
     col_ = row_ = -1;
-    const std::string request = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) +
-                                " x " + std::to_string(size.rows) + ")";
-    std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
-    if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
+    const std::string now = std::to_string(size.cols) + " x " + std::to_string(size.rows);
+    std::vector<std::string> lines{fitted({"TEBRA needs 80 x 25: please enlarge the window (now " + now + ")",
+                                           "80 x 25 needed, now " + now, "80 x 25 needed"},
+                                          size.cols)};
+    if (size.rows > 1) lines.push_back(fitted({TOO_SMALL_LEAVE, "q: leave"}, size.cols));
     out_ += "\x1b[?25l\x1b[0m";
     fullScreenRegion();
     out_ += "\x1b[2J";

@@ -1008,7 +1008,7 @@ TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
         {{79, 25},
          {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
           "or press q to leave (changes go to an emergency file)"}},
-        {{40, 10}, {"80 x 25 needed", "q: leave"}},
+        {{40, 10}, {"80 x 25 needed, now 40 x 10", "q: leave"}},
         {{10, 3}, {"80 x 25 ne", "q: leave"}},
         {{20, 1}, {"80 x 25 needed"}},
     };
@@ -1026,6 +1026,22 @@ TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
         }
         EXPECT_EQ(shown, c.rows) << c.size.cols << " x " << c.size.rows;
     }
+}
+
+// A window found too small is asked once to grow where it falls short of the
+// screen (a wider or taller one keeps what it has over), not again while the
+// user sizes it by hand, and again once it has been large enough.
+TEST_F(RenderTest, ATooSmallWindowIsAskedOnceToGrowToTheScreensSize) {
+    ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+    const auto frameAt = [&](TerminalSize size) { return renderer.frame(composer.compose(view), size); };
+    const std::string first = frameAt({60, 20});
+    EXPECT_NE(first.find("\x1b[8;25;80t"), std::string::npos);
+    EXPECT_LT(first.find("\x1b[8;25;80t"), first.find("80 x 25")) << "asked before the message";
+    EXPECT_EQ(frameAt({70, 22}).find("\x1b[8;"), std::string::npos) << "not again while still too small";
+    frameAt({80, 25});
+    EXPECT_NE(frameAt({100, 20}).find("\x1b[8;25;100t"), std::string::npos) << "the width kept";
+    frameAt({80, 25});
+    EXPECT_NE(frameAt({79, 40}).find("\x1b[8;40;80t"), std::string::npos) << "the height kept";
 }
 
 TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {

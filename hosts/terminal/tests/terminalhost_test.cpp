@@ -525,6 +525,21 @@ TEST_F(HostOnPty, EachIdlePointDeliversOneEvent) {
     EXPECT_EQ(machine->keyboard.take(), 0xA0);
 }
 
+TEST_F(HostOnPty, EachOfTheThreeButtonsIsTheDriversOwn) {
+    start();
+    fullScreen();
+    // Middle, right and left pressed in turn, then released middle first.
+    type("\x1b[<1;5;3M\x1b[<2;5;3M\x1b[<0;5;3M\x1b[<1;5;3m\x1b[<2;5;3m\x1b[<0;5;3m");
+    const int buttons[] = {4, 6, 7, 3, 1, 0};
+    for (int i = 0; i < 6; i++) {
+        host->idle(*machine, false);
+        EXPECT_EQ(machine->mouse.buttons(), buttons[i]) << "idle " << i;
+    }
+    MouseRegs middle{5, MouseDriver::MIDDLE, 0, 0};
+    machine->mouse.call(middle);
+    EXPECT_EQ(middle.bx, 1);
+}
+
 TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     start();
     fullScreen();
@@ -606,10 +621,10 @@ TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
     fullScreen();
     type("\x1b[200~abc");
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(InputDecoder::PASTE_QUIET_MS * 2);
-    while (!machine->keyboard.waiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
-    std::string pasted;
-    while (machine->keyboard.waiting()) pasted += char(machine->keyboard.take().value_or(0));
-    EXPECT_EQ(pasted, "abc");
+    while (!machine->keyboard.pasteWaiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
+    std::optional<PastedText> pasted = machine->keyboard.takePaste();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text, "abc");
     type("k");
     host->idle(*machine, false);
     EXPECT_EQ(machine->keyboard.take(), 'k');
