@@ -201,10 +201,10 @@ std::vector<std::string> checkedsheet() {
 }
 
 constexpr const char *KEYS[] = {
-    "Enter", "Esc",   "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown", "Ins", "Del",
-    "CtrlZ", "CtrlC", "S",         "s",   "N",     "P",  "U",    "Q",    "E",     "Y",      "y",        "n",   "R",
-    "M",     "C",     "G",         "0",   "1",     "2",  "3",    "4",    "5",     "6",      "7",        "8",   "9",
-    "B",     "F",     "K",         "f",   "CtrlY",
+    "Enter", "Esc", "Backspace", "Tab",   "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown",
+    "Ins",   "Del", "CtrlZ",     "CtrlC", "S",     "s",  "N",    "P",    "U",     "Q",      "E",
+    "Y",     "y",   "n",         "R",     "M",     "C",  "G",    "0",    "1",     "2",      "3",
+    "4",     "5",   "6",         "7",     "8",     "9",  "B",    "F",    "K",     "f",      "CtrlY",
 };
 // Clicks of the left button most often; the right one cancels, the middle one picks.
 constexpr const char *BUTTONS[] = {"", "", " right", " middle"};
@@ -246,8 +246,7 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
     case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
     case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);
-    default:
-        return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + input.PickValueInArray(BUTTONS);
+    default: return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + input.PickValueInArray(BUTTONS);
     }
 }
 
