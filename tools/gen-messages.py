@@ -83,6 +83,8 @@ MESSAGES = [
      "キー (keys): 1..9 0 パレットの文字 / palette cell    N P 次・前のページ / next, previous page\n"
      "  S ドット・ライン切替 / dot or line mode    U 元に戻す / undo    Q 再表示 / redraw\n"
      "  Ctrl+Z 一段戻す / undo a step    Ctrl+Y やり直す / redo a step\n"
+     "  Ctrl+C 端末のクリップボードへ / to the desktop's clipboard (the clipboard, or the drawing)\n"
+     "  貼り付け (a paste): ドット・ラインでは P のように置く / in dot and line mode placed as P places\n"
      "  E, Esc メニュー / menu: R 読込 load, S 保存 save, U undo, Q 終了 quit\n"
      "  矢印キー ポインタ移動 / arrows move the pointer    Enter その位置で実行 / act there\n"
      "  Page Up, Page Down スクロール / scroll\n"
@@ -131,6 +133,9 @@ MESSAGES = [
     ("MSG_LOAD_UNCONVERTED", "Shift-JISにない文字が%d個あり、〓にしました"),
     ("MSG_SAVE_UNCONVERTED", "保存しました。UTF-8にない文字%d個は〓にしました"),
     ("MSG_LOAD_LOOKS_UTF8", "UTF-8のファイルのようです。--utf8 で読み込んで下さい"),
+    # Ctrl+C: what went to the terminal for the desktop's clipboard
+    ("MSG_CLIP_SENT_BLOCK", "クリップボードの%d行を端末へ送りました"),
+    ("MSG_CLIP_SENT_DRAWING", "絵の%d行を端末へ送りました"),
 ]
 
 # Byte lengths the screen layout depends on.
