@@ -17,6 +17,8 @@ inline constexpr std::uint8_t KEY_LEFT = 29;
 inline constexpr std::uint8_t KEY_UP = 30;
 inline constexpr std::uint8_t KEY_DOWN = 31;
 inline constexpr std::uint8_t KEY_NONE = '*';
+// The picker of the drawing modes: the K key, and a middle click at its cell.
+inline constexpr std::uint8_t KEY_PICK = 'K';
 inline constexpr std::uint8_t KEY_DRAW_AREA = 255;
 // getcommand took a paste (platform/keyboard.h); like KEY_DRAW_AREA it comes
 // only from what it stands for, never from a typed byte.

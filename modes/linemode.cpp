@@ -6,6 +6,7 @@
 #include "input/zones.h"
 #include "menu/menu.h"
 #include "modes/dotmode.h"
+#include "modes/tools.h"
 #include "platform/pc98.h"
 #include "region/follow.h"
 #include "screen/cells.h"
@@ -49,12 +50,7 @@ struct RunPen {
     std::uint8_t first, second, attr;
     DrawTarget target;
 
-    void put(std::int16_t x, std::int16_t y) const {
-        if (target == DRAW_COMMIT)
-            putsheetchar(first, second, attr, x, y);
-        else
-            putcharcell(first, second, attr, x, y);
-    }
+    void put(std::int16_t x, std::int16_t y) const { pendraw(first, second, attr, x, y, target); }
 };
 
 }  // namespace
@@ -195,6 +191,16 @@ void cancel(ModeRun &run) {
     redrawarea();
 }
 
+// A tool starts from the Sheet as it is, and line mode waits for a start point
+// again after it.
+template <void (*TOOL)()>
+void linetool(ModeRun &run) {
+    if (run.phase == LINE_END) redrawarea();
+    run.phase = LINE_START;
+    TOOL();
+    dispmessage(MSG_PICK_START);
+}
+
 // KEY_NONE, 'T', 'D' and keys without a meaning here do nothing.
 constexpr ModeKey LINE_KEYS[] = {
     {KEY_DRAW_AREA, endpoint},
@@ -208,6 +214,8 @@ constexpr ModeKey LINE_KEYS[] = {
          dispmode(MSG_MODE_LINE);
      }},
     {KEY_ESC, cancel},
+    {'B', linetool<boxtool>},
+    {'F', linetool<filltool>},
     {KEY_PASTE,
      [](ModeRun &run) {
          // What an unfinished phase left would stay beside the Block.

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build python3 g++ clang clang-format libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libtermkey-dev libvterm-dev tmux
   libfreetype-dev libpng-dev libbenchmark-dev xfonts-shinonome xvfb xterm xdotool fonts-ipafont-gothic chromium
-  man-db)
+  man-db dpkg-dev lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

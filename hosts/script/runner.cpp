@@ -22,7 +22,7 @@ constexpr const char *SCRIPT_LINES =
     "  type TEXT, burst TEXT  the rest of the line, one event per character or all at once\n"
     "  paste TEXT             the rest of the line as a bracketed paste; \\n \\r \\t \\\\ for\n"
     "                         LF, CR, a tab and a backslash\n"
-    "  move|click|dblclick|down|up COL ROW [right]\n"
+    "  move|click|dblclick|down|up COL ROW [right|middle]\n"
     "  sleep MS               machine time with no new input\n"
     "  dump [screen] [attr] [gfx] [sheet] [state]\n"
     "  shot FILE              a picture of the screen as PNG\n"

@@ -248,6 +248,8 @@ void TerminalHost::collect() {
                 probe_.cols.push_back(report->col);
             else if (!probe_.asking)
                 pace_.answered(Clock::now());
+        } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
+            tty_.cursorColourWas(colour->spec);
         } else if (std::holds_alternative<ModeReport>(e)) {
             // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {
@@ -319,12 +321,15 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     if (!inside && r.action != MouseAction::Release) return;
     mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)),
                  cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
-    int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
+    int button = r.button == 0   ? MouseDriver::LEFT
+                 : r.button == 1 ? MouseDriver::MIDDLE
+                 : r.button == 2 ? MouseDriver::RIGHT
+                                 : -1;
     if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
     if (r.action == MouseAction::Release) {
         if (button >= 0) mouse.release(button);
         if (r.button == MouseReport::ANY_BUTTON) {
-            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT})
+            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT, MouseDriver::MIDDLE})
                 if (mouse.buttons() & (1u << b)) mouse.release(b);
         }
     }

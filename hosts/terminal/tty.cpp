@@ -23,10 +23,14 @@ constexpr std::string_view ALTERNATE = "\x1b[?1049h";
 constexpr std::string_view ALTERNATE_AGAIN = "\x1b[?1047h";
 // The pointer is the terminal's cursor, which some terminals (rxvt-unicode)
 // draw in the text's colour, black on the Sheet's black: orange, which no
-// cell has, shows on every cell. OSC 112 gives the terminal's own back.
+// cell has, shows on every cell. The colour it had is asked first; OSC 112
+// gives the terminal's own back.
 constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h\x1b]12;rgb:ff/80/00\x07";
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
+constexpr std::string_view CURSOR_COLOUR_QUERY = "\x1b]12;?\x07";
+// The longest colour kept to be given back, and what setting it takes.
+constexpr std::size_t COLOUR_SPEC_MOST = 48, COLOUR_BACK_MOST = COLOUR_SPEC_MOST + 6;
 constexpr std::string_view LEAVE_REGION_PEN = "\x1b[r\x1b[0m";
 constexpr std::string_view LEAVE_MODES = "\x1b]112\x07\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
 // GNU screen without `altscreen on` ignores the alternate screen, and the
@@ -62,7 +66,7 @@ struct Emergency {
     volatile sig_atomic_t armed = 0;
     int in = -1, out = -1;
     termios saved{};
-    char bytes[128] = {};
+    char bytes[256] = {};
     std::size_t length = 0;
 };
 Emergency emergency;
@@ -85,24 +89,37 @@ void Tty::enterFullScreen(bool mouse) {
     if (fullScreen_) return;
     if (::tcgetattr(in_, &saved_) != 0) return;
     mouse_ = mouse;
+    armEmergency();
+    fullScreen_ = true;
+    measure();
+    if (cursorColour_.empty()) write(CURSOR_COLOUR_QUERY);
+    setModes(ALTERNATE);
+}
+
+void Tty::armEmergency() {
+    emergency.armed = 0;
     std::string leave = wayback();
     emergency.in = in_;
     emergency.out = out_;
     emergency.saved = saved_;
-    static_assert(MOUSE_OFF.size() + LEAVE_REGION_PEN.size() + CLEAR.size() + LEAVE_MODES.size() <=
+    static_assert(MOUSE_OFF.size() + LEAVE_REGION_PEN.size() + CLEAR.size() + LEAVE_MODES.size() + COLOUR_BACK_MOST <=
                   sizeof emergency.bytes);
     std::memcpy(emergency.bytes, leave.data(), leave.size());
     emergency.length = leave.size();
     emergency.armed = 1;
-    fullScreen_ = true;
-    measure();
-    setModes(ALTERNATE);
+}
+
+void Tty::cursorColourWas(const std::string &spec) {
+    if (!cursorColour_.empty() || spec.size() > COLOUR_SPEC_MOST) return;
+    cursorColour_ = spec;
+    if (fullScreen_) armEmergency();
 }
 
 std::string Tty::wayback() const {
     std::string bytes(mouse_ ? MOUSE_OFF : "");
     bytes += LEAVE_REGION_PEN;
     if (screenterm()) bytes += CLEAR;
+    if (!cursorColour_.empty()) bytes += "\x1b]12;" + cursorColour_ + "\a";
     bytes += LEAVE_MODES;
     return bytes;
 }

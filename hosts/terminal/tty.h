@@ -52,12 +52,18 @@ public:
     // Bytes read from the terminal, as UTF-8.
     std::string received(std::string_view bytes) { return codeset_.fromTerminal(bytes); }
 
+    // The cursor's colour before the editor set its own, as the terminal
+    // answered the question on entering: the way out sets it again, for
+    // terminals that do not give their own back on request (rxvt-unicode).
+    void cursorColourWas(const std::string &spec);
+
     // For a crash handler: puts the terminal back with the prepared bytes and
     // settings. Async-signal-safe.
     static void emergencyRestore();
 
 private:
     void setModes(std::string_view alternate);
+    void armEmergency();
     // The bytes that leave full screen: modes off, the pen and scroll region
     // reset, and under GNU screen the picture cleared.
     std::string wayback() const;
@@ -72,6 +78,7 @@ private:
     TerminalSize size_;
     termios saved_{};
     TerminalCodeset codeset_;
+    std::string cursorColour_;  // as it was, "" while not known
 };
 
 }  // namespace terminal

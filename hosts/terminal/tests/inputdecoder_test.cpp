@@ -27,6 +27,7 @@ std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
         }
         void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
         void operator()(const ModeReport &m) { os << "DECRPM(" << m.mode << "," << m.value << ")"; }
+        void operator()(const CursorColourReport &c) { os << "CursorColour(" << c.spec << ")"; }
         void operator()(const Unconvertible &) { os << "Bell"; }
     };
     std::visit(Print{os}, e);
@@ -103,6 +104,13 @@ const std::vector<Case> &sequences() {
         {"private mode report, not known", "\x1b[?69;0$y", {ModeReport{69, 0}}},
         {"ANSI mode report means nothing", "\x1b[4;2$y", {}},
         {"private mode report without its value means nothing", "\x1b[?69$y", {}},
+        {"OSC cursor colour, BEL", "\x1b]12;rgb:0000/ffff/8080\x07", {CursorColourReport{"rgb:0000/ffff/8080"}}},
+        {"OSC cursor colour, ST", "\x1b]12;#ff8000\x1b\\", {CursorColourReport{"#ff8000"}}},
+        {"OSC colour with a control byte or a blank means nothing", "\x1b]12;rgb:0\x1b[31m\x07\x1b]12;a b\x07", {}},
+        {"OSC or DCS strings of other kinds mean nothing",
+         "\x1b]0;title\x07\x1bP12;rgb:1/2/3\x1b\\\x1b]11;rgb:0/0/0\x07",
+         {}},
+        {"OSC cursor colour overlong means nothing", "\x1b]12;" + std::string(60, 'f') + "\x07", {}},
         {"hiragana", "あ", {key("\x82\xa0")}},
         {"kanji", "漢", {key("\x8a\xbf")}},
         {"NEC row 13", "①", {key("\x87\x40")}},
@@ -402,12 +410,11 @@ TEST(InputDecoder, AgreesWithLibtermkey) {
                                               "X10 release",
                                               "keypad 7",
                                               "DCS reply",
-                                              "OSC reply",
                                               "cursor position report",
                                               "SGR forward button release means nothing"};
     int compared = 0;
     for (const Case &c : sequences()) {
-        if (c.bytes.starts_with("\x1b[200~")) continue;
+        if (c.bytes.starts_with("\x1b[200~") || std::string_view(c.name).starts_with("OSC")) continue;
         if (std::find(skipped.begin(), skipped.end(), c.name) != skipped.end()) continue;
         Termkey tk;
         EXPECT_EQ(decode(c.bytes), tk.read(c.bytes)) << c.name;

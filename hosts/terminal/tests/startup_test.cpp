@@ -18,10 +18,15 @@ using termtest::TmuxSession;
 
 // The text of a screen row, the graphics frames' edges below the status row
 // (drawn in blank cells) read as the blanks they are in the text plane.
-std::string textof(std::string row) {
+std::string textof(const std::string &row) {
     const std::string edge = "▔";
-    for (std::size_t at; (at = row.find(edge)) != std::string::npos;) row.replace(at, edge.size(), " ");
-    return row;
+    std::string text;
+    for (std::size_t at = 0; at < row.size();) {
+        const bool isEdge = row.compare(at, edge.size(), edge) == 0;
+        text += isEdge ? ' ' : row[at];
+        at += isEdge ? edge.size() : 1;
+    }
+    return text;
 }
 
 TEST(StartUpOnPty, WhatTheLoadFoundShowsOnTheMessageRowAndNotOnTheNormalScreen) {
