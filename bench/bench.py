@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The benchmarks: the real `tebra` in a pseudo-terminal beside vim and nano,
-and the headless runner's throughput. Writes a Markdown report to standard
+on no link and behind a modelled slow one (linkbench.py), the headless
+runner's throughput and tebra-shot beside ansilove. Writes a Markdown report to standard
 output. Run through bench/run.sh, which installs the peers and builds first.
 
     bench/bench.py BUILD_DIR [--events N]
@@ -462,7 +463,10 @@ def main():
         shots = shot_speed(args.build, folder)
     print("measuring the undo history", file=sys.stderr)
     history = history_memory(args.build)
-    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load))
+    import linkbench   # it builds on this module's editors and peers
+    links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
+    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) + "\n" +
+                     linkbench.report(*links))
 
 
 if __name__ == "__main__":
