@@ -1,5 +1,6 @@
 // Random sessions of the editor through the headless runner: keys, typed
-// text, clicks, drags and waits in every mode, the menu and its questions;
+// text, clicks of the three buttons, drags and waits in every mode, the
+// drawing tools (boxes, fills, the picker), the menu and its questions;
 // or the history's random model: whole actions (placements, drags, runs, cuts,
 // pastes, moves, text, the mark, U, Ctrl+Z, Ctrl+Y, saves and loads), after
 // each of which the Sheet must be the one its reference list of states gives.
@@ -200,10 +201,13 @@ std::vector<std::string> checkedsheet() {
 }
 
 constexpr const char *KEYS[] = {
-    "Enter", "Esc",   "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown", "Ins", "Del",
-    "CtrlZ", "CtrlC", "S",         "s",   "N",     "P",  "U",    "Q",    "E",     "Y",      "y",        "n",   "R",
-    "M",     "C",     "G",         "0",   "1",     "2",  "3",    "4",    "5",     "6",      "7",        "8",   "9",
+    "Enter", "Esc", "Backspace", "Tab",   "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown",
+    "Ins",   "Del", "CtrlZ",     "CtrlC", "S",     "s",  "N",    "P",    "U",     "Q",      "E",
+    "Y",     "y",   "n",         "R",     "M",     "C",  "G",    "0",    "1",     "2",      "3",
+    "4",     "5",   "6",         "7",     "8",     "9",  "B",    "F",    "K",     "f",      "CtrlY",
 };
+// Clicks of the left button most often; the right one cancels, the middle one picks.
+constexpr const char *BUTTONS[] = {"", "", " right", " middle"};
 constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
 constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
 
@@ -242,8 +246,7 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
     case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
     case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);
-    default:
-        return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + (input.ConsumeBool() ? " right" : "");
+    default: return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + input.PickValueInArray(BUTTONS);
     }
 }
 

@@ -119,6 +119,13 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 ed.cursorRow = row;
                 event = zonekey(col, row, table);
             }
+            // A middle click picks the character it is on (the Parts give the
+            // middle button no meaning); a right click of the same pass wins.
+            if (middlepresses(x, y) > 0) {
+                event = KEY_PICK;
+                col = pixelcol(x);
+                row = pixelrow(y);
+            }
             mousebutton('R', 1, status, count, x, y);
             if (count > 0) {
                 event = KEY_ESC;

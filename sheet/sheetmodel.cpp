@@ -303,7 +303,8 @@ namespace {
 enum class Direction { Back, Forward };
 
 bool takestep(Direction direction, SheetLines &lines) {
-    HistoryStep step;
+    // Kept from one step to the next, so a held key reuses its span list.
+    static HistoryStep step;
     lines = {0, -1};
     if (openStep.depth > 0) return false;
     if (!(direction == Direction::Back ? historyback(step) : historyforward(step))) return false;

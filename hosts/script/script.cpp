@@ -140,12 +140,15 @@ std::vector<Action> pasteline(std::string_view text) {
 std::vector<Action> mouseline(MouseEvent::Kind kind, const std::vector<std::string_view> &args, bool mouse) {
     if (!mouse) throw Fault{"mouse lines need a mouse driver (--mouse=absent)"};
     bool buttonAllowed = kind != MouseEvent::Move;
-    bool right = buttonAllowed && args.size() == 3 && args[2] == "right";
-    if (args.size() != 2 && !right) throw Fault{buttonAllowed ? "expected COL ROW [right]" : "expected COL ROW"};
+    int button = MouseDriver::LEFT;
+    if (buttonAllowed && args.size() == 3 && args[2] == "right") button = MouseDriver::RIGHT;
+    if (buttonAllowed && args.size() == 3 && args[2] == "middle") button = MouseDriver::MIDDLE;
+    if (args.size() != 2 && button == MouseDriver::LEFT)
+        throw Fault{buttonAllowed ? "expected COL ROW [right|middle]" : "expected COL ROW"};
     std::optional<int> col = number(args[0]), row = number(args[1]);
     if (!col || *col > 79) throw Fault{"COL must be 0..79, not " + quoted(args[0])};
     if (!row || *row > 24) throw Fault{"ROW must be 0..24, not " + quoted(args[1])};
-    return {MouseEvent{kind, *col, *row, right ? MouseDriver::RIGHT : MouseDriver::LEFT}};
+    return {MouseEvent{kind, *col, *row, button}};
 }
 
 std::vector<Action> sleepline(const std::vector<std::string_view> &args) {

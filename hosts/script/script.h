@@ -26,7 +26,7 @@ struct MouseEvent {
     enum Kind { Move, Click, DoubleClick, Down, Up };
     Kind kind;
     int col, row;
-    int button;  // MouseDriver::LEFT or RIGHT
+    int button;  // MouseDriver::LEFT, RIGHT or MIDDLE
 };
 // Pasted text, delivered as the terminal delivers a bracketed paste.
 struct Paste {

@@ -8,14 +8,17 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-// A rate seen once fades by this much at every answer that shows a lower
-// one, so a link that got slower is noticed within some tens of answers.
-constexpr double RATE_FADE = 0.95;
+// Beyond twice the round trip, the link's own time for this much more may be
+// unanswered: about one frame at the slowest links.
+constexpr auto LINK_SLACK = std::chrono::milliseconds(20);
 // How long an answer may take beyond what the bytes on their way need at the
 // slowest link served (9,600 bit/s) before the terminal counts as not
 // answering.
 constexpr auto GIVE_UP_AFTER = std::chrono::seconds(2);
 constexpr double SLOWEST_BYTES_PER_SECOND = 9600 / 8.0;
+// Beyond twice the time an answer should take (the round trip and the bytes
+// before it at the rate seen), the link has become slower than it was.
+constexpr auto OVERDUE_SLACK = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -24,10 +27,7 @@ void OutputPace::roundTrip(Clock::duration rtt) {
     answered_ = true;
 }
 
-double OutputPace::window() const {
-    double drained = answered_ ? 2 * rate_ * Seconds(rttMin_).count() : 0;
-    return std::max(drained, double(QUERY_BYTES));
-}
+double OutputPace::window() const { return answered_ ? rate_ * Seconds(2 * rttMin_ + LINK_SLACK).count() : 0; }
 
 bool OutputPace::mayWrite(Clock::time_point now) {
     if (!answering_ || queries_.empty()) return true;
@@ -37,7 +37,14 @@ bool OutputPace::mayWrite(Clock::time_point now) {
         forget();
         return true;
     }
-    return double(unshown()) <= window();
+    return double(unshown()) <= window() && now < overdueAt();
+}
+
+OutputPace::Clock::time_point OutputPace::overdueAt() const {
+    const Query &oldest = queries_.front();
+    if (!answered_ || rate_ <= 0) return Clock::time_point::max();
+    Seconds expected = 2 * (Seconds(rttMin_) + Seconds(double(oldest.through - shown_) / rate_)) + OVERDUE_SLACK;
+    return oldest.sent + std::chrono::duration_cast<Clock::duration>(expected);
 }
 
 bool OutputPace::written(std::size_t bytes, Clock::time_point now) {
@@ -63,8 +70,17 @@ void OutputPace::answered(Clock::time_point now) {
     double seconds = Seconds(lastAnswer_ == Clock::time_point{} ? now - firstUnqueried_
                                                                 : std::max(query.sent - lastSent_, now - lastAnswer_))
                          .count();
-    if (seconds > 0) rate_ = std::max(double(query.through - shown_) / seconds, rate_ * RATE_FADE);
-    rttMin_ = std::min(rttMin_, now - query.sent);
+    // An answer well behind the quickest one came through a queue: the link
+    // was busy, and its rate is what the answers show, however much more it
+    // carried before. Otherwise the link carried all it was given, and the
+    // rate is at least what the answers show.
+    auto rtt = now - query.sent;
+    bool queued = answered_ && rtt > 2 * rttMin_ + OVERDUE_SLACK;
+    if (seconds > 0) {
+        double rate = double(query.through - shown_) / seconds;
+        rate_ = queued ? rate : std::max(rate, rate_);
+    }
+    rttMin_ = std::min(rttMin_, rtt);
     answered_ = true;
     shown_ = query.through;
     lastSent_ = query.sent;

@@ -6,10 +6,14 @@
 // asked: a cursor position request goes out after a frame, and its answer
 // says that everything before it has arrived. The answers' spacing gives the
 // rate the link drains at, the quickest answer (or the start-up probe's) its
-// round trip; as long as more than about two round trips' worth of that rate
-// is unanswered no frame is written, and the next frame is made from the newest state once an
-// answer comes: the frames in between are never sent. Queries go out only after enough bytes (a single cursor move
-// costs no query), and a terminal that does not answer within a few seconds is never asked again.
+// round trip; while more is unanswered than the link carries in two round
+// trips and 20 ms, no frame is written, and the next frame is made from the
+// newest state once an answer comes: the frames in between are never sent.
+// An answer later than the rate and round trip seen so far would make it
+// holds the frames too, and one that came through a queue gives the rate
+// anew, so a link that gets slower is followed within an answer or two.
+// Queries go out only after enough bytes (a single cursor move costs none),
+// and a terminal that does not answer within a few seconds is not asked again.
 //
 // Pure: the host gives it the times and byte counts.
 #pragma once
@@ -65,10 +69,12 @@ private:
         std::size_t through;  // the bytes written before it, itself included
         Clock::time_point sent;
     };
-    // The unanswered bytes allowed: twice what the link drains in a round
-    // trip, and never fewer than QUERY_BYTES.
+    // The unanswered bytes allowed while a query is on its way.
     double window() const;
     Clock::time_point giveUpAt() const;
+    // When the oldest unanswered query is later than the link as seen so far
+    // would make it: a sign that the link got slower, so frames wait.
+    Clock::time_point overdueAt() const;
 
     bool answering_ = false;
     std::deque<Query> queries_;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "hosts/terminal/osc52.h"
 #include "hosts/terminal/rescuefile.h"
 #include "hosts/terminal/signals.h"
 #include "platform/charset.h"
@@ -153,6 +154,10 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 }
 
 void TerminalHost::bell() { tty_.write("\a"); }
+
+void TerminalHost::clipboard(std::string_view utf8) {
+    if (tty_.fullScreen()) tty_.write(osc52(utf8));
+}
 
 void TerminalHost::enterFullScreen() {
     if (!refusal_.empty()) {
@@ -316,12 +321,15 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     if (!inside && r.action != MouseAction::Release) return;
     mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)),
                  cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
-    int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
+    int button = r.button == 0   ? MouseDriver::LEFT
+                 : r.button == 1 ? MouseDriver::MIDDLE
+                 : r.button == 2 ? MouseDriver::RIGHT
+                                 : -1;
     if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
     if (r.action == MouseAction::Release) {
         if (button >= 0) mouse.release(button);
         if (r.button == MouseReport::ANY_BUTTON) {
-            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT})
+            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT, MouseDriver::MIDDLE})
                 if (mouse.buttons() & (1u << b)) mouse.release(b);
         }
     }

@@ -51,4 +51,15 @@ for name in $(grep -o 'TEBRA_[A-Z_]*' <<<"$tebra" | sort -u); do
   grep -qx "$name" <<<"$settings" || fail "tebra.1 names $name, which the README's settings do not list"
 done
 
+# Every key of the README's table of commands, in tebra's --help and its page.
+help=$("$bin/tebra" --help </dev/null)
+keys=$(sed -n '/^Commands in dot mode and line mode/,/^Cut, paste/p' "$root/README.md" | grep '^| ' | grep -v '^| Key |' |
+  cut -d'|' -f2 | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$' || true)
+[ -n "$keys" ] || fail "no keys found in the README's table of commands"
+while IFS= read -r key; do
+  pattern="(^|[ ,(])$(sed 's/[.+]/\\&/g' <<<"$key")([ ,);]|$)"
+  grep -qE -- "$pattern" <<<"$help" || fail "tebra --help does not list the key $key"
+  grep -qE -- "$pattern" <<<"$tebra" || fail "tebra.1 does not list the key $key"
+done <<<"$keys"
+
 exit $((failures > 0))

@@ -113,9 +113,14 @@ TEST(OutputPace, AFastLinkCarriesEveryFrameWhateverItsDelay) {
     }
 }
 
+// On a fast terminal (the first screen answered within a millisecond).
 TEST(OutputPace, SmallFramesGoWithoutQueriesUntilEnoughBytesWent) {
     OutputPace pace = answeringpace();
     Clock::time_point now{};
+    pace.roundTrip(milliseconds(1));
+    ASSERT_TRUE(pace.written(1000, now));
+    now += milliseconds(1);
+    pace.answered(now);
     std::size_t bytes = 0;
     while (bytes + 1 < OutputPace::QUERY_BYTES) {
         EXPECT_FALSE(pace.written(1, now)) << "a cursor move of one byte after " << bytes;

@@ -12,8 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -91,17 +93,18 @@ public:
         master_ = -1;
     }
 
-    // Reads what the editor sent so far into the screen; `beforeFeed` sees
-    // each piece first. With `answering`, what the screen answers goes back
+    // Reads what the editor sent so far (up to `readLimit`) into the screen;
+    // `beforeFeed` sees each piece first. With `answering`, what the screen answers goes back
     // to the editor as a terminal's answers do.
     void pump() {
         if (master_ < 0) return;
         char buf[65536];
-        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) {
+        for (ssize_t n; (n = ::read(master_, buf, std::min(sizeof buf, readLimit))) > 0;) {
             if (beforeFeed) beforeFeed(std::string_view(buf, std::size_t(n)));
             screen->feed(std::string_view(buf, std::size_t(n)));
             std::string answers = screen->takeAnswers();
             if (answering) write(answers);
+            if (readLimit < sizeof buf) break;
         }
     }
     // Writes to the terminal's input without reading first.
@@ -202,6 +205,9 @@ public:
     std::unique_ptr<VtermScreen> screen = std::make_unique<VtermScreen>();
     std::function<void(std::string_view)> beforeFeed;
     bool answering = false;
+    // At most this many bytes are read in one pump, as a slow link delivers
+    // them; the rest waits in the pseudo-terminal.
+    std::size_t readLimit = SIZE_MAX;
 
 private:
     pid_t pid_ = -1;

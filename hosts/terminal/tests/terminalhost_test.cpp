@@ -525,6 +525,21 @@ TEST_F(HostOnPty, EachIdlePointDeliversOneEvent) {
     EXPECT_EQ(machine->keyboard.take(), 0xA0);
 }
 
+TEST_F(HostOnPty, EachOfTheThreeButtonsIsTheDriversOwn) {
+    start();
+    fullScreen();
+    // Middle, right and left pressed in turn, then released middle first.
+    type("\x1b[<1;5;3M\x1b[<2;5;3M\x1b[<0;5;3M\x1b[<1;5;3m\x1b[<2;5;3m\x1b[<0;5;3m");
+    const int buttons[] = {4, 6, 7, 3, 1, 0};
+    for (int i = 0; i < 6; i++) {
+        host->idle(*machine, false);
+        EXPECT_EQ(machine->mouse.buttons(), buttons[i]) << "idle " << i;
+    }
+    MouseRegs middle{5, MouseDriver::MIDDLE, 0, 0};
+    machine->mouse.call(middle);
+    EXPECT_EQ(middle.bx, 1);
+}
+
 TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     start();
     fullScreen();
