@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The benchmarks: the real `tebra` in a pseudo-terminal beside vim and nano,
-and the headless runner's throughput. Writes a Markdown report to standard
+on no link and behind a modelled slow one (linkbench.py), the headless
+runner's throughput and tebra-shot beside ansilove. Writes a Markdown report to standard
 output. Run through bench/run.sh, which installs the peers and builds first.
 
     bench/bench.py BUILD_DIR [--events N]
@@ -29,13 +30,12 @@ SHEET_WIDTH, SHEET_LINES = 78, 51
 # Replies a terminal gives to the queries editors send at start-up: the cursor
 # position (a narrow terminal: the probe glyph took one column, and a
 # full-width ＝ after it two more; a half-width ｱ repeated twice three more, and
-# then a ＝ repeated twice six more), whether left and right margins are known
-# (DECRQM 69: reset), the primary and secondary device attributes, and the
-# background colour.
+# then a ＝ repeated twice six more), the primary and secondary device
+# attributes, and the background colour.
 REPLIES = [
     (re.compile(rb"(\xef\xbc\x9d)?(?<!\x1b\[2b)\x1b\[6n"), lambda m: b"\x1b[1;4R" if m.group(1) else b"\x1b[1;2R"),
     (re.compile(rb"\xef\xbd\xb1\x1b\[2b\x1b\[6n"), b"\x1b[1;7R"),
-    (re.compile(rb"\x1b\[\?69\$p\xef\xbc\x9d\x1b\[2b\x1b\[6n"), b"\x1b[?69;2$y\x1b[1;13R"),
+    (re.compile(rb"\xef\xbc\x9d\x1b\[2b\x1b\[6n"), b"\x1b[1;13R"),
     (re.compile(rb"\x1b\[c|\x1b\[0c"), b"\x1b[?62;22c"),
     (re.compile(rb"\x1b\[>c|\x1b\[>0c"), b"\x1b[>41;380;0c"),
     (re.compile(rb"\x1b\]11;\?(\x07|\x1b\\)"), b"\x1b]11;rgb:0000/0000/0000\x1b\\"),
@@ -268,6 +268,33 @@ def measure(peer, events, build_folder):
     return result
 
 
+HISTORY_DOTS = 10000
+
+
+def history_memory(build):
+    """Peak RSS (kB) of tebra after HISTORY_DOTS dot placements that each change a cell, so that each is a step of
+    the undo history, beside the same number of clicks that change nothing after the first (one step)."""
+    def peak(changing):
+        with tempfile.TemporaryDirectory() as folder:
+            ed = Editor([os.path.abspath(os.path.join(build, "tebra"))], folder, {"TEBRA_WAIT_MS": "0"})
+            ed.until_quiet(0.3)
+            batch = b""
+            for i in range(HISTORY_DOTS):
+                cell = i % (78 * 22)
+                if changing and cell == 0:
+                    batch += b"1" if i // (78 * 22) % 2 == 0 else b"3"
+                batch += sgr_click(cell % 78, cell // 78 + 1) if changing else sgr_click(10, 10)
+                if i % 100 == 99:
+                    ed.send(batch)
+                    ed.until_quiet(0.05)
+                    batch = b""
+            expect_running(ed, "the placements")
+            rss = ed.peak_rss_kb()
+            ed.close()
+            return rss
+    return peak(True), peak(False)
+
+
 def peer_phases(peer):
     if isinstance(peer, Tebra):
         return [("dot mode", b"", b""),
@@ -333,7 +360,7 @@ def ratio(mine, peers, lower_is_better=True):
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, floor, shots, events, command, load):
+def report(results, throughput, floor, shots, history, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
@@ -397,6 +424,11 @@ def report(results, throughput, floor, shots, events, command, load):
     for length, (secs, _) in by_run:
         add(f"| {length} | {secs:.3f} | {LINE_RUNS / secs:.0f} |")
     add("")
+    add(f"The undo history: peak RSS of tebra after {HISTORY_DOTS} dot placements that each change a cell (each a "
+        f"step of the history, all of them held): {history[0]} kB; after as many clicks on one cell, which change "
+        f"nothing after the first: {history[1]} kB. `build/tebra_history_bench` gives the bytes the steps take and "
+        "the time of Ctrl+Z and Ctrl+Y beside a scroll step.")
+    add("")
     add(f"A Sheet file as a picture, one process per picture, {SHOT_PICTURES} pictures of the drawing file "
         "(`tebra-shot drawing.txt out.png` against `ansilove drawing.txt -o out.png`, run in turn):")
     add("")
@@ -429,7 +461,12 @@ def main():
     print("measuring tebra-shot and ansilove", file=sys.stderr)
     with tempfile.TemporaryDirectory() as folder:
         shots = shot_speed(args.build, folder)
-    sys.stdout.write(report(results, throughput, floor, shots, args.events, command, load))
+    print("measuring the undo history", file=sys.stderr)
+    history = history_memory(args.build)
+    import linkbench   # it builds on this module's editors and peers
+    links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
+    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) + "\n" +
+                     linkbench.report(*links))
 
 
 if __name__ == "__main__":

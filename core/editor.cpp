@@ -16,6 +16,7 @@
 #include "screen/frame.h"
 #include "screen/graphics.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 #include <string>
@@ -53,9 +54,11 @@ EditorMode runmode(EditorMode code) {
 }
 
 // The file named on the command line, read once the Sheet's sizes are final.
+// What the load found waits for the screen (dot mode tells it): before it
+// there is nowhere to show it that the screen's set-up would not wipe.
 void loadnamedfile() {
     if (ed.fileName[0] == '\0') return;
-    fileread(ed.fileName);
+    ed.startupLoad = readsheetfile(ed.fileName);
     pushhistory(ed.fileName, ed.fileHistory);
 }
 
@@ -97,20 +100,19 @@ void initstate() {
     ed.textVramAttrs = textvram(TEXT_ATTR_SEGMENT);
 
     attachbuffers();
-    ed.sheetHighOffset = 0;
-    ed.sheetUsedLines = 0;
+    sheetclear();
     ed.undoFirstLine = -1;
     ed.undoFirstLine2 = -1;
 
     ed.clipRows = 0;
     ed.clipCols = 0;
     ed.topLineOffset = -1;
-    ed.modified = 0;
     ed.sheetCutShort = 0;
     ed.utf8Files = 0;
     ed.fileLinesEndLf = 0;
     ed.loadUnconverted = 0;
     ed.loadLooksUtf8 = 0;
+    ed.startupLoad = -1;
     ed.textSubMode = 'Y';
 
     for (int key = 0; key < EDITKEY_COUNT; key++) {
@@ -161,8 +163,6 @@ int tebramain(int argc, char **argv) {
     takecurrentchar();
     setzones();
     screensetup();
-    // The start-up load spoke before there was a screen to read it on.
-    showloadnotes();
     modeloop();
     shutdown();
 }

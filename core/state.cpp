@@ -1,5 +1,6 @@
 #include "core/state.h"
 
+#include <algorithm>
 #include <cstring>
 
 EditorState ed;
@@ -9,7 +10,8 @@ namespace {
 // The buffers the state points to. The original allocated them once at
 // start-up and kept them to the end; fixed storage gives the same lifetime.
 std::uint8_t sheetStorage[SHEET_BYTES];
-std::uint8_t clipStorage[25 * 80];
+// 25 rows of the widest Sheet, or a Block as large as the Sheet itself (a paste).
+std::uint8_t clipStorage[std::max(25 * 80, SHEET_BYTES)];
 std::uint8_t undoStorage[2][UNDO_ROWS][UNDO_ROW_BYTES];
 char historyStorage[2][HISTORY_ENTRIES][HISTORY_BYTES];
 

@@ -57,6 +57,10 @@ struct EditorState {
     // as 〓, and 1 when a file read as Shift-JIS looked like UTF-8.
     std::int32_t loadUnconverted;
     std::int16_t loadLooksUtf8;
+    // What the load of the file named on the command line found (a
+    // LoadOutcome), kept until the first mode name is shown, which would
+    // blank it from the message row; -1 when nothing waits.
+    std::int16_t startupLoad;
     std::int16_t statusRow;
     std::uint8_t palette[PALETTE_PAGES][PALETTE_CELLS][2];
     std::int16_t palettePage;
@@ -81,7 +85,7 @@ struct EditorState {
     char *fileHistory[HISTORY_ENTRIES];
     char *textHistory[HISTORY_ENTRIES];
     std::int16_t textSubMode;
-    std::uint8_t *clipBuffer;  // 25 x sheetWidth
+    std::uint8_t *clipBuffer;  // 25 x sheetWidth, and sheetLines x sheetWidth for a paste
     std::int16_t clipRows;
     std::int16_t clipCols;
     std::uint8_t *undoRows[UNDO_ROWS];

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "platform/charset.h"
 #include "menu/files.h"
+#include "sheet/history.h"
 #include "sheet/sheetfile.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ std::string utf8(const char *sjis) { return charset::sjistoutf8(sjis); }
 std::vector<std::pair<std::string, std::string>> inspectstate() {
     char version[16];
     std::snprintf(version, sizeof version, "%4.2f", static_cast<double>(ed.version));
+    const HistoryCounts history = historycounts();
     std::vector<std::pair<std::string, std::string>> fields = {
         {"version", version},
         {"sheetWidth", number(ed.sheetWidth)},
@@ -58,6 +60,9 @@ std::vector<std::pair<std::string, std::string>> inspectstate() {
         {"undoLastLine", number(ed.undoLastLine)},
         {"undoFirstLine2", number(ed.undoFirstLine2)},
         {"undoLastLine2", number(ed.undoLastLine2)},
+        {"historySteps", number(history.steps)},
+        {"historyPosition", number(history.position)},
+        {"savedPosition", number(history.saved)},
         {"keysRedefined", number(ed.keysRedefined)},
     };
     for (int i = 0; i < HISTORY_ENTRIES; i++)

@@ -30,11 +30,15 @@ void checkevent(const InputEvent &event) {
         FUZZ_CHECK(wellformedsjis(key->bytes), "key bytes are no Shift-JIS character");
         if (key->bytes.size() == 1) FUZZ_CHECK(key->bytes[0] != 0 && key->bytes[0] != 0x7F, "NUL or DEL as a key");
     } else if (const auto *paste = std::get_if<Paste>(&event)) {
-        FUZZ_CHECK(!paste->sjis.empty(), "empty paste");
-        FUZZ_CHECK(paste->sjis.size() <= 2 * InputDecoder::PASTE_LIMIT, "paste of %zu bytes", paste->sjis.size());
-        FUZZ_CHECK(wellformedsjis(paste->sjis), "paste is no Shift-JIS text");
-        for (char c : paste->sjis)
-            FUZZ_CHECK(std::uint8_t(c) >= 0x20 && c != 0x7F, "control byte %02X in a paste", std::uint8_t(c));
+        const PastedText &text = paste->text;
+        FUZZ_CHECK(!text.text.empty(), "empty paste");
+        FUZZ_CHECK(text.text.size() <= 2 * InputDecoder::PASTE_LIMIT, "paste of %zu bytes", text.text.size());
+        FUZZ_CHECK(wellformedsjis(text.text) && wellformedsjis(text.typed), "paste is no Shift-JIS text");
+        for (char c : text.text)
+            FUZZ_CHECK(std::uint8_t(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n', "control byte %02X in a paste",
+                       std::uint8_t(c));
+        for (char c : text.typed)
+            FUZZ_CHECK(std::uint8_t(c) >= 0x20 && c != 0x7F, "control byte %02X typed by a paste", std::uint8_t(c));
     } else if (const auto *mouse = std::get_if<MouseReport>(&event)) {
         FUZZ_CHECK(mouse->col >= 0 && mouse->row >= 0, "mouse at %d, %d", mouse->col, mouse->row);
         FUZZ_CHECK(mouse->button >= MouseReport::ANY_BUTTON && mouse->button <= 2, "button %d", mouse->button);

@@ -94,13 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     terminal::Composer composer;
     terminal::Renderer renderer;
     // What the start-up probe may have learnt of the terminal (libvterm is
-    // one that draws full-width glyphs wide, repeats narrow glyphs and has
-    // left and right margins; it repeats a wide glyph fewer times than asked,
-    // which the probe would see, so it is never asked to).
+    // one that draws full-width glyphs wide and repeats narrow glyphs; it
+    // repeats a wide glyph fewer times than asked, which the probe would see,
+    // so it is never asked to).
     renderer.setWideKnown(input.ConsumeBool());
     renderer.setAmbiguousKnown(input.ConsumeBool());
     renderer.setRep(input.ConsumeBool(), false);
-    renderer.setMargins(input.ConsumeBool());
     terminal::termtest::VtermScreen vt(window.cols, window.rows);
     bool cursorShown = false, pointerShown = false;
     int cursorCol = 0, cursorRow = 0, pointerX = 0, pointerY = 0;

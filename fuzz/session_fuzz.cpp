@@ -1,5 +1,9 @@
 // Random sessions of the editor through the headless runner: keys, typed
-// text, clicks, drags and waits in every mode, the menu and its questions.
+// text, clicks of the three buttons, drags and waits in every mode, the
+// drawing tools (boxes, fills, the picker), the menu and its questions;
+// or the history's random model: whole actions (placements, drags, runs, cuts,
+// pastes, moves, text, the mark, U, Ctrl+Z, Ctrl+Y, saves and loads), after
+// each of which the Sheet must be the one its reference list of states gives.
 // After each event the runner dumps the Sheet, and that dump checks the
 // editor's rules instead of listing the lines:
 // - nothing outside the Sheet's lines changed (its unused tail stays blank;
@@ -8,6 +12,9 @@
 //   written byte lies beyond the extent;
 // - no line ends in a double-byte character cut in two;
 // - the view offset keeps its range;
+// - with no step of the history being made: `modified` is whether the history
+//   stands elsewhere than at the saved drawing; the Sheet did not change unless
+//   the history moved; an undo gives the Sheet the history last had there;
 // - the Sheet rows of the screen show what a redraw from the Sheet shows,
 //   except cells in other colours (previews, highlights), the blanks a
 //   preview leaves beside itself, and rows under the menu's frame.
@@ -17,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +35,10 @@
 #include "hosts/script/runner.h"
 #include "platform/textscreen.h"
 #include "core/bytes.h"
+#include "sheet/history.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
+#include "tests/historymodel.h"
 
 namespace {
 
@@ -35,6 +46,7 @@ struct Extent {
     std::int16_t high, used;
 };
 Extent lastExtent;
+HistoryCounts lastCounts;
 int eventsChecked;
 bool frameShown;      // the start-up banner has given way to the editing screen
 std::string session;  // the script being played, shown when a rule breaks
@@ -46,16 +58,19 @@ std::string session;  // the script being played, shown when a rule breaks
     } while (0)
 
 // The extent falls only when a file is loaded, which leaves it at exactly the
-// lines read and the drawing unmodified.
+// lines read, the drawing unmodified and a new history; or when a step that
+// raised it is undone.
 void checkextent() {
     int lineBytes = ed.sheetLines * ed.sheetWidth;
-    bool loaded =
-        ed.modified == 0 && (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
-                                                    : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
-    SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high || loaded, "the extent fell from %d to %d", lastExtent.high,
-                  ed.sheetHighOffset);
-    SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used || loaded, "used lines fell from %d to %d", lastExtent.used,
-                  ed.sheetUsedLines);
+    const HistoryCounts counts = historycounts();
+    bool loaded = ed.modified == 0 && counts.steps == 0 &&
+                  (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
+                                          : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
+    bool undone = counts.position < lastCounts.position;
+    SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high || loaded || undone, "the extent fell from %d to %d",
+                  lastExtent.high, ed.sheetHighOffset);
+    SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used || loaded || undone, "used lines fell from %d to %d",
+                  lastExtent.used, ed.sheetUsedLines);
     lastExtent = {ed.sheetHighOffset, ed.sheetUsedLines};
     if (ed.sheetUsedLines == 0) {
         SESSION_CHECK(ed.sheetHighOffset == 0, "high offset %d with nothing written", ed.sheetHighOffset);
@@ -115,6 +130,61 @@ void checkscreen() {
     std::memcpy(ed.textVramAttrs, attrs, sizeof attrs);
 }
 
+historymodel::SheetState sheetnow() {
+    historymodel::SheetState state{{}, ed.sheetUsedLines, ed.sheetHighOffset};
+    for (int line = 0; line < ed.sheetLines; line++)
+        state.lines.emplace_back(reinterpret_cast<const char *>(ed.sheet + line * ed.sheetWidth), ed.sheetWidth);
+    return state;
+}
+
+// The Sheet each position of the history last had, as far as this session saw.
+std::vector<std::optional<historymodel::SheetState>> atPosition;
+// Per event: whether its line may be Ctrl+Y.
+std::vector<bool> eventMayRedo;
+
+// Every change is a step: with none being made the Sheet changes only where
+// the history moves, and moving back to a position gives its Sheet again. The
+// redo of the newest step looks like a new step to the counts; it is checked
+// only as far as that goes.
+void checkhistory() {
+    const HistoryCounts counts = historycounts();
+    if (sheetstepopen()) return;
+    SESSION_CHECK(ed.modified == (counts.position != counts.saved ? 1 : 0), "modified %d at position %d, saved %d",
+                  ed.modified, counts.position, counts.saved);
+    const historymodel::SheetState now = sheetnow();
+    const bool newStep =
+        counts.position > lastCounts.position && counts.steps == counts.position &&
+        !(eventMayRedo[eventsChecked - 1] && atPosition.size() > static_cast<std::size_t>(counts.position) &&
+          atPosition[counts.position] == now);
+    if (counts.steps == 0 || newStep) atPosition.resize(counts.position);
+    atPosition.resize(std::max<std::size_t>(atPosition.size(), counts.steps + 1));
+    std::optional<historymodel::SheetState> &known = atPosition[counts.position];
+    SESSION_CHECK(!known || *known == now, "position %d of %d does not give the Sheet it had", counts.position,
+                  counts.steps);
+    known = now;
+    lastCounts = counts;
+}
+
+// The history's random model, for a session of its actions: the kind of the
+// action each event ends (none inside an action).
+std::vector<std::optional<historymodel::ActionKind>> actionEnds;
+std::optional<historymodel::Reference> reference;
+
+void checkreference() {
+    if (static_cast<std::size_t>(eventsChecked) > actionEnds.size() || !actionEnds[eventsChecked - 1]) return;
+    // The model's sessions start on an empty Sheet.
+    if (!reference)
+        reference.emplace(
+            historymodel::SheetState{std::vector<std::string>(ed.sheetLines, std::string(ed.sheetWidth, ' ')), 0, 0});
+    const std::string fault = reference->after(*actionEnds[eventsChecked - 1], sheetnow());
+    SESSION_CHECK(fault.empty(), "%s", fault.c_str());
+    const HistoryCounts counts = historycounts();
+    SESSION_CHECK(counts.position == reference->position() && counts.steps == reference->steps() &&
+                      counts.saved == reference->saved(),
+                  "history at %d of %d, saved %d; the model at %d of %d, saved %d", counts.position, counts.steps,
+                  counts.saved, reference->position(), reference->steps(), reference->saved());
+}
+
 std::vector<std::string> checkedsheet() {
     ++eventsChecked;
     if (ed.sheet == nullptr) return {};  // the editor has ended
@@ -122,6 +192,8 @@ std::vector<std::string> checkedsheet() {
                   ed.topLineOffset);
     checkextent();
     checkpairs();
+    checkreference();
+    checkhistory();
     // The pointer is first shown once the editing screen is drawn.
     frameShown = frameShown || ed.cursorState != CURSOR_OFF;
     if (frameShown) checkscreen();
@@ -129,10 +201,13 @@ std::vector<std::string> checkedsheet() {
 }
 
 constexpr const char *KEYS[] = {
-    "Enter", "Esc",   "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown", "Ins", "Del",
-    "CtrlZ", "CtrlC", "S",         "s",   "N",     "P",  "U",    "Q",    "E",     "Y",      "y",        "n",   "R",
-    "M",     "C",     "G",         "0",   "1",     "2",  "3",    "4",    "5",     "6",      "7",        "8",   "9",
+    "Enter", "Esc", "Backspace", "Tab",   "Space", "Up", "Down", "Left", "Right", "RollUp", "RollDown",
+    "Ins",   "Del", "CtrlZ",     "CtrlC", "S",     "s",  "N",    "P",    "U",     "Q",      "E",
+    "Y",     "y",   "n",         "R",     "M",     "C",  "G",    "0",    "1",     "2",      "3",
+    "4",     "5",   "6",         "7",     "8",     "9",  "B",    "F",    "K",     "f",      "CtrlY",
 };
+// Clicks of the left button most often; the right one cancels, the middle one picks.
+constexpr const char *BUTTONS[] = {"", "", " right", " middle"};
 constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
 constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
 
@@ -171,8 +246,7 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
     case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
     case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);
-    default:
-        return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + (input.ConsumeBool() ? " right" : "");
+    default: return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + input.PickValueInArray(BUTTONS);
     }
 }
 
@@ -189,22 +263,41 @@ void emptyfolder() {
 // An input that starts with this line is a script written by hand (a starting
 // input or a regression case that is easier to read so), played line by line.
 constexpr std::string_view WRITTEN_SCRIPT = "script\n";
+// An input that starts with this line plays the history's random model, its
+// actions drawn from the rest.
+constexpr std::string_view MODEL_SESSION = "model\n";
 
-std::string writtensession(std::string_view text) {
-    std::string out;
+// One event: the line, then the dump that checks it.
+void play(std::string &out, std::string_view line, std::optional<historymodel::ActionKind> ends = std::nullopt) {
+    out += std::string(line) + "\ndump sheet\n";
+    eventMayRedo.push_back(line.find("CtrlY") != std::string_view::npos || line.find("0x19") != std::string_view::npos);
+    actionEnds.push_back(ends);
+}
+
+void playlines(std::string &out, std::string_view text, std::optional<historymodel::ActionKind> ends = std::nullopt) {
     while (!text.empty()) {
         std::size_t end = text.find('\n');
-        out += std::string(text.substr(0, end)) + "\ndump sheet\n";
+        std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        play(out, line, text.empty() ? ends : std::nullopt);
     }
-    return out;
 }
 
 std::string randomsession(FuzzedDataProvider &input, bool mouse) {
     std::string out;
     lastCell = {};
-    for (int events = 0; events < 200 && input.remaining_bytes() > 0; events++)
-        out += inputline(input, mouse) + "\ndump sheet\n";
+    for (int events = 0; events < 200 && input.remaining_bytes() > 0; events++) play(out, inputline(input, mouse));
+    return out;
+}
+
+std::string modelsession(FuzzedDataProvider &input) {
+    std::string out;
+    auto pick = [&](int lo, int hi) { return input.ConsumeIntegralInRange(lo, hi); };
+    historymodel::ActionMaker maker;
+    for (int actions = 0; actions < 60 && input.remaining_bytes() > 0; actions++) {
+        const historymodel::Action action = maker.next(pick);
+        playlines(out, action.lines, action.kind);
+    }
     return out;
 }
 
@@ -223,8 +316,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     emptyfolder();
     std::string_view bytes(reinterpret_cast<const char *>(data), size);
     RunnerOptions options;
+    eventMayRedo.clear();
+    actionEnds.clear();
+    atPosition.clear();
+    reference.reset();
+    session.clear();
     if (bytes.starts_with(WRITTEN_SCRIPT)) {
-        session = writtensession(bytes.substr(WRITTEN_SCRIPT.size()));
+        playlines(session, bytes.substr(WRITTEN_SCRIPT.size()));
+    } else if (bytes.starts_with(MODEL_SESSION)) {
+        FuzzedDataProvider input(data + MODEL_SESSION.size(), size - MODEL_SESSION.size());
+        session = modelsession(input);
     } else {
         FuzzedDataProvider input(data, size);
         constexpr MouseKind KINDS[] = {MouseKind::Present, MouseKind::Present, MouseKind::Present,
@@ -235,6 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // For reading a kept input back as the script it plays.
     if (std::getenv("FUZZ_SHOW_SESSION")) std::fprintf(stderr, "%s", session.c_str());
     lastExtent = {0, 0};
+    lastCounts = {0, 0, 0};
     eventsChecked = 0;
     frameShown = false;
     std::ostringstream out, err;

@@ -21,6 +21,7 @@ enum : std::uint16_t {
     MOUSE_RELEASES = 6,
 };
 
+constexpr std::uint16_t MIDDLE_BUTTON = 2;
 constexpr int MOUSE_MESSAGE_PAUSE = 30;
 constexpr std::int16_t LAST_COL = 79, LAST_ROW = 24;
 
@@ -136,11 +137,19 @@ void mousebutton(char button, int press, std::int16_t &status, std::int16_t &cou
     y = static_cast<std::int16_t>(regs.dx);
 }
 
+std::int16_t middlepresses(std::int16_t &x, std::int16_t &y) {
+    MouseRegs regs = mousecall(MOUSE_PRESSES, MIDDLE_BUTTON);
+    x = static_cast<std::int16_t>(regs.cx);
+    y = static_cast<std::int16_t>(regs.dx);
+    return static_cast<std::int16_t>(regs.bx);
+}
+
 void dropclicks() {
     if (!mouseinuse()) return;
     std::int16_t status, count, x, y;
     mousebutton('L', 1, status, count, x, y);
     mousebutton('R', 1, status, count, x, y);
+    middlepresses(x, y);
 }
 
 void mousehold(char button, std::int16_t &status, std::int16_t &count, std::int16_t &col, std::int16_t &row) {
@@ -190,6 +199,15 @@ void getcursor(std::int16_t &col, std::int16_t &row) {
         std::int16_t cancel, accept;
         pollcursor(cancel, accept, col, row);
     }
+}
+
+void pointercell(std::int16_t &col, std::int16_t &row) {
+    col = ed.cursorCol;
+    row = ed.cursorRow;
+    if (!mouseinuse()) return;
+    MouseRegs position = mousecall(MOUSE_POSITION);
+    col = pixelcol(static_cast<std::int16_t>(position.cx));
+    row = pixelrow(static_cast<std::int16_t>(position.dx));
 }
 
 void movecursor(std::int16_t col, std::int16_t row) {

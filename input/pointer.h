@@ -25,7 +25,12 @@ enum ButtonState : std::int16_t {
     BUTTONS_BOTH = 3,
 };
 
-// With a mouse in use, the presses of both buttons counted so far are read and
+// The middle button's presses since the last query (INT 33h function 5 with
+// BX = 2), and the pixel position of the last one. The Parts name only the
+// left and right buttons by letter; the middle one is asked for on its own.
+std::int16_t middlepresses(std::int16_t &x, std::int16_t &y);
+
+// With a mouse in use, the presses of the buttons counted so far are read and
 // forgotten: clicks made before a reader starts are not for it.
 void dropclicks();
 // One press query of the button, then the current position as a cell. A button
@@ -41,6 +46,9 @@ void dispcursor(CursorRequest request);
 // The cell the pointer starts on, the middle of the Sheet rows.
 void pointerstartcell(std::int16_t &col, std::int16_t &row);
 void getcursor(std::int16_t &col, std::int16_t &row);
+// The cell the pointer is on now (the driver's position with a mouse in use),
+// with no press count or key read on the way.
+void pointercell(std::int16_t &col, std::int16_t &row);
 void movecursor(std::int16_t col, std::int16_t row);
 // One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.
 int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row);

@@ -119,6 +119,13 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 ed.cursorRow = row;
                 event = zonekey(col, row, table);
             }
+            // A middle click picks the character it is on (the Parts give the
+            // middle button no meaning); a right click of the same pass wins.
+            if (middlepresses(x, y) > 0) {
+                event = KEY_PICK;
+                col = pixelcol(x);
+                row = pixelrow(y);
+            }
             mousebutton('R', 1, status, count, x, y);
             if (count > 0) {
                 event = KEY_ESC;
@@ -126,6 +133,9 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 row = pixelrow(y);
             }
         }
+        // A paste comes before any key typed after it; what it holds is
+        // the caller's to read, never a command.
+        if (paste_open()) event = KEY_PASTE;
         if (dos_keywaiting()) {
             std::uint8_t key = uppercase(dos_getkey());
             if (key == KEY_ENTER)
@@ -134,9 +144,10 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
                 // A cursor key is no event, so a click of the same pass is lost.
                 movecursor(col, row);
                 event = 0;
-            } else if (key == KEY_DRAW_AREA) {
-                // That event stands for a cell of the drawing area and only
-                // comes from the cell itself; a typed FFh is no command.
+            } else if (key == KEY_DRAW_AREA || key == KEY_PASTE) {
+                // Those events stand for a cell of the drawing area and for
+                // a paste and only come from them; a typed FFh or FEh is no
+                // command.
                 event = KEY_NONE;
             } else
                 event = key;

@@ -17,6 +17,7 @@
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetfile.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 namespace {
@@ -30,6 +31,8 @@ constexpr int OFFERED_NAME_BYTES = std::min(NAME_BUFFER_BYTES - 1, TextScreen::C
 constexpr int MESSAGE_PAUSE = 20;
 constexpr int TOO_BIG_PAUSE = 30;
 constexpr int RED = 1;
+// The row of a load's failure and of a file too big, above the prompt row.
+constexpr int LOAD_MESSAGE_ROW = 20;
 // A count of characters given as 〓 is shown up to this, so that its message
 // keeps to the row.
 constexpr std::size_t MAX_COUNT_SHOWN = 99999;
@@ -46,11 +49,23 @@ void redmessage(int row, const char *message, int pause) {
     waitloop(pause);
 }
 
-// The message-row report of `count` characters given as 〓 by a conversion.
-void unconvertedmessage(const char *format, std::size_t count, int pause) {
-    char message[TextScreen::COLS + 1];
-    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
-    redmessage(TextScreen::ROWS, message, pause);
+// What a load found: a failure and a file too big on `row`, anything else on
+// the message row. The pauses, when `paused`, give time to read a message
+// that a redraw takes back; they may be cut short by an end of the program,
+// after the file is closed and the Sheet whole.
+void loadmessage(LoadOutcome outcome, int row, bool paused) {
+    const int pause = paused ? TOO_BIG_PAUSE : 0;
+    switch (outcome) {
+    case LOAD_FAILED: redmessage(row, MSG_LOAD_FAILED, paused ? MESSAGE_PAUSE : 0); break;
+    case LOAD_TOO_BIG: redmessage(row, MSG_LOAD_TOO_BIG, pause); break;
+    case LOAD_CUT_SHORT: redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, pause); break;
+    case LOAD_WHOLE:
+        if (ed.loadUnconverted > 0)
+            unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(ed.loadUnconverted), pause);
+        else if (ed.loadLooksUtf8 == 1)
+            redmessage(TextScreen::ROWS, MSG_LOAD_LOOKS_UTF8, pause);
+        break;
+    }
 }
 
 void showprompt(const char *label) {
@@ -102,6 +117,12 @@ int piecelength(const char *buf) {
 
 }  // namespace
 
+void unconvertedmessage(const char *format, std::size_t count, int pause) {
+    char message[TextScreen::COLS + 1];
+    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
+    redmessage(TextScreen::ROWS, message, pause);
+}
+
 void cmdsave() {
     char name[NAME_BUFFER_BYTES];
     if (readname(MSG_SAVE_PROMPT, name, ed.fileHistory[0]) > 0) {
@@ -128,7 +149,7 @@ void cmdsave() {
                     waitloop(MESSAGE_PAUSE);
                 }
                 takefilename(name);
-                ed.modified = 0;
+                sheetmarksaved();
                 ed.sheetCutShort = 0;
             }
             clrrow(24);
@@ -194,15 +215,14 @@ void cmdload() {
     takefilename(name);
 }
 
-void fileread(const char *name) {
+void fileread(const char *name) { tellload(readsheetfile(name)); }
+
+LoadOutcome readsheetfile(const char *name) {
     ed.fileLinesEndLf = 0;
     ed.loadUnconverted = 0;
     ed.loadLooksUtf8 = 0;
     DosFile *file = dos_open(name, DosOpen::Read, ed.utf8Files == 1 ? DosText::Utf8 : DosText::ShiftJis);
-    if (!file) {
-        redmessage(20, MSG_LOAD_FAILED, MESSAGE_PAUSE);
-        return;
-    }
+    if (!file) return LOAD_FAILED;
     char buf[LINE_BUFFER_BYTES];
     int lines = 0;
     bool whole = true, toobig = false;
@@ -221,7 +241,7 @@ void fileread(const char *name) {
             whole = false;
             length = text;
         }
-        whole = storefileline(lines, buf, length) && whole;
+        whole = sheetloadline(lines, buf, length) && whole;
         lines++;
     }
     whole = whole && !dos_textendsearly(file);
@@ -229,27 +249,19 @@ void fileread(const char *name) {
     ed.loadLooksUtf8 = dos_looksutf8(file);
     ed.fileLinesEndLf = dos_textform(file) == DosText::Utf8Lf;
     dos_close(file);
-    std::memset(ed.sheet + lines * ed.sheetWidth, 0x20, SHEET_BYTES - lines * ed.sheetWidth);
-    ed.sheetUsedLines = static_cast<std::int16_t>(lines);
-    ed.sheetHighOffset = static_cast<std::int16_t>(lines > 0 ? lines * ed.sheetWidth - 1 : 0);
-    ed.modified = 0;
+    // The loaded drawing starts a history of its own.
+    sheetloaded(lines);
     // The snapshots hold lines of the drawing that was there before: undone
     // into the loaded one they would mix the two.
     undoclear();
     ed.sheetCutShort = toobig || !whole;
-    // The messages wait, which an end of the program may cut short: the file
-    // is closed and the Sheet whole by then.
-    if (toobig)
-        redmessage(20, MSG_LOAD_TOO_BIG, TOO_BIG_PAUSE);
-    else if (!whole)
-        redmessage(TextScreen::ROWS, MSG_LOAD_CUT_SHORT, TOO_BIG_PAUSE);
-    else
-        showloadnotes();
+    return toobig ? LOAD_TOO_BIG : whole ? LOAD_WHOLE : LOAD_CUT_SHORT;
 }
 
-void showloadnotes() {
-    if (ed.loadUnconverted > 0)
-        unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(ed.loadUnconverted), TOO_BIG_PAUSE);
-    else if (ed.loadLooksUtf8 == 1)
-        redmessage(TextScreen::ROWS, MSG_LOAD_LOOKS_UTF8, TOO_BIG_PAUSE);
+void tellload(LoadOutcome outcome) { loadmessage(outcome, LOAD_MESSAGE_ROW, true); }
+
+void tellstartupload() {
+    if (ed.startupLoad < 0) return;
+    loadmessage(static_cast<LoadOutcome>(ed.startupLoad), TextScreen::ROWS, false);
+    ed.startupLoad = -1;
 }

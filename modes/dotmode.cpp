@@ -4,12 +4,17 @@
 #include "core/messages.h"
 #include "input/pointer.h"
 #include "input/zones.h"
+#include "menu/files.h"
 #include "menu/menu.h"
+#include "modes/tools.h"
 #include "platform/pc98.h"
 #include "region/region.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,9 +34,11 @@ bool pageempty(int page) {
     return true;
 }
 
-// A placement cannot be undone, and it ends the undo of the operation before it.
+// A placement cannot be undone by U, and it ends U's undo of the operation
+// before it. The placement and the drag that follows it are one step.
 void placecurrent(std::int16_t x, std::int16_t y) {
     undoclear();
+    SheetStep step;
     putcurrent(x, y);
     dotdrag(x, y);
 }
@@ -56,6 +63,16 @@ constexpr ModeKey SHARED_KEYS[] = {
     {'P', page},
     {'Q', [](ModeRun &) { redrawrows(1, ed.statusRow - 1); }},
     {'U', [](ModeRun &) { undo(); }},
+    // The K key, or a middle click: at the cell the pointer is on now, not
+    // at the one passed in as Enter takes it.
+    {KEY_PICK,
+     [](ModeRun &run) {
+         pointercell(run.x, run.y);
+         pickchar(run.x, run.y);
+     }},
+    {KEY_UNDO_STEP, [](ModeRun &) { undostep(); }},
+    {KEY_REDO_STEP, [](ModeRun &) { redostep(); }},
+    {KEY_COPY_OUT, [](ModeRun &) { copyout(); }},
     {'1', cell},
     {'2', cell},
     {'3', cell},
@@ -82,6 +99,13 @@ void openmenu(ModeRun &run) {
     dispmode(MSG_MODE_DOT);
 }
 
+// A tool, then the mode's name again over its messages.
+template <void (*TOOL)()>
+void dottool(ModeRun &) {
+    TOOL();
+    dispmode(MSG_MODE_DOT);
+}
+
 // KEY_NONE, 'T' from the title row and keys without a meaning here do nothing.
 constexpr ModeKey DOT_KEYS[] = {
     {KEY_DRAW_AREA, [](ModeRun &run) { placecurrent(run.x, run.y); }},
@@ -92,6 +116,13 @@ constexpr ModeKey DOT_KEYS[] = {
     {'D',
      [](ModeRun &) {
          northmark();
+         dispmode(MSG_MODE_DOT);
+     }},
+    {'B', dottool<boxtool>},
+    {'F', dottool<filltool>},
+    {KEY_PASTE,
+     [](ModeRun &) {
+         placepaste();
          dispmode(MSG_MODE_DOT);
      }},
 };
@@ -107,6 +138,8 @@ void modekey(std::span<const ModeKey> keys, ModeRun &run) {
 
 EditorMode dotmode() {
     dispmode(MSG_MODE_DOT);
+    // The first mode name would blank what the start-up load found.
+    tellstartupload();
     ModeRun run{0, 0, 0, MODE_DOT, {}};
     getcursor(run.x, run.y);
     movecursor(run.x, run.y);
@@ -136,8 +169,31 @@ void dotdrag(std::int16_t x0, std::int16_t y0) {
 
 void selectcell(std::uint8_t key) {
     ed.paletteCell = key == '0' ? 9 : key - '1';
-    disppalette(ed.palettePage, ed.paletteCell);
     takecurrentchar();
+    disppalette(ed.palettePage, ed.paletteCell);
+    disppicked();
+}
+
+void pickchar(std::int16_t x, std::int16_t y) {
+    if (zonekey(x, y, editZones) != KEY_DRAW_AREA || x >= ed.sheetWidth) return;
+    const std::uint8_t *line = sheetlinebytes(y + ed.topLineOffset);
+    int col = x;
+    ByteClass cls = BYTE_SINGLE;
+    for (int c = 0; c <= x; c++) cls = kanjitype(line[c], cls);
+    if (cls == BYTE_TRAIL) col--;
+    const bool pair = kanjitype(line[col], BYTE_SINGLE) == BYTE_LEAD;
+    // A lead byte without its second half on the line, or a pair whose
+    // second byte is a space, would be no character a cell can hold.
+    if (pair && (col + 1 >= ed.sheetWidth || line[col + 1] == 0x20)) return;
+    ed.currentChar[0] = line[col];
+    ed.currentChar[1] = pair ? line[col + 1] : 0x20;
+    for (int cell = 0; cell < PALETTE_CELLS; cell++) {
+        if (std::memcmp(ed.palette[ed.palettePage][cell], ed.currentChar, 2) != 0) continue;
+        ed.paletteCell = static_cast<std::int16_t>(cell);
+        break;
+    }
+    disppalette(ed.palettePage, ed.paletteCell);
+    disppicked();
 }
 
 void steppage(std::uint8_t key) {
@@ -152,6 +208,7 @@ void steppage(std::uint8_t key) {
             ed.palettePage = PALETTE_PAGES - 1;
         if (!pageempty(ed.palettePage)) break;
     }
-    disppalette(ed.palettePage, ed.paletteCell);
     takecurrentchar();
+    disppalette(ed.palettePage, ed.paletteCell);
+    disppicked();
 }

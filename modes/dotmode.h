@@ -11,6 +11,11 @@ void dotdrag(std::int16_t x, std::int16_t y);
 void takecurrentchar();
 // '0'..'9': '1' selects cell 0, '0' cell 9.
 void selectcell(std::uint8_t key);
+// The character at a cell of the drawing area becomes the current character,
+// as if chosen from the palette: the page's cell that holds it is selected,
+// and when none does the palette shows it on a place of its own. Nothing
+// happens off the Sheet's cells.
+void pickchar(std::int16_t x, std::int16_t y);
 // 'N' to the next non-empty page, any other key to the previous one.
 void steppage(std::uint8_t key);
 enum LinePhase : int;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/state.h"
+#include "modes/pen.h"
 
 // The phase line mode is in: waiting for a start point, or for an end point
 // after an end-point phase that neither confirmed nor cancelled.
@@ -12,13 +13,8 @@ enum LinePhase : int {
     LINE_END = 3,
 };
 
-// Where drawline puts the run.
-enum DrawTarget : std::uint8_t {
-    DRAW_PREVIEW = 0,  // the screen cells only
-    DRAW_COMMIT = 1,   // the Sheet and the screen, after an undo snapshot
-};
-
 EditorMode linemode();
+// DRAW_COMMIT writes after an undo snapshot of the lines between the two ends.
 // The end-point phase; LINE_START after a confirm or a cancel, LINE_END otherwise.
 LinePhase lineend(std::int16_t x0, std::int16_t y0);
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t first,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/charset.h"
+
 namespace {
 
 bool iseditkey(int key) { return key >= EDITKEY_FIRST && key < EDITKEY_FIRST + EDITKEY_COUNT; }
@@ -56,7 +58,7 @@ void Keyboard::enter(std::string_view bytes) {
 }
 
 void Keyboard::enter(std::uint8_t byte) {
-    hostQueue_.push_back(byte);
+    hostQueue_.push_back({byte, false});
     refill();
 }
 
@@ -67,9 +69,73 @@ void Keyboard::press(EditKey key) {
     }
 }
 
+void Keyboard::paste(PastedText text) {
+    pastes_.push_back(std::move(text));
+    hostQueue_.push_back({0, true});
+    refill();
+}
+
+bool Keyboard::pasteWaiting() const { return buffer_.empty() && !hostQueue_.empty() && hostQueue_.front().paste; }
+
+std::optional<PastedText> Keyboard::takePaste() {
+    std::optional<PastedText> text = popPaste();
+    refill();
+    return text;
+}
+
+std::size_t Keyboard::typePaste() {
+    std::optional<PastedText> text = popPaste();
+    if (!text) return 0;
+    // Before whatever came after the paste.
+    for (auto byte = text->typed.rbegin(); byte != text->typed.rend(); ++byte)
+        hostQueue_.push_front({std::uint8_t(*byte), false});
+    refill();
+    return text->unconverted;
+}
+
+std::optional<PastedText> Keyboard::popPaste() {
+    if (!pasteWaiting()) return std::nullopt;
+    PastedText text = std::move(pastes_.front());
+    pastes_.pop_front();
+    hostQueue_.pop_front();
+    return text;
+}
+
+std::optional<std::string_view> PasteLines::next() {
+    if (pos_ >= text_.size()) return std::nullopt;
+    std::size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) end = text_.size();
+    std::string_view line = std::string_view(text_).substr(pos_, end - pos_);
+    pos_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return line;
+}
+
+// A paste stops the filling: the keys behind it wait until it is gone.
 void Keyboard::refill() {
-    while (buffer_.size() < BUFFER_KEYS && !hostQueue_.empty()) {
-        buffer_.push_back(hostQueue_.front());
+    while (buffer_.size() < BUFFER_KEYS && !hostQueue_.empty() && !hostQueue_.front().paste) {
+        buffer_.push_back(hostQueue_.front().byte);
         hostQueue_.pop_front();
     }
+}
+
+PastedText pastedfromutf8(std::string_view utf8) {
+    PastedText out;
+    while (!utf8.empty()) {
+        auto byte = std::uint8_t(utf8[0]);
+        if (byte < 0x20 || byte == 0x7F) {
+            if (byte == '\t' || byte == '\r' || byte == '\n') out.text += char(byte);
+            utf8.remove_prefix(1);
+            continue;
+        }
+        charset::CharConversion c = charset::utf8chartosjis(utf8);
+        if (c.sjis) {
+            out.text += *c.sjis;
+            out.typed += *c.sjis;
+        } else {
+            out.text += "\x81\xAC";  // 〓
+            ++out.unconverted;
+        }
+        utf8.remove_prefix(c.consumed ? c.consumed : 1);
+    }
+    return out;
 }

@@ -18,12 +18,16 @@ void Machine::pollpass() {
 }
 
 void Machine::idle() {
+    // A paste the program let pass for a whole pass is not for it; the keys
+    // behind the paste come through.
+    if (pasteOffered_) keyboard.dropPaste();
     bool paced = screenChangedSinceIdle();
     std::memcpy(lastCodes_, text.codes, sizeof lastCodes_);
     std::memcpy(lastAttrs_, text.attrs, sizeof lastAttrs_);
     lastGfxGeneration_ = gfx.generation();
     ++idleCount_;
     host_.idle(*this, paced);
+    pasteOffered_ = keyboard.pasteWaiting();
 }
 
 bool Machine::screenChangedSinceIdle() {

@@ -40,6 +40,8 @@ public:
     // The program's standard error stream (Shift-JIS).
     virtual void errorBytes(std::string_view bytes) = 0;
     virtual void bell() {}
+    // Text (UTF-8, LF line ends) for the desktop's clipboard.
+    virtual void clipboard(std::string_view utf8) { (void)utf8; }
 };
 
 struct MachineConfig {
@@ -79,6 +81,9 @@ public:
     // Console output with the console tap to the host.
     void consoleWrite(std::string_view bytes);
 
+    // The paste the program took, read line by line.
+    PasteLines pasteLines;
+
     // Mouse position last reported by function 3, to tell movement from rest.
     int lastReportedX = -1, lastReportedY = -1;
 
@@ -90,6 +95,7 @@ private:
 
     Host &host_;
     bool progress_ = false;
+    bool pasteOffered_ = false;  // a paste was at the front when the last idle point ended
     std::uint64_t idleCount_ = 0;
     std::uint8_t lastCodes_[TextScreen::PLANE_BYTES];
     std::uint8_t lastAttrs_[TextScreen::PLANE_BYTES];

@@ -6,7 +6,7 @@ namespace {
 
 // The pointer moves over the 640 x 400 pixels of the screen.
 constexpr int MAX_X = 639, MAX_Y = 399;
-bool isbutton(int button) { return button == MouseDriver::LEFT || button == MouseDriver::RIGHT; }
+bool isbutton(int button) { return button >= 0 && button < MouseDriver::BUTTONS; }
 
 template <class Counter>
 void record(Counter &counter, int x, int y) {
@@ -24,8 +24,8 @@ void MouseDriver::call(MouseRegs &regs) {
     switch (regs.ax) {
     case 0:  // reset
         regs.ax = 0xFFFF;
-        regs.bx = kind_ == MouseKind::ZeroButtons ? 0 : 2;
-        for (Counter *c : {&presses_[LEFT], &presses_[RIGHT], &releases_[LEFT], &releases_[RIGHT]}) c->count = 0;
+        regs.bx = kind_ == MouseKind::ZeroButtons ? 0 : BUTTONS;
+        for (int b = 0; b < BUTTONS; b++) presses_[b].count = releases_[b].count = 0;
         shown_ = false;
         x_ = 320;
         y_ = 200;

@@ -1,7 +1,8 @@
 // The INT 33h mouse driver, functions 0 to 6, as a PC-9801 mouse driver
 // provides them: positions in pixels of the 640 x 400 screen, press and release
 // counts per button since the last query of that kind, the button-state word
-// (bit 0 left, bit 1 right).
+// (bit 0 left, bit 1 right, bit 2 middle). It is a three-button driver: the
+// editor of the Parts only ever asks about the left and right buttons.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +14,7 @@ enum class MouseKind { Absent, Present, ZeroButtons };
 
 class MouseDriver {
 public:
-    static constexpr int LEFT = 0, RIGHT = 1;
+    static constexpr int LEFT = 0, RIGHT = 1, MIDDLE = 2, BUTTONS = 3;
 
     explicit MouseDriver(MouseKind kind = MouseKind::Present);
 
@@ -40,5 +41,5 @@ private:
     int x_ = 320, y_ = 200;
     bool shown_ = false;
     std::uint16_t buttons_ = 0;
-    Counter presses_[2], releases_[2];
+    Counter presses_[BUTTONS], releases_[BUTTONS];
 };

@@ -2,6 +2,8 @@
 
 #include "platform/charset.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,16 @@ std::string vformat(const char *format, va_list args) {
 
 // Keys read by 07h and 08h alike: the machine has no Ctrl+C check, so the two
 // differ in nothing here.
+// A paste reaching a read that waits is typed: it is text for a prompt.
 std::uint8_t waitkey() {
     Machine &m = machine();
-    while (!m.keyboard.waiting()) m.idle();
+    while (!m.keyboard.waiting()) {
+        if (m.keyboard.pasteWaiting()) {
+            if (m.keyboard.typePaste() > 0) m.host().bell();
+            continue;
+        }
+        m.idle();
+    }
     m.noteProgress();
     return *m.keyboard.take();
 }
@@ -89,6 +98,31 @@ bool dos_keywaiting() { return machine().keyboard.waiting(); }
 void dos_flushkeys() { machine().keyboard.flush(); }
 std::uint8_t dos_getkey() { return waitkey(); }
 std::uint8_t dos_rawkey() { return waitkey(); }
+
+bool paste_open() {
+    Machine &m = machine();
+    std::optional<PastedText> paste = m.keyboard.takePaste();
+    if (!paste) return false;
+    m.noteProgress();
+    m.pasteLines = PasteLines(std::move(paste->text), paste->unconverted);
+    return true;
+}
+
+int paste_unconverted() { return static_cast<int>(std::min<std::size_t>(machine().pasteLines.unconverted(), INT_MAX)); }
+
+int paste_gets(char *buf, int n) {
+    std::optional<std::string_view> line = machine().pasteLines.next();
+    if (!line || n <= 0) return -1;
+    std::size_t copied = std::min(line->size(), static_cast<std::size_t>(n - 1));
+    std::memcpy(buf, line->data(), copied);
+    buf[copied] = '\0';
+    return static_cast<int>(copied);
+}
+
+void clip_put(const char *sjis, int length) {
+    if (length < 0) return;
+    machine().host().clipboard(charset::sjistexttoutf8(std::string_view(sjis, std::size_t(length))).text);
+}
 
 void getkeystring(int key, std::uint8_t buf[6]) { machine().keyboard.getString(key, buf); }
 void setkeystring(int key, const std::uint8_t buf[6]) { machine().keyboard.setString(key, buf); }

@@ -44,6 +44,24 @@ std::uint8_t dos_rawkey();  // INT 21h 07h: wait, no echo, raw
 void getkeystring(int key, std::uint8_t buf[6]);
 void setkeystring(int key, const std::uint8_t buf[6]);
 
+// --- pasted text: the terminal's bracketed paste, a service of this machine
+// with no DOS call behind it (see platform/keyboard.h) ---
+// Takes the paste that waits with no typed key before it, for paste_gets;
+// false when none waits.
+bool paste_open();
+// The characters of the paste taken that it holds as 〓, as Shift-JIS lacks them.
+int paste_unconverted();
+// The next line of the paste taken, without its line end, its first n - 1
+// bytes and a NUL into `buf` (the rest of a longer line is skipped); its
+// length as copied, or -1 after the last line.
+int paste_gets(char *buf, int n);
+
+// --- the desktop's clipboard: a service of this machine that the host carries
+// out (a terminal is sent OSC 52, which it may refuse without a word) ---
+// Shift-JIS text with LF line ends, handed to the host as UTF-8 (a code with
+// no character as 〓).
+void clip_put(const char *sjis, int length);
+
 // --- mouse ---
 void int33(MouseRegs &regs);  // INT 33h
 

@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "core/state.h"
+#include "sheet/sheetmodel.h"
 
 #include <algorithm>
 #include <utility>
@@ -57,15 +58,13 @@ void copyrect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     ed.clipCols = static_cast<std::int16_t>(x2 - x1 + 1);
     ed.clipRows = static_cast<std::int16_t>(y2 - y1 + 1);
     if (cut) undosave(y1 + ed.topLineOffset, y2 + ed.topLineOffset, UNDO_FIRST);
+    // A cut is one step, however many rows it blanks.
+    SheetStep step;
     for (std::int16_t j = 0; j < ed.clipRows; j++) {
         std::int16_t y = static_cast<std::int16_t>(y1 + j);
-        const std::uint8_t *line = ed.sheet + (y + ed.topLineOffset) * ed.sheetWidth;
-        copyrow(line, x1, x2, ed.clipBuffer + j * ed.clipCols);
+        copyrow(sheetlinebytes(y + ed.topLineOffset), x1, x2, ed.clipBuffer + j * ed.clipCols);
         // The writer also blanks the other half of a character cut at either
         // edge, so no half character stays on the Sheet.
         if (cut) putsheetstr(BLANK_ROW.bytes, ed.clipCols, ed.attrText, x1, y, PUT_BOTH);
     }
-    // A cut changes the drawing like any other edit: quitting or loading
-    // after it must ask first, and a signal must rescue it.
-    if (cut) ed.modified = 1;
 }

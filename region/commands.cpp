@@ -5,6 +5,7 @@
 #include "input/pointer.h"
 #include "menu/menubar.h"
 #include "screen/frame.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 
@@ -33,19 +34,16 @@ void cmdmove() {
     std::int16_t x1, y1, x2, y2;
     if (pickrect(x1, y1, x2, y2) != PICK_CHOSEN) return;
     // The cut fills snapshot A and the placement B, so one undo takes back
-    // both, also where they overlap; a placement given up keeps the cut.
+    // both, also where they overlap; a placement given up keeps the cut. The
+    // two halves are one step of the history.
+    SheetStep step;
     copyrect(x1, y1, x2, y2, true);
     placeblock(ed.clipBuffer, clipshape(), x1, y1, UNDO_SECOND);
 }
 
 void cmdpaste() {
     beginregion(MSG_MODE_PASTE);
-    if (ed.clipRows <= 0) return;
-    std::int16_t x, y;
-    getcursor(x, y);
-    // Low on the screen the preview starts high enough for the Block to show.
-    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(ed.statusRow - 1 - ed.clipRows);
-    placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
+    placeclipboard();
 }
 
 void northmark() {

@@ -48,6 +48,8 @@ FollowState followfrom(std::int16_t x, std::int16_t y, std::int16_t shownX, std:
     return FollowState{x, y, true, shownX, shownY};
 }
 
+FollowState followfrom(std::int16_t x, std::int16_t y) { return FollowState{x, y, false, x, y}; }
+
 void followpointer(FollowPreview &preview, const FollowRules &rules, FollowState &s) {
     for (;;) {
         const bool ending = pollcursor(s.cancel, s.accept, s.x, s.y) == 1;

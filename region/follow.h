@@ -66,6 +66,8 @@ struct FollowState {
 
 // The pointer cell (x, y) with the preview shown for (shownX, shownY).
 FollowState followfrom(std::int16_t x, std::int16_t y, std::int16_t shownX, std::int16_t shownY);
+// The pointer cell (x, y) with no preview shown yet.
+FollowState followfrom(std::int16_t x, std::int16_t y);
 // Follows the pointer until a poll reports a press, Enter or Esc.
 void followpointer(FollowPreview &preview, const FollowRules &rules, FollowState &state);
 

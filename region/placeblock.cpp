@@ -7,6 +7,7 @@
 #include "platform/pc98.h"
 #include "region/follow.h"
 #include "screen/frame.h"
+#include "sheet/sheetmodel.h"
 
 #include <algorithm>
 
@@ -16,33 +17,19 @@ namespace {
 // from the Sheet removes it.
 void removepreview(BlockShape shape, std::int16_t y) { redrawrows(y, static_cast<std::int16_t>(y + shape.rows)); }
 
-// The Block placed at (x, y) raises the extent to the last cell it covers in
-// its bottom line, at most the last column; one that reaches past the last
-// line makes the whole Sheet used.
-void raiseblockextent(BlockShape shape, std::int16_t x, std::int16_t y) {
-    const int width = ed.sheetWidth;
-    const int bottom = y + shape.rows - 1 + ed.topLineOffset;
-    const int last = bottom * width + std::min(x + shape.cols - 1, width - 1);
-    // An empty Sheet has its extent at 0 with no line used: a Block whose last
-    // cell is the first cell must still count, or saving would drop it.
-    if (last <= ed.sheetHighOffset && ed.sheetUsedLines != 0) return;
-    if (last < ed.sheetLines * width) {
-        ed.sheetHighOffset = static_cast<std::int16_t>(last);
-        ed.sheetUsedLines = static_cast<std::int16_t>(bottom + 1);
-    } else {
-        ed.sheetHighOffset = static_cast<std::int16_t>(ed.sheetLines * width);
-        ed.sheetUsedLines = ed.sheetLines;
-    }
-}
-
+// One step: the placement, and the extent it raises.
 void place(const std::uint8_t *data, BlockShape shape, std::int16_t x, std::int16_t y, UndoSlot slot) {
     const std::int16_t first = static_cast<std::int16_t>(y + ed.topLineOffset);
     const std::int16_t last = static_cast<std::int16_t>(std::min(first + shape.rows - 1, ed.sheetLines - 1));
-    undosave(first, last, slot);
+    // A pasted Block may cover more lines than a snapshot holds: U cannot
+    // take that placement back, as it cannot take back a dot.
+    if (last - first < UNDO_ROWS)
+        undosave(first, last, slot);
+    else
+        undoclear();
     removepreview(shape, y);
-    putblock(data, shape, ed.attrText, x, y, PUT_BOTH);
-    raiseblockextent(shape, x, y);
-    ed.modified = 1;
+    sheetputblock(first, x, data, shape.rows, shape.cols);
+    showsheetchanges();
 }
 
 // The Block shown in the preview colour with its first cell at the pointer.
@@ -87,4 +74,14 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
     }
     if (follow.cancelled()) redrawarea();
     dispcursor(CURSOR_POINTER);
+}
+
+void placeclipboard() {
+    if (ed.clipRows <= 0) return;
+    std::int16_t x, y;
+    getcursor(x, y);
+    // Low on the screen the preview starts high enough for the Block to show,
+    // as far as the screen has room for it.
+    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(std::max(0, ed.statusRow - 1 - ed.clipRows));
+    placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
 }

@@ -34,9 +34,19 @@ void placeblock(const std::uint8_t *data, BlockShape shape, std::int16_t x, std:
 
 // The clipboard's Block as it is now.
 BlockShape clipshape();
+// The clipboard's Block placed with the pointer (nothing when it is empty).
+void placeclipboard();
 
 // The menu's commands, and dot mode's compass mark.
 void cmdcut();
 void cmdpaste();
 void cmdmove();
 void northmark();
+// The paste getcommand took (KEY_PASTE) becomes the clipboard's Block, its
+// lines the rows, and is placed as cmdpaste places the clipboard. Dot mode
+// and line mode, whose mode names the caller shows again afterwards.
+void placepaste();
+// Ctrl+C: the clipboard's Block, or with an empty clipboard the drawing's used
+// lines, to the desktop's clipboard (clip_put), each row without its trailing
+// spaces and ending in LF; the message row says what went.
+void copyout();

@@ -11,6 +11,7 @@
 #include "screen/statusrow.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +53,13 @@ int bytesthatfit(const char *name, int column) {
         if (cls != BYTE_LEAD) fits = n + 1;
     }
     return fits;
+}
+
+// A palette cell takes two columns: a single-byte character has its second
+// one as a space in the same attribute.
+void putpalettecell(const std::uint8_t *c, std::uint8_t attr, int x, int y) {
+    putcharcell(c[0], c[1], attr, x, y);
+    if (!isdoublebytecell(c[1])) putcell(0x20, attr, x + 1, y);
 }
 
 // In the title's colour: a name longer than 30 bytes runs on over the
@@ -115,21 +123,24 @@ void dispstatus() {
     consolegoto(0, ed.statusRow);
     dispstr(STATUS_TEXT.bytes);
     disppalette(ed.palettePage, ed.paletteCell);
+    disppicked();
 }
 
 void disppalette(int page, int cell) {
-    for (int i = 0; i < PALETTE_CELLS; i++) {
-        std::uint8_t attr = i == cell ? ed.attrMenuReverse : ed.attrText;
-        const std::uint8_t *c = ed.palette[page][i];
-        int x = palettecolumn(i);
-        // A single-byte character takes its second column as a space in the same attribute.
-        if (!isdoublebytecell(c[1])) {
-            putcell(c[0], attr, x, ed.statusRow);
-            putcell(0x20, attr, x + 1, ed.statusRow);
-        } else {
-            putkanji(c[0], c[1], attr, x, ed.statusRow);
-        }
+    for (int i = 0; i < PALETTE_CELLS; i++)
+        putpalettecell(ed.palette[page][i], i == cell ? ed.attrMenuReverse : ed.attrText, palettecolumn(i),
+                       ed.statusRow);
+}
+
+void disppicked() {
+    static constexpr std::uint8_t BLANK[2] = {0x20, 0x20};
+    const int cell = ed.paletteCell;
+    if (std::memcmp(ed.currentChar, ed.palette[ed.palettePage][cell], 2) == 0) {
+        putpalettecell(BLANK, ed.attrText, PICKED_COLUMN, ed.statusRow);
+        return;
     }
+    markrect(palettecolumn(cell), ed.statusRow, palettecolumn(cell) + 1, ed.statusRow, ed.attrText);
+    putpalettecell(ed.currentChar, ed.attrMenuReverse, PICKED_COLUMN, ed.statusRow);
 }
 
 void dispruler() {

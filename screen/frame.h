@@ -10,6 +10,10 @@ void disptitle();
 void disptitlename();
 void dispstatus();
 void disppalette(int page, int cell);
+// When the current character is not the selected palette cell (it was picked
+// from the Sheet), the cell loses its highlight and the character shows,
+// highlighted, on a place of its own; otherwise that place is blank.
+void disppicked();
 void dispruler();
 // Console text from the second column of the prompt row (row 22, the menu's
 // item row), in the text colour.

@@ -41,11 +41,15 @@ inline constexpr StatusPlace STATUS_PLACES[] = {
     {'0', 42, 43, "0", 42, 332, 356},
     {'N', 45, 48, "Next", 45, 356, 396},
     {'P', 50, 53, "Prev", 50, 396, 436},
-    {0, 0, 0, nullptr, 0, 444, 492},  // a blank button, framed
+    {0, 56, 61, nullptr, 0, 444, 492},  // framed, blank but for a picked character (PICKED_COLUMN)
     {'U', 63, 66, "Undo", 63, 500, 544},
     {KEY_SCROLL_DOWN, 75, 79, MSG_STATUS_SCROLL_DOWN, 76, 592, 639},
     {'Q', 68, 72, nullptr, 0, -1, -1},  // the blank stretch right of Undo: redraw
 };
+
+// Where a current character picked from the Sheet shows when it is none of
+// the page's cells: the middle of the framed blank place.
+inline constexpr std::int16_t PICKED_COLUMN = 58;
 
 // The first column of palette cell `cell` (0..9: the digits 1..9, 0).
 constexpr std::int16_t palettecolumn(int cell) {

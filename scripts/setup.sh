@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build python3 g++ clang clang-format libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libtermkey-dev libvterm-dev tmux
-  libfreetype-dev libpng-dev libbenchmark-dev xfonts-shinonome xvfb xterm xdotool fonts-ipafont-gothic chromium)
+  libfreetype-dev libpng-dev libbenchmark-dev xfonts-shinonome xvfb xterm xdotool fonts-ipafont-gothic chromium
+  man-db dpkg-dev lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,93 +3,88 @@
 #include "core/bytes.h"
 #include "core/state.h"
 #include "screen/cells.h"
+#include "sheet/sheetmodel.h"
+
+#include <algorithm>
 
 namespace {
 
-std::int16_t sheetoffset(std::int16_t x, std::int16_t y) {
-    return static_cast<std::int16_t>((y + ed.topLineOffset) * ed.sheetWidth + x);
-}
+int lineofrow(std::int16_t y) { return y + ed.topLineOffset; }
 
-// The writers own only the Sheet's cells: `cells` columns from x on the line
-// that screen row y shows. Whatever a caller gets wrong, nothing is written
-// before the line, past its margin or beyond the last line.
-bool onsheetline(std::int16_t x, std::int16_t y, int cells) {
-    int line = y + ed.topLineOffset;
-    return x >= 0 && x + cells <= ed.sheetWidth && line >= 0 && line < ed.sheetLines;
-}
-
-// A string is cut at the right margin.
-std::int16_t cutatmargin(std::int16_t x, std::int16_t len) {
-    return x + len > ed.sheetWidth ? static_cast<std::int16_t>(ed.sheetWidth - x) : len;
+bool shownline(int line) {
+    const int y = line - ed.topLineOffset;
+    return y >= 1 && y < ed.statusRow;
 }
 
 // The cell writers also draw the cell, so its row must be one of the Sheet rows
-// on screen.
-bool shownsheetcells(std::int16_t x, std::int16_t y, int cells) {
-    return y >= 1 && y < ed.statusRow && onsheetline(x, y, cells);
-}
+// on screen; the model refuses the cells off the Sheet.
+bool shownrow(std::int16_t y) { return y >= 1 && y < ed.statusRow; }
 
-struct ByteClasses {
-    ByteClass first, last;
-};
-
-// The Sheet keeps no structure, so the class of a byte follows only from a
-// scan of its line from the first cell. Both classes come from one scan of the
-// old bytes, before any repair changes them. `first` and `last` lie in one line.
-ByteClasses classesat(std::int16_t first, std::int16_t last) {
-    ByteClasses found{BYTE_SINGLE, BYTE_SINGLE};
-    ByteClass cls = BYTE_SINGLE;
-    for (std::int16_t o = static_cast<std::int16_t>(first - first % ed.sheetWidth); o <= last; o++) {
-        cls = kanjitype(ed.sheet[o], cls);
-        if (o == first) found.first = cls;
+// Cells first..last of screen row y drawn from the Sheet, each character whole:
+// a character only partly inside is drawn whole. The line is walked from its
+// first cell, so a pair is found where a scan of the line finds it.
+void drawsheetcells(std::int16_t y, int first, int last, std::uint8_t attr) {
+    if (lineofrow(y) < 0 || lineofrow(y) >= ed.sheetLines) return;
+    const int lineStart = lineofrow(y) * ed.sheetWidth;
+    int x = 0;
+    while (x < ed.sheetWidth && x <= last) {
+        const int o = lineStart + x;
+        const std::uint8_t b = ed.sheet[o];
+        // A lead byte in the last column pairs with the first byte of the
+        // next line, except in the Sheet's very last cell, which has no byte
+        // after it: there the lone lead shows as a byte of its own.
+        if (kanjitype(b, BYTE_SINGLE) == BYTE_LEAD && o + 1 < SHEET_BYTES) {
+            if (x + 1 >= first) putkanji(b, ed.sheet[o + 1], attr, x, y);
+            x += 2;
+        } else {
+            if (x >= first) putcell(b, attr, x, y);
+            x += 1;
+        }
     }
-    found.last = cls;
-    return found;
 }
 
-// The other half of a cut double-byte character; always in the text colour,
-// whatever colour the new character has.
-void blankcell(std::int16_t offset, std::int16_t x, std::int16_t y, bool toSheet, bool toScreen) {
-    if (toSheet) ed.sheet[offset] = 0x20;
-    if (toScreen) putcell(0x20, ed.attrText, x, y);
-}
-
-void raiseextent(std::int16_t offset) {
-    if (offset > ed.sheetHighOffset || ed.sheetUsedLines == 0) {
-        ed.sheetHighOffset = offset;
-        ed.sheetUsedLines = static_cast<std::int16_t>(offset / ed.sheetWidth + 1);
-    }
-    ed.modified = 1;
+// What a writer stored is shown in its own colour, the cells it repaired in
+// the Sheet's.
+void showwritten(std::int16_t x, std::int16_t y, int cells, std::uint8_t attr) {
+    const CellSpan changed = sheetchangedcells(lineofrow(y));
+    showsheetchanges();
+    const int first = std::max<int>(x, changed.first), last = std::min(x + cells - 1, changed.last);
+    if (first <= last && attr != ed.attrText) drawsheetcells(y, first, last, attr);
 }
 
 bool toSheet(PutMode mode) { return mode == PUT_SHEET || mode == PUT_BOTH; }
 bool toScreen(PutMode mode) { return mode == PUT_SCREEN || mode == PUT_BOTH; }
 
+// A preview shows what the write would leave: the other half of a character
+// it cuts as a blank in the Sheet's colour.
+void drawcutblanks(std::int16_t x, std::int16_t len, std::int16_t y) {
+    const SheetCuts cuts = sheetcuts(lineofrow(y), x, x + len - 1);
+    if (cuts.left >= 0) putcell(0x20, ed.attrText, cuts.left, y);
+    if (cuts.right >= 0) putcell(0x20, ed.attrText, cuts.right, y);
+}
+
 }  // namespace
 
+void showsheetchanges() {
+    const SheetLines lines = sheetchangedlines();
+    for (int line = lines.first; line <= lines.last; line++) {
+        const CellSpan cells = sheetchangedcells(line);
+        if (cells.first <= cells.last && shownline(line))
+            drawsheetcells(static_cast<std::int16_t>(line - ed.topLineOffset), cells.first, cells.last, ed.attrText);
+    }
+    sheetforgetchanges();
+}
+
 void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y) {
-    if (!shownsheetcells(x, y, 1)) return;
-    std::int16_t o = sheetoffset(x, y);
-    raiseextent(o);
-    ByteClass cls = classesat(o, o).first;
-    if (cls == BYTE_TRAIL)
-        blankcell(o - 1, x - 1, y, true, true);
-    else if (cls == BYTE_LEAD && x + 1 < ed.sheetWidth)
-        blankcell(o + 1, x + 1, y, true, true);
-    ed.sheet[o] = code;
-    putcell(code, attr, x, y);
+    if (!shownrow(y)) return;
+    sheetputcell(lineofrow(y), x, code);
+    showwritten(x, y, 1, attr);
 }
 
 void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y) {
-    if (!shownsheetcells(x, y, 2)) return;
-    std::int16_t o = sheetoffset(x, y);
-    raiseextent(o);
-    ByteClasses cls = classesat(o, o + 1);
-    if (cls.first == BYTE_TRAIL) blankcell(o - 1, x - 1, y, true, true);
-    if (cls.last == BYTE_LEAD && x + 2 < ed.sheetWidth) blankcell(o + 2, x + 2, y, true, true);
-    ed.sheet[o] = first;
-    ed.sheet[o + 1] = second;
-    putkanji(first, second, attr, x, y);
+    if (!shownrow(y)) return;
+    sheetputkanji(lineofrow(y), x, first, second);
+    showwritten(x, y, 2, attr);
 }
 
 void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y) {
@@ -101,28 +96,22 @@ void putsheetchar(std::uint8_t first, std::uint8_t second, std::uint8_t attr, st
 
 void putsheetstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y,
                  PutMode mode) {
-    if (y < 1 || y >= ed.statusRow) {
-        if (mode == PUT_BOTH)
-            mode = PUT_SHEET;
-        else if (mode == PUT_SCREEN)
-            mode = PUT_NONE;
-    }
-    if (!onsheetline(x, y, 1)) return;
-    std::int16_t o = sheetoffset(x, y);
-    len = cutatmargin(x, len);
-    // An empty string cuts no character; its last byte would lie before o.
+    const int line = lineofrow(y);
+    if (x < 0 || x >= ed.sheetWidth || line < 0 || line >= ed.sheetLines) return;
+    if (x + len > ed.sheetWidth) len = static_cast<std::int16_t>(ed.sheetWidth - x);
     if (len <= 0) return;
-
-    bool sheetToo = toSheet(mode), screenToo = toScreen(mode);
-    ByteClasses cls = classesat(o, o + len - 1);
-    if (cls.first == BYTE_TRAIL) blankcell(o - 1, x - 1, y, sheetToo, screenToo);
-    if (cls.last == BYTE_LEAD && x + len < ed.sheetWidth) blankcell(o + len, x + len, y, sheetToo, screenToo);
-    if (screenToo) drawstr(data, len, attr, x, y);
-    if (sheetToo) storestr(data, len, x, y);
+    const bool screenToo = toScreen(mode) && shownrow(y);
+    if (toSheet(mode)) {
+        sheetputstr(line, x, data, len);
+        if (screenToo) showwritten(x, y, len, attr);
+    } else if (screenToo) {
+        drawcutblanks(x, len, y);
+        drawstr(data, len, attr, x, y);
+    }
 }
 
-// drawstr and storestr pair a lead byte with the byte after it and leave a
-// lead byte that ends the string alone, so no half character is ever written.
+// drawstr pairs a lead byte with the byte after it and leaves a lead byte that
+// ends the string alone, so no half character is ever drawn.
 void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std::int16_t x, std::int16_t y) {
     bool pendingLead = false;
     for (std::int16_t i = 0; i < len; i++) {
@@ -138,43 +127,12 @@ void drawstr(const std::uint8_t *data, std::int16_t len, std::uint8_t attr, std:
 }
 
 void storestr(const std::uint8_t *data, std::int16_t len, std::int16_t x, std::int16_t y) {
-    if (!onsheetline(x, y, 1)) return;
-    len = cutatmargin(x, len);
-    std::int16_t o = sheetoffset(x, y);
-    bool pendingLead = false;
-    for (std::int16_t i = 0; i < len; i++) {
-        if (pendingLead) {
-            ed.sheet[o + i - 1] = data[i - 1];
-            ed.sheet[o + i] = data[i];
-            pendingLead = false;
-        } else if (kanjitype(data[i], BYTE_SINGLE) == BYTE_LEAD) {
-            pendingLead = true;
-        } else {
-            ed.sheet[o + i] = data[i];
-        }
-    }
+    sheetputstr(lineofrow(y), x, data, len);
 }
 
 void redrawrows(std::int16_t first, std::int16_t last) {
     if (first > last) return;
     if (first < 1) first = 1;
     if (last > ed.statusRow - 1) last = static_cast<std::int16_t>(ed.statusRow - 1);
-    for (std::int16_t y = first; y <= last; y++) {
-        std::int16_t lineStart = static_cast<std::int16_t>((y + ed.topLineOffset) * ed.sheetWidth);
-        std::int16_t x = 0;
-        while (x < ed.sheetWidth) {
-            std::int16_t o = static_cast<std::int16_t>(lineStart + x);
-            std::uint8_t b = ed.sheet[o];
-            // A lead byte in the last column pairs with the first byte of the
-            // next line, except in the Sheet's very last cell, which has no
-            // byte after it: there the lone lead shows as a byte of its own.
-            if (kanjitype(b, BYTE_SINGLE) == BYTE_LEAD && o + 1 < SHEET_BYTES) {
-                putkanji(b, ed.sheet[o + 1], ed.attrText, x, y);
-                x += 2;
-            } else {
-                putcell(b, ed.attrText, x, y);
-                x += 1;
-            }
-        }
-    }
+    for (std::int16_t y = first; y <= last; y++) drawsheetcells(y, 0, ed.sheetWidth - 1, ed.attrText);
 }

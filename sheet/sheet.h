@@ -1,5 +1,6 @@
-// The Sheet's writers, which keep the Sheet and the screen cells in step and
-// double-byte characters whole, the redraw from the Sheet and scrolling.
+// The Sheet's writers on screen cells: each changes the Sheet through its model
+// (sheetmodel.h) and redraws the cells the model reports changed; the redraw
+// from the Sheet and scrolling.
 // Coordinates are screen cells; screen row y shows Sheet line y + topLineOffset.
 #pragma once
 #include <cstdint>
@@ -12,6 +13,10 @@ enum PutMode : int {
     PUT_BOTH = 3,
 };
 
+// The cells the Sheet model reports changed, redrawn from the Sheet where they
+// are shown; the record is emptied. Every writer here calls it; code that
+// writes through the model itself calls it when the screen is to follow.
+void showsheetchanges();
 void putsheetcell(std::uint8_t code, std::uint8_t attr, std::int16_t x, std::int16_t y);
 void putsheetkanji(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y);
 // A palette cell or currentChar: putsheetkanji for a double-byte character,

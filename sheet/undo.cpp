@@ -3,24 +3,46 @@
 #include "core/ends.h"
 #include "core/state.h"
 #include "platform/pc98.h"
+#include "screen/frame.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 #include <utility>
 
 namespace {
 
-enum class Copy { IntoSnapshot, IntoSheet };
+void copyintosnapshot(std::uint8_t *const rows[], std::int16_t first, std::int16_t last) {
+    for (std::int16_t i = 0; i <= last - first; i++) std::memcpy(rows[i], sheetlinebytes(first + i), ed.sheetWidth);
+}
 
-// Line first + i of the Sheet and buffer i of the snapshot, for the whole range.
-void copylines(std::uint8_t *const rows[], std::int16_t first, std::int16_t last, Copy direction) {
-    for (std::int16_t i = 0; i <= last - first; i++) {
-        std::uint8_t *line = ed.sheet + (first + i) * ed.sheetWidth;
-        if (direction == Copy::IntoSnapshot)
-            std::memcpy(rows[i], line, ed.sheetWidth);
-        else
-            std::memcpy(line, rows[i], ed.sheetWidth);
+void restoresnapshot(std::uint8_t *const rows[], std::int16_t first, std::int16_t last) {
+    for (std::int16_t i = 0; i <= last - first; i++) sheetsetline(first + i, rows[i]);
+}
+
+constexpr std::uint8_t BEL = 0x07;
+
+// The view moves only when the first changed line is not shown, and only as
+// far as needed: onto the top row from above, onto the bottom row from below.
+void showstep(SheetLines changed) {
+    const int top = ed.topLineOffset + 1, bottom = ed.topLineOffset + ed.statusRow - 1;
+    if (changed.any() && (changed.first < top || changed.first > bottom)) {
+        ed.topLineOffset =
+            static_cast<std::int16_t>(changed.first < top ? changed.first - 1 : changed.first - (ed.statusRow - 1));
+        sheetforgetchanges();
+        redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
+        dispruler();
+    } else {
+        showsheetchanges();
     }
+}
+
+void takestep(bool (*step)(SheetLines &)) {
+    SheetLines changed;
+    if (step(changed))
+        showstep(changed);
+    else
+        dos_directconsole(BEL);
 }
 
 }  // namespace
@@ -34,12 +56,12 @@ void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot) {
         abortprogram(1);
     }
     if (slot == UNDO_FIRST) {
-        copylines(ed.undoRows, firstLine, lastLine, Copy::IntoSnapshot);
+        copyintosnapshot(ed.undoRows, firstLine, lastLine);
         ed.undoFirstLine = firstLine;
         ed.undoLastLine = lastLine;
         ed.undoFirstLine2 = -1;
     } else {
-        copylines(ed.undoRows2, firstLine, lastLine, Copy::IntoSnapshot);
+        copyintosnapshot(ed.undoRows2, firstLine, lastLine);
         ed.undoFirstLine2 = firstLine;
         ed.undoLastLine2 = lastLine;
     }
@@ -51,11 +73,18 @@ void undoclear() {
 }
 
 void undo() {
-    // B first, so that A's copies win where the two ranges overlap.
-    if (ed.undoFirstLine2 != -1) copylines(ed.undoRows2, ed.undoFirstLine2, ed.undoLastLine2, Copy::IntoSheet);
-    if (ed.undoFirstLine != -1) copylines(ed.undoRows, ed.undoFirstLine, ed.undoLastLine, Copy::IntoSheet);
-    // Restored lines may differ from what was last saved, so the drawing
-    // counts as changed: quitting asks, and a signal rescues it.
-    if (ed.undoFirstLine != -1 || ed.undoFirstLine2 != -1) ed.modified = 1;
+    {
+        // The restore is a change like any other: a step of its own, which
+        // Ctrl+Z takes back.
+        SheetStep step;
+        // B first, so that A's copies win where the two ranges overlap.
+        if (ed.undoFirstLine2 != -1) restoresnapshot(ed.undoRows2, ed.undoFirstLine2, ed.undoLastLine2);
+        if (ed.undoFirstLine != -1) restoresnapshot(ed.undoRows, ed.undoFirstLine, ed.undoLastLine);
+    }
+    sheetforgetchanges();
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
 }
+
+void undostep() { takestep(sheetundo); }
+
+void redostep() { takestep(sheetredo); }

@@ -1,4 +1,5 @@
-// Undo: two snapshots of whole Sheet lines, taken before an operation writes.
+// Undo: U, two snapshots of whole Sheet lines taken before an operation
+// writes; and the deep history of every step, undone and redone one at a time.
 #pragma once
 #include <cstdint>
 
@@ -15,3 +16,9 @@ void undosave(std::int16_t firstLine, std::int16_t lastLine, UndoSlot slot);
 void undoclear();
 // Restores B, then A, and redraws.
 void undo();
+
+// The deep history beside U (Ctrl+Z and Ctrl+Y): one step back or forward.
+// The cursor stays, the view moves only when the first line the step changed
+// is not shown; with no step to take the bell rings.
+void undostep();
+void redostep();

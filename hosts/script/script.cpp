@@ -17,7 +17,7 @@ struct NamedByte {
 };
 constexpr NamedByte NAMED_BYTES[] = {
     {"Enter", 0x0D}, {"Esc", 0x1B},   {"Backspace", 0x08}, {"Tab", 0x09},
-    {"Space", 0x20}, {"CtrlZ", 0x1A}, {"CtrlC", 0x03},
+    {"Space", 0x20}, {"CtrlZ", 0x1A}, {"CtrlY", 0x19},     {"CtrlC", 0x03},
 };
 
 struct NamedEditKey {
@@ -111,15 +111,44 @@ std::vector<Action> burstline(std::string_view text) {
     return {KeyBytes{bytes}};
 }
 
+// The text of a paste line: \n, \r and \t stand for LF, CR and a tab, \\ for
+// a backslash; any other character as it is (one Shift-JIS lacks too).
+std::vector<Action> pasteline(std::string_view text) {
+    std::string utf8;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '\\') {
+            utf8 += text[i];
+            continue;
+        }
+        char escaped = i + 1 < text.size() ? text[++i] : '\0';
+        switch (escaped) {
+        case 'n': utf8 += '\n'; break;
+        case 'r': utf8 += '\r'; break;
+        case 't': utf8 += '\t'; break;
+        case '\\': utf8 += '\\'; break;
+        default: throw Fault{"paste knows the escapes \\n \\r \\t \\\\, not " + quoted(text.substr(i - 1, 2))};
+        }
+    }
+    for (std::string_view rest = utf8; !rest.empty();) {
+        std::optional<utf8::Decoded> c = utf8::decodefirst(rest);
+        if (!c) throw Fault{"the text of paste is no UTF-8"};
+        rest.remove_prefix(c->length);
+    }
+    return {Paste{pastedfromutf8(utf8)}};
+}
+
 std::vector<Action> mouseline(MouseEvent::Kind kind, const std::vector<std::string_view> &args, bool mouse) {
     if (!mouse) throw Fault{"mouse lines need a mouse driver (--mouse=absent)"};
     bool buttonAllowed = kind != MouseEvent::Move;
-    bool right = buttonAllowed && args.size() == 3 && args[2] == "right";
-    if (args.size() != 2 && !right) throw Fault{buttonAllowed ? "expected COL ROW [right]" : "expected COL ROW"};
+    int button = MouseDriver::LEFT;
+    if (buttonAllowed && args.size() == 3 && args[2] == "right") button = MouseDriver::RIGHT;
+    if (buttonAllowed && args.size() == 3 && args[2] == "middle") button = MouseDriver::MIDDLE;
+    if (args.size() != 2 && button == MouseDriver::LEFT)
+        throw Fault{buttonAllowed ? "expected COL ROW [right|middle]" : "expected COL ROW"};
     std::optional<int> col = number(args[0]), row = number(args[1]);
     if (!col || *col > 79) throw Fault{"COL must be 0..79, not " + quoted(args[0])};
     if (!row || *row > 24) throw Fault{"ROW must be 0..24, not " + quoted(args[1])};
-    return {MouseEvent{kind, *col, *row, right ? MouseDriver::RIGHT : MouseDriver::LEFT}};
+    return {MouseEvent{kind, *col, *row, button}};
 }
 
 std::vector<Action> sleepline(const std::vector<std::string_view> &args) {
@@ -160,6 +189,7 @@ std::vector<Action> lineactions(std::string_view text, bool mouse) {
     if (command == "key") return keyline(args);
     if (command == "type") return typeline(rest);
     if (command == "burst") return burstline(rest);
+    if (command == "paste") return pasteline(rest);
     if (command == "move") return mouseline(MouseEvent::Move, args, mouse);
     if (command == "click") return mouseline(MouseEvent::Click, args, mouse);
     if (command == "dblclick") return mouseline(MouseEvent::DoubleClick, args, mouse);

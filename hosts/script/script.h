@@ -26,7 +26,11 @@ struct MouseEvent {
     enum Kind { Move, Click, DoubleClick, Down, Up };
     Kind kind;
     int col, row;
-    int button;  // MouseDriver::LEFT or RIGHT
+    int button;  // MouseDriver::LEFT, RIGHT or MIDDLE
+};
+// Pasted text, delivered as the terminal delivers a bracketed paste.
+struct Paste {
+    PastedText text;
 };
 struct Sleep {
     int ms;
@@ -48,7 +52,7 @@ struct Shot {
     std::string path;
 };
 
-using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Sleep, Dump, Shot>;
+using Action = std::variant<KeyBytes, EditKeyPress, MouseEvent, Paste, Sleep, Dump, Shot>;
 
 // Dumps and shots are carried out at once; every other action is input, one
 // per idle point.

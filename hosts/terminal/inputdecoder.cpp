@@ -13,6 +13,8 @@ constexpr std::uint8_t ESC = 0x1B;
 constexpr std::string_view PASTE_END = "\x1b[201~";
 // Longer CSI sequences are no reply or key the editor could use.
 constexpr std::size_t CSI_LIMIT = 32;
+// Longer than any colour's answer (OSC 12;rgb:ffff/ffff/ffff).
+constexpr std::size_t OSC_LIMIT = 48;
 
 struct CsiParams {
     char prefix = 0;  // a private marker such as '<' or '?'
@@ -66,11 +68,20 @@ void InputDecoder::add(std::uint8_t byte) {
     case State::String:
         // An OSC, DCS, APC or PM string ends with BEL or ST (ESC \).
         if (byte == 0x07)
-            state_ = State::Ground;
+            finishOsc();
         else if (byte == ESC)
             state_ = State::StringEsc;
+        else if (osc_ && seq_.size() <= OSC_LIMIT)
+            seq_ += char(byte);
         break;
-    case State::StringEsc: state_ = byte == '\\' ? State::Ground : State::String; break;
+    case State::StringEsc:
+        if (byte == '\\') {
+            finishOsc();
+        } else {
+            osc_ = false;  // no colour's answer holds an Esc
+            state_ = State::String;
+        }
+        break;
     case State::X10:
         seq_ += char(byte);
         if (seq_.size() == 3) finishX10();
@@ -107,10 +118,17 @@ void InputDecoder::esc(std::uint8_t byte) {
         break;
     case 'O': state_ = State::Ss3; break;
     case ']':
+        seq_.clear();
+        osc_ = true;
+        state_ = State::String;
+        break;
     case 'P':
     case '_':
     case '^':
-    case 'X': state_ = State::String; break;
+    case 'X':
+        osc_ = false;
+        state_ = State::String;
+        break;
     case ESC:
         key(ESC);  // the first of two Esc presses; the second waits its turn
         break;
@@ -194,6 +212,17 @@ void InputDecoder::ss3(std::uint8_t final) {
         if (final >= 'j' && final <= 'y') key(std::uint8_t("*+,-./0123456789"[final - 'j']));
         break;
     }
+}
+
+// Only the cursor colour's answer means anything: "12;" and a value of the
+// characters colour values are written with.
+void InputDecoder::finishOsc() {
+    state_ = State::Ground;
+    if (!osc_ || seq_.size() > OSC_LIMIT || !seq_.starts_with("12;")) return;
+    std::string spec = seq_.substr(3);
+    const char *allowed = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ#:/.";
+    if (spec.empty() || spec.find_first_not_of(allowed) != std::string::npos) return;
+    emit(CursorColourReport{spec});
 }
 
 void InputDecoder::finishX10() {
@@ -281,30 +310,9 @@ void InputDecoder::storePaste(std::uint8_t byte) {
 
 void InputDecoder::finishPaste() {
     state_ = State::Ground;
-    std::string sjis;
-    bool lost = false;
-    std::string_view rest = paste_;
-    while (!rest.empty()) {
-        std::uint8_t b = std::uint8_t(rest[0]);
-        if (b < 0x20 || b == 0x7F) {  // line ends too: a paste never confirms anything
-            rest.remove_prefix(1);
-            continue;
-        }
-        if (b < 0x80) {
-            sjis += char(b);
-            rest.remove_prefix(1);
-            continue;
-        }
-        charset::CharConversion c = charset::utf8chartosjis(rest);
-        if (c.sjis)
-            sjis += *c.sjis;
-        else
-            lost = true;
-        rest.remove_prefix(c.consumed ? c.consumed : 1);
-    }
+    PastedText text = pastedfromutf8(paste_);
     paste_.clear();
-    if (!sjis.empty()) emit(Paste{std::move(sjis)});
-    if (lost) emit(Unconvertible{});
+    if (!text.text.empty()) emit(Paste{std::move(text)});
 }
 
 void InputDecoder::timeout(int elapsedMs) {

@@ -55,10 +55,10 @@ struct MouseReport {
     bool operator==(const MouseReport &) const = default;
 };
 
-// Pasted text as Shift-JIS, its control bytes dropped: type-ahead, never a
-// command key.
+// A bracketed paste, its text in Shift-JIS (see PastedText): the machine's
+// keyboard takes it as one piece, never as command keys.
 struct Paste {
-    std::string sjis;
+    PastedText text;
     bool operator==(const Paste &) const = default;
 };
 
@@ -75,13 +75,22 @@ struct ModeReport {
     bool operator==(const ModeReport &) const = default;
 };
 
+// The answer to a request for the cursor's colour (OSC 12 with "?"): the
+// value as the terminal gave it, only letters, digits and "#", ":", "/", "."
+// (rgb:ffff/8080/0000, say), so that it can be sent back.
+struct CursorColourReport {
+    std::string spec;
+    bool operator==(const CursorColourReport &) const = default;
+};
+
 // Typed or pasted text that Shift-JIS cannot hold (or malformed UTF-8): the
 // bell rings instead.
 struct Unconvertible {
     bool operator==(const Unconvertible &) const = default;
 };
 
-using InputEvent = std::variant<KeyBytes, EditKeyPress, MouseReport, Paste, CursorReport, ModeReport, Unconvertible>;
+using InputEvent = std::variant<KeyBytes, EditKeyPress, MouseReport, Paste, CursorReport, ModeReport,
+                                CursorColourReport, Unconvertible>;
 
 class InputDecoder {
 public:
@@ -120,6 +129,7 @@ private:
     void paste(std::uint8_t byte);
     void finishCsi(std::uint8_t final);
     void finishX10();
+    void finishOsc();
     void finishPaste();
     void sgrMouse(bool release);
     void mouse(int code, int col, int row, bool release);
@@ -138,7 +148,8 @@ private:
     int escMs_;
     int waited_ = 0;
     State state_ = State::Ground;
-    std::string seq_;  // CSI parameters and intermediates, X10 bytes, UTF-8 bytes
+    std::string seq_;   // CSI parameters and intermediates, X10 bytes, UTF-8 bytes, an OSC string
+    bool osc_ = false;  // the string being read is an OSC, kept in seq_
     std::size_t utf8Need_ = 0;
     std::string paste_;
     std::size_t pasteEndMatched_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
@@ -13,6 +14,11 @@ namespace terminal {
 namespace {
 
 constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
+// Saving the cursor and restoring it.
+constexpr std::string_view SAVE_CURSOR = "\x1b"
+                                         "7",
+                           RESTORE_CURSOR = "\x1b"
+                                            "8";
 // Rough byte counts for choosing a scroll: a cursor move, and a scroll's
 // region, move and reset around its line feeds.
 constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
@@ -100,11 +106,12 @@ int paintbytes(const Row &want, const Row &shown) {
 
 constexpr const char *TOO_SMALL_LEAVE = "or press q to leave (changes go to an emergency file)";
 
-// `text` when it fits in `cols` columns, else `shorter`, cut if need be.
-std::string fitted(const std::string &text, const std::string &shorter, int cols) {
-    std::string out = int(text.size()) <= cols ? text : shorter;
-    if (int(out.size()) > cols) out.resize(std::size_t(std::max(cols, 0)));
-    return out;
+// The first of `choices`, longest first, that fits in `cols` columns, else
+// the last one cut.
+std::string fitted(std::initializer_list<std::string> choices, int cols) {
+    for (const std::string &text : choices)
+        if (int(text.size()) <= cols) return text;
+    return std::string(choices.end()[-1], 0, std::size_t(std::max(cols, 0)));
 }
 
 // The blank cell most common in rows top..bottom of `want`: the one to erase
@@ -136,6 +143,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
+    const Painting start = painting();
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
@@ -152,7 +160,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         cursorVisible_ = false;
         cursorKnown_ = true;
     }
-    cursor(want);
+    cursor(want, whole ? std::nullopt : std::optional<Painting>(start));
     return out_;
 }
 
@@ -164,21 +172,27 @@ bool Renderer::showing(const TermPicture &want) const {
 
 // xterm and the terminals that follow it erase in the pen's background, so a
 // clear made with the colours of the frame's commonest blank cell leaves
-// those cells painted already, in their explicit colours. What a larger
-// window shows beside and below the screen is erased again in the terminal's
-// own colours: it is not the editor's to colour.
+// those cells painted already, in their explicit colours; on a terminal that
+// erases in its own colours every cell is painted after the clear. What a
+// larger window shows beside and below the screen is erased again in the
+// terminal's own colours: it is not the editor's to colour.
 void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
     fullScreenRegion();
-    TermCell blank = commonestblank(want, 0, ROWS - 1);
-    // SGR 0 and the blank's colours in one sequence: after the reset the pen
-    // sends at least the background.
+    TermCell cleared = commonestblank(want, 0, ROWS - 1);
     penReset();
-    const std::size_t sgr = out_.size();
-    pen(blank);
-    out_.insert(sgr + 2, "0;");
+    if (erasesInColour_) {
+        // SGR 0 and the blank's colours in one sequence: after the reset the
+        // pen sends at least the background.
+        const std::size_t sgr = out_.size();
+        pen(cleared);
+        out_.insert(sgr + 2, "0;");
+    } else {
+        out_ += "\x1b[0m";
+        cleared.kind = CellKind::Unknown;
+    }
     out_ += "\x1b[2J";
     if (size.cols > COLS || size.rows > ROWS) {
-        out_ += "\x1b[0m";
+        if (erasesInColour_) out_ += "\x1b[0m";
         penReset();
         for (int row = 1; row <= ROWS && size.cols > COLS; row++) {
             out_ += "\x1b[";
@@ -194,7 +208,7 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
         }
     }
     col_ = row_ = -1;
-    for (Row &row : shown_.cells) row.fill(blank);
+    for (Row &row : shown_.cells) row.fill(cleared);
     valid_ = true;
 }
 
@@ -254,14 +268,11 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
 }
 
 // Moving the band goes out only where it sends fewer bytes than painting the
-// rows where they stand. In a window wider than the screen, on a terminal
-// with left and right margins, the move may also keep to the screen's
-// columns, so that the lines it brings in are filled in the screen's colours
-// and need not be painted whole. The shortest of these goes out.
+// rows where they stand. The lines it brings in are erased in the commonest
+// blank among them, or in the pen as it stands where that differs (which
+// spares changing it twice), or painted whole. The shortest of these goes
+// out.
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
-    // The lines that come in are filled with the commonest blank among them,
-    // or with the pen as it stands where that differs, which spares changing
-    // it twice.
     const int distance = std::abs(shift.lines);
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     const bool penFills =
@@ -275,50 +286,37 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         paintChanges(want);
         keepShortest();
     }
-    for (bool withinScreen : {false, true}) {
-        if (withinScreen && !(margins_ && size.cols > COLS)) continue;
-        for (bool keepPen : {false, true}) {
-            if (keepPen && !(penFills && (size.cols == COLS || withinScreen))) continue;
-            resume(start);
-            scroll(want, shift, size, withinScreen, keepPen);
-            paintChanges(want);
-            keepShortest();
-        }
+    for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen}) {
+        if (lines != NewLines::Painted && !erasesInColour_) continue;
+        if (lines == NewLines::ErasedInPen && !(penFills && size.cols == COLS)) continue;
+        resume(start);
+        scroll(want, shift, size, lines);
+        paintChanges(want);
+        keepShortest();
     }
     resume(*best);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
-// its top one, which every terminal with scroll regions knows. Terminals fill
-// the lines that come in with the pen's background. Where the region spans
-// the screen alone (the window as wide as the screen, or the move kept to it
-// by left and right margins) the pen is the commonest blank of those lines,
-// which then need not be sent; a region wider than the screen gets the pen
-// reset, leaving right of the screen the terminal's own colours, as
-// everything there has since the first clear. While left and right margins
-// are on, CSI s sets them instead of saving the cursor; they are off again
-// before the frame ends.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen) {
+// its top one, which every terminal with scroll regions knows. Terminals
+// disagree on the colours of the lines that come in (xterm fills them with
+// the pen's background, kitty with its own), so they are erased afterwards
+// where the terminal erases in the pen's background. A region wider than the
+// screen moves with the pen reset and its lines are erased over the screen's
+// columns only (ECH), leaving right of the screen the terminal's own colours,
+// as everything there has since the first clear.
+void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
-    fill.kind = CellKind::Unknown;
-    if (withinScreen) {
-        out_ += "\x1b[?69h\x1b[1;";
-        append(out_, COLS);
-        out_ += 's';
-        col_ = row_ = -1;  // setting margins homes the cursor
-    }
-    if (keepPen) {
+    if (lines == NewLines::ErasedInPen) {
         fill.setText(" ");
-        fill.kind = CellKind::Narrow;
         fill.fg = std::uint8_t(fg_);
         fill.bg = std::uint8_t(bg_);
-    } else if (size.cols == COLS || withinScreen) {
+    } else {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
-        pen(fill);
-        fill.fg = keptfg(fill);
-    } else if (fg_ != -1 || bg_ != -1 || underline_ != 0) {
+    }
+    if (size.cols > COLS && (fg_ != -1 || bg_ != -1 || underline_ != 0)) {
         out_ += "\x1b[0m";
         penReset();
     }
@@ -342,11 +340,18 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         for (int i = 0; i < distance; i++) out_ += "\x1bM";
         std::move_backward(first, end - distance, end);
     }
-    if (withinScreen) {
-        out_ += "\x1b[s\x1b[?69l";
-        col_ = row_ = -1;
+    TermCell unknown;
+    unknown.kind = CellKind::Unknown;
+    for (int r = cameIn; r < cameIn + distance; r++) {
+        Row &row = shown_.cells[std::size_t(r)];
+        row.fill(unknown);
+        if (lines == NewLines::Painted) continue;
+        moveTo(0, r);
+        pen(fill);
+        out_ += size.cols == COLS ? "\x1b[K" : csi(COLS, 'X');
+        fill.fg = keptfg(fill);
+        row.fill(fill);
     }
-    for (int r = cameIn; r < cameIn + distance; r++) shown_.cells[std::size_t(r)].fill(fill);
 }
 
 // A scroll region stays set from one frame to the next, so that the next
@@ -578,20 +583,29 @@ void Renderer::moveTo(int col, int row) {
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
                                                    (row < row_ && row_ >= regionTop_ && row < regionTop_));
-    if (row_ >= 0 && !crossesMargin) {
-        std::string vertical;
-        if (row > row_)
-            vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
-        else if (row < row_)
-            vertical = csi(row_ - row, 'A');
-        consider(vertical + '\r' + (col > 0 ? csi(col, 'C') : ""));
-        consider(vertical + csi(col + 1, 'G'));
-        if (col_ >= 0 && col == col_) consider(vertical);
-        if (col_ >= 0 && col > col_) consider(vertical + csi(col - col_, 'C'));
-        if (col_ >= 0 && col < col_) {
-            consider(vertical + std::string(std::size_t(col_ - col), '\b'));
-            consider(vertical + csi(col_ - col, 'D'));
+    const bool relative = row_ >= 0 && !crossesMargin;
+    std::string vertical;
+    if (relative && row > row_)
+        vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
+    else if (relative && row < row_)
+        vertical = csi(row_ - row, 'A');
+    // Then across: to the row's start, to the column by its number, or from
+    // the column the cursor keeps.
+    auto across = [&](const std::string &down) {
+        consider(down + '\r' + (col > 0 ? csi(col, 'C') : ""));
+        consider(down + csi(col + 1, 'G'));
+        if (col_ < 0) return;
+        if (col == col_) consider(down);
+        if (col > col_) consider(down + csi(col - col_, 'C'));
+        if (col < col_) {
+            consider(down + std::string(std::size_t(col_ - col), '\b'));
+            consider(down + csi(col_ - col, 'D'));
         }
+    };
+    if (relative) across(vertical);
+    // The row by its number, which no margin stops.
+    if (row != row_) across(csi(row + 1, 'd'));
+    if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
         int resentFrom = -1;
@@ -659,9 +673,25 @@ void Renderer::penReset() {
     underline_ = 0;
 }
 
-void Renderer::cursor(const TermPicture &want) {
+// A cursor that goes back to where the frame found it may be saved before the
+// frame (ESC 7) and restored after it (ESC 8), which takes four bytes
+// whatever the distance; the pen comes back with it.
+void Renderer::cursor(const TermPicture &want, const std::optional<Painting> &start) {
     if (want.cursorShown) {
+        const bool back = start && start->col >= 0 && start->row >= 0 && want.cursorCol == start->col &&
+                          want.cursorRow == start->row && (col_ != start->col || row_ != start->row);
+        const Painting before = painting();
         moveTo(want.cursorCol, want.cursorRow);
+        if (back && out_.size() - before.out.size() > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
+            resume(before);
+            out_.insert(0, SAVE_CURSOR);
+            out_ += RESTORE_CURSOR;
+            col_ = start->col;
+            row_ = start->row;
+            fg_ = start->fg;
+            bg_ = start->bg;
+            underline_ = start->underline;
+        }
         if (!cursorVisible_ || !cursorKnown_) out_ += "\x1b[?25h";
     } else if (cursorVisible_ || !cursorKnown_) {
         out_ += "\x1b[?25l";
@@ -672,15 +702,27 @@ void Renderer::cursor(const TermPicture &want) {
 
 void Renderer::tooSmall(TerminalSize size) {
     if (showingTooSmall_ && size == tooSmallSize_) return;
+    // On first finding the window too small, it is asked to grow to the
+    // screen's size where it falls short (xterm's window operation, which
+    // others honour or ignore); asked again at every change of a window the
+    // user is sizing by hand, it would fight them.
+    if (!showingTooSmall_) {
+        out_ += "\x1b[8;";
+        append(out_, std::max(size.rows, TextScreen::ROWS));
+        out_ += ';';
+        append(out_, std::max(size.cols, TextScreen::COLS));
+        out_ += 't';
+    }
     showingTooSmall_ = true;
     tooSmallSize_ = size;
     valid_ = false;
     penReset();
     col_ = row_ = -1;
-    const std::string request = "TEBRA needs 80 x 25: please enlarge the window (now " + std::to_string(size.cols) +
-                                " x " + std::to_string(size.rows) + ")";
-    std::vector<std::string> lines{fitted(request, "80 x 25 needed", size.cols)};
-    if (size.rows > 1) lines.push_back(fitted(TOO_SMALL_LEAVE, "q: leave", size.cols));
+    const std::string now = std::to_string(size.cols) + " x " + std::to_string(size.rows);
+    std::vector<std::string> lines{fitted({"TEBRA needs 80 x 25: please enlarge the window (now " + now + ")",
+                                           "80 x 25 needed, now " + now, "80 x 25 needed"},
+                                          size.cols)};
+    if (size.rows > 1) lines.push_back(fitted({TOO_SMALL_LEAVE, "q: leave"}, size.cols));
     out_ += "\x1b[?25l\x1b[0m";
     fullScreenRegion();
     out_ += "\x1b[2J";

@@ -47,9 +47,11 @@ public:
     // one: a run of one glyph in one pen goes out as the glyph and a count,
     // where that is shorter and the glyph's width is one the terminal agrees
     // on.
-    // The terminal has left and right margins (DECLRMM): in a wider window
-    // rows that move keep to the screen's columns.
-    void setMargins(bool margins) { margins_ = margins; }
+    // The terminal erases in the pen's background (bce), as xterm does: a
+    // clear in the colours of the commonest blank leaves those cells painted,
+    // and so does erasing a line a scroll brought in. Without it (GNU screen
+    // erases in the terminal's own colours) every cell is painted.
+    void setErasesInColour(bool inColour) { erasesInColour_ = inColour; }
     void setRep(bool narrow, bool wide) {
         repNarrow_ = narrow;
         repWide_ = wide;
@@ -70,7 +72,9 @@ private:
     };
     std::optional<Shift> shiftedBand(const TermPicture &want) const;
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
-    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, bool withinScreen, bool keepPen);
+    // How the lines a scroll brings in get their colours.
+    enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
+    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines);
     // The cells to paint, and for each row the columns between which they lie
     // (first above last where none), so that a few changes take few steps.
     struct Changed {
@@ -103,7 +107,7 @@ private:
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     void penReset();
-    void cursor(const TermPicture &want);
+    void cursor(const TermPicture &want, const std::optional<Painting> &start);
     void tooSmall(TerminalSize size);
     void fullScreenRegion();
 
@@ -123,7 +127,7 @@ private:
     bool wideKnown_ = false;
     bool ambiguousKnown_ = false;
     bool repNarrow_ = false, repWide_ = false;
-    bool margins_ = false;
+    bool erasesInColour_ = true;
     // The scroll region the terminal was last given, -1 for none (the whole
     // screen).
     int regionTop_ = -1, regionBottom_ = -1;

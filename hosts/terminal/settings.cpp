@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "hosts/terminal/terminfo.h"
 #include "platform/repeat.h"
 
 namespace terminal {
@@ -17,6 +18,17 @@ bool readms(const std::optional<std::string> &value, int &ms) {
     if (ec != std::errc() || end != value->data() + value->size() || n < 0 || n > MAX_MS) return false;
     ms = n;
     return true;
+}
+
+// A setting of 0 or 1, nullopt where it is not set or another one was wrong
+// before it.
+std::optional<bool> readflag(const std::function<std::optional<std::string>(const char *)> &lookup, const char *name,
+                             std::string &error) {
+    auto value = lookup(name);
+    if (!value || !error.empty()) return std::nullopt;
+    if (*value == "0" || *value == "1") return *value == "1";
+    error = std::string(name) + " must be 0 or 1";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,25 +61,16 @@ Settings readsettings(const std::function<std::optional<std::string>(const char 
         else
             error = "TEBRA_AMBIGUOUS must be narrow or wide";
     }
-    const std::pair<const char *, Settings::Feature *> features[] = {{"TEBRA_REP", &s.rep},
-                                                                     {"TEBRA_MARGINS", &s.margins}};
-    for (auto [name, feature] : features) {
-        auto value = lookup(name);
-        if (!value || !error.empty()) continue;
-        if (*value == "0" || *value == "1")
-            *feature = *value == "1" ? Settings::Feature::On : Settings::Feature::Off;
-        else
-            error = std::string(name) + " must be 0 or 1";
-    }
-    if (auto pairs = lookup("TEBRA_WHEEL_PAIRS"); pairs && error.empty()) {
-        if (*pairs == "0" || *pairs == "1")
-            s.wheelPairs = *pairs == "1";
-        else
-            error = "TEBRA_WHEEL_PAIRS must be 0 or 1";
-    } else if (!pairs) {
-        auto term = lookup("TERM");
+    auto term = lookup("TERM");
+    if (auto rep = readflag(lookup, "TEBRA_REP", error)) s.rep = *rep ? Settings::Feature::On : Settings::Feature::Off;
+    if (auto pairs = readflag(lookup, "TEBRA_WHEEL_PAIRS", error))
+        s.wheelPairs = *pairs;
+    else
         s.wheelPairs = lookup("ALACRITTY_WINDOW_ID") || (term && term->starts_with("alacritty"));
-    }
+    if (auto bce = readflag(lookup, "TEBRA_BCE", error))
+        s.erasesInColour = *bce;
+    else if (!lookup("TMUX") && term)
+        s.erasesInColour = erasesincolour(*term, lookup).value_or(true);
     return s;
 }
 

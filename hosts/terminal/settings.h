@@ -6,11 +6,14 @@
 //   TEBRA_AMBIGUOUS=narrow|wide   how the terminal draws ambiguous-width glyphs
 //                         (default: ask the terminal at start-up)
 //   TEBRA_REP=0|1         whether the terminal repeats a glyph (REP)
-//   TEBRA_MARGINS=0|1     whether the terminal has left and right margins
-//                         (both by default: ask the terminal at start-up)
+//                         (default: ask the terminal at start-up)
 //   TEBRA_WHEEL_PAIRS=0|1 whether the terminal reports each wheel notch twice
 //                         (default: 1 in alacritty, known by its TERM or
 //                         ALACRITTY_WINDOW_ID, else 0)
+//   TEBRA_BCE=0|1         whether the terminal erases in the pen's background
+//                         (default: as the terminfo description of TERM says,
+//                         1 inside tmux, which does whatever its TERM says,
+//                         and 1 where no description is found)
 #pragma once
 #include <functional>
 #include <optional>
@@ -30,12 +33,14 @@ struct Settings {
     int repeatMs = DEFAULT_REPEAT_MS;
     int escMs = 50;
     Ambiguous ambiguous = Ambiguous::Probe;
-    Feature rep = Feature::Probe, margins = Feature::Probe;
+    Feature rep = Feature::Probe;
     bool wheelPairs = false;
+    bool erasesInColour = true;
 };
 
-// Settings from `lookup` (getenv in the program); `error` names the first
-// setting with a value that means nothing.
+// Settings from `lookup` (getenv in the program) and the terminal's terminfo
+// description; `error` names the first setting with a value that means
+// nothing.
 Settings readsettings(const std::function<std::optional<std::string>(const char *)> &lookup, std::string &error);
 
 }  // namespace terminal

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "hosts/terminal/osc52.h"
 #include "hosts/terminal/rescuefile.h"
 #include "hosts/terminal/signals.h"
 #include "platform/charset.h"
@@ -30,13 +31,9 @@ constexpr std::size_t RECENT_LIMIT = 4096;
 //   times its width further where the terminal repeats it, once where it
 //   ignores the request (tmux repeats only ASCII, libvterm a wide glyph fewer
 //   times than asked);
-// - whether the terminal has left and right margins (mode 69), answered only
-//   by terminals that know the question (DECRQM), so it goes before the last
-//   report: no answer before that report is a no.
 constexpr std::string_view PROBE = "\x1b[H\xe2\x97\x8b\x1b[6n\xef\xbc\x9d\x1b[6n\xef\xbd\xb1\x1b[2b\x1b[6n"
-                                   "\x1b[?69$p\xef\xbc\x9d\x1b[2b\x1b[6n";
+                                   "\xef\xbc\x9d\x1b[2b\x1b[6n";
 constexpr std::size_t PROBE_REPORTS = 4;
-constexpr int MARGINS_MODE = 69;
 
 int mssince(std::chrono::steady_clock::time_point t) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
@@ -82,6 +79,7 @@ std::string absolutepath(const std::string &path) {
 TerminalHost::TerminalHost(Tty &tty, const Settings &settings, std::function<std::optional<EditorRescue>()> rescue)
     : tty_(tty), settings_(settings), rescue_(std::move(rescue)), decoder_(settings.escMs, settings.wheelPairs) {
     if (settings.ambiguous == Settings::Ambiguous::Wide) composer_.setAmbiguous(AmbiguousWidth::Wide);
+    renderer_.setErasesInColour(settings.erasesInColour);
 }
 
 void TerminalHost::idle(Machine &machine, bool paced) {
@@ -93,7 +91,12 @@ void TerminalHost::idle(Machine &machine, bool paced) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.repeatMs);
     for (;;) {
         bool blind = !tty_.size().fits();
-        pump(&machine, paced && !blind ? msuntil(deadline) : -1);
+        int timeoutMs = paced && !blind ? msuntil(deadline) : -1;
+        if (frameHeld_) {
+            int giveUpMs = pace_.msUntilGiveUp(Clock::now());
+            if (giveUpMs >= 0 && (timeoutMs < 0 || giveUpMs < timeoutMs)) timeoutMs = giveUpMs;
+        }
+        pump(&machine, timeoutMs);
         if (!tty_.size().fits()) {
             holdWhileTooSmall(machine);
             continue;
@@ -152,18 +155,23 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 
 void TerminalHost::bell() { tty_.write("\a"); }
 
+void TerminalHost::clipboard(std::string_view utf8) {
+    if (tty_.fullScreen()) tty_.write(osc52(utf8));
+}
+
 void TerminalHost::enterFullScreen() {
-    if (!refusal_.empty()) throw NoTerminalEnd{refusal_};
+    if (!refusal_.empty()) {
+        endStartupLine();  // the refusal follows on standard error
+        throw NoTerminalEnd{refusal_};
+    }
     started_ = true;
     tty_.enterFullScreen(settings_.mouse);
     using Feature = Settings::Feature;
-    if (settings_.ambiguous == Settings::Ambiguous::Probe || settings_.rep == Feature::Probe ||
-        settings_.margins == Feature::Probe)
+    if (settings_.ambiguous == Settings::Ambiguous::Probe || settings_.rep == Feature::Probe)
         probeTerminal();
     else
         renderer_.setAmbiguousKnown(true);
     if (settings_.rep != Feature::Probe) renderer_.setRep(settings_.rep == Feature::On, settings_.rep == Feature::On);
-    if (settings_.margins != Feature::Probe) renderer_.setMargins(settings_.margins == Feature::On);
     renderer_.invalidate();
 }
 
@@ -176,19 +184,32 @@ void TerminalHost::probeTerminal() {
     while (probe_.cols.size() < PROBE_REPORTS && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
     probe_.asking = false;
     const std::vector<int> &cols = probe_.cols;
+    // A terminal that answered can be asked how far the frames have got.
+    pace_.setAnswering(!cols.empty());
+    if (cols.size() == PROBE_REPORTS) pace_.roundTrip(Clock::now() - start);
     if (settings_.ambiguous == Settings::Ambiguous::Probe)
         composer_.setAmbiguous(!cols.empty() && cols[0] == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
     renderer_.setAmbiguousKnown(!cols.empty() || settings_.ambiguous != Settings::Ambiguous::Probe);
     renderer_.setWideKnown(cols.size() >= 2 && cols[0] > 0 && cols[1] == cols[0] + 2);
     bool answered = cols.size() == PROBE_REPORTS;
     renderer_.setRep(answered && cols[2] == cols[1] + 3, answered && cols[3] == cols[2] + 3 * (cols[1] - cols[0]));
-    // Mode 69 reported set or reset: the terminal knows it.
-    renderer_.setMargins(answered && (probe_.margins == 1 || probe_.margins == 2));
 }
 
 void TerminalHost::render(Machine &machine) {
     if (!tty_.fullScreen()) return;
-    tty_.write(renderer_.frame(composer_.compose(viewof(machine)), tty_.size()));
+    // An answer that came meanwhile is read first.
+    if (!pace_.mayWrite(Clock::now())) pump(nullptr, 0);
+    frameHeld_ = !pace_.mayWrite(Clock::now());
+    if (frameHeld_) return;
+    std::string frame = renderer_.frame(composer_.compose(viewof(machine)), tty_.size());
+    if (frame.empty()) return;
+    if (pace_.written(frame.size(), Clock::now())) frame += OutputPace::QUERY;
+    tty_.write(frame);
+}
+
+void TerminalHost::leaveFullScreen(bool buttonHeld) {
+    tty_.leaveFullScreen(buttonHeld, pace_.unanswered());
+    pace_.forget();
 }
 
 void TerminalHost::pump(Machine *machine, int timeoutMs) {
@@ -205,6 +226,9 @@ void TerminalHost::pump(Machine *machine, int timeoutMs) {
         quietSince_ = Clock::now();
     }
     collect();
+    // An answer (or the end of waiting for one) lets the held frame go, made
+    // from the screen as it is now.
+    if (machine && frameHeld_) render(*machine);
 }
 
 void TerminalHost::readInput() {
@@ -220,10 +244,14 @@ void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
-            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) probe_.cols.push_back(report->col);
-        } else if (auto *mode = std::get_if<ModeReport>(&e)) {
-            if (probe_.asking && mode->mode == MARGINS_MODE && probe_.cols.size() < PROBE_REPORTS)
-                probe_.margins = mode->value;
+            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS)
+                probe_.cols.push_back(report->col);
+            else if (!probe_.asking)
+                pace_.answered(Clock::now());
+        } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
+            tty_.cursorColourWas(colour->spec);
+        } else if (std::holds_alternative<ModeReport>(e)) {
+            // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {
             bell();
         } else if (auto *m = std::get_if<MouseReport>(&e);
@@ -251,7 +279,7 @@ void TerminalHost::actOnSignals(Machine *machine) {
     if (seen.hangup) throw HangupEnd{seen.hangup};
     if (seen.suspend) {
         bool full = tty_.fullScreen();
-        tty_.leaveFullScreen();
+        leaveFullScreen(false);
         signals::stopself();
         if (full) tty_.enterFullScreen(settings_.mouse);
         seen = signals::take();  // the SIGCONT that woke us is this resume
@@ -276,7 +304,7 @@ bool TerminalHost::deliverOne(Machine &machine) {
     if (auto *k = std::get_if<KeyBytes>(&e))
         machine.keyboard.enter(k->bytes);
     else if (auto *p = std::get_if<Paste>(&e))
-        machine.keyboard.enter(p->sjis);
+        machine.keyboard.paste(std::move(p->text));
     else if (auto *edit = std::get_if<EditKeyPress>(&e))
         machine.keyboard.press(edit->key);
     else if (auto *m = std::get_if<MouseReport>(&e))
@@ -293,12 +321,15 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
     if (!inside && r.action != MouseAction::Release) return;
     mouse.moveTo(cellcentrex(std::min(r.col, TextScreen::COLS - 1)),
                  cellcentrey(std::min(r.row, TextScreen::ROWS - 1)));
-    int button = r.button == 0 ? MouseDriver::LEFT : r.button == 2 ? MouseDriver::RIGHT : -1;
+    int button = r.button == 0   ? MouseDriver::LEFT
+                 : r.button == 1 ? MouseDriver::MIDDLE
+                 : r.button == 2 ? MouseDriver::RIGHT
+                                 : -1;
     if (r.action == MouseAction::Press && button >= 0) mouse.press(button);
     if (r.action == MouseAction::Release) {
         if (button >= 0) mouse.release(button);
         if (r.button == MouseReport::ANY_BUTTON) {
-            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT})
+            for (int b : {MouseDriver::LEFT, MouseDriver::RIGHT, MouseDriver::MIDDLE})
                 if (mouse.buttons() & (1u << b)) mouse.release(b);
         }
     }
@@ -306,13 +337,19 @@ void TerminalHost::deliverMouse(Machine &machine, const MouseReport &r) {
 
 void TerminalHost::giveBack() {
     ended_ = true;
-    tty_.leaveFullScreen(buttonsDown_ != 0);
-    // A start-up message without a line end (the editor's DOS messages often
-    // have none) must not run into the shell's prompt.
-    if (!started_ && startupLineOpen_) tty_.write("\r\n");
-    startupLineOpen_ = false;
+    leaveFullScreen(buttonsDown_ != 0);
+    endStartupLine();
     if (!heldErrors_.empty()) tty_.writeError(errortext(heldErrors_));
     heldErrors_.clear();
+}
+
+// A start-up message without a line end (the editor's DOS messages often have
+// none) must not run into what follows on the normal screen: the shell's
+// prompt, or a message on standard error. Leaving the full screen puts the
+// cursor back at its end.
+void TerminalHost::endStartupLine() {
+    if (startupLineOpen_) tty_.write("\r\n");
+    startupLineOpen_ = false;
 }
 
 void TerminalHost::finish(int status, int signal) {

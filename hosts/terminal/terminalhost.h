@@ -15,6 +15,7 @@
 #include "core/main.h"
 #include "hosts/terminal/consoletext.h"
 #include "hosts/terminal/inputdecoder.h"
+#include "hosts/terminal/outputpace.h"
 #include "hosts/terminal/picture.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/settings.h"
@@ -55,6 +56,7 @@ public:
     void consoleBytes(std::string_view bytes) override;
     void errorBytes(std::string_view bytes) override;
     void bell() override;
+    void clipboard(std::string_view utf8) override;
 
     // The run is over (`signal` non-zero when a signal ended it): the terminal
     // back as it was, then what was held for standard error, the message left
@@ -72,7 +74,12 @@ private:
 
     void enterFullScreen();
     void probeTerminal();
+    // Shows the machine's screen, unless the terminal has not yet shown
+    // enough of what went before: then the frame waits for an answer.
     void render(Machine &machine);
+    // Leaves full screen, the answers to the pace's queries read on the way
+    // (`buttonHeld`: see Tty::leaveFullScreen).
+    void leaveFullScreen(bool buttonHeld);
     // Waits up to `timeoutMs` (-1: no limit) for input or a signal and takes
     // in what came.
     void pump(Machine *machine, int timeoutMs);
@@ -82,6 +89,7 @@ private:
     bool deliverOne(Machine &machine);
     void holdWhileTooSmall(Machine &machine);
     void giveBack();
+    void endStartupLine();
     // Writes the emergency copy of an unsaved drawing, saying so after
     // `ended`; false when nothing was unsaved.
     bool rescueAs(const std::string &ended);
@@ -94,6 +102,8 @@ private:
     InputDecoder decoder_;
     Composer composer_;
     Renderer renderer_;
+    OutputPace pace_;
+    bool frameHeld_ = false;  // a frame was held back for the pace: the next answer lets it go
     ConsoleText startupText_;
     bool started_ = false;  // the editor has cleared the screen: full-screen from then on
     bool ended_ = false;
@@ -107,7 +117,6 @@ private:
     struct ProbeAnswers {
         bool asking = false;
         std::vector<int> cols;  // of the cursor reports, in order
-        int margins = 0;        // the state reported for left and right margins
     };
     ProbeAnswers probe_;
     // The mouse buttons down as the reports read so far tell (bit per

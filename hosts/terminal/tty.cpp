@@ -28,11 +28,18 @@ constexpr std::string_view ALTERNATE = "\x1b[?1049h";
 // The alternate screen once more after a stop: saving the cursor again would
 // lose the one the way back returns to.
 constexpr std::string_view ALTERNATE_AGAIN = "\x1b[?1047h";
-constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h";
+// The pointer is the terminal's cursor, which some terminals (rxvt-unicode)
+// draw in the text's colour, black on the Sheet's black: orange, which no
+// cell has, shows on every cell. The colour it had is asked first; OSC 112
+// gives the terminal's own back.
+constexpr std::string_view ENTER = "\x1b[?7l\x1b[?2004h\x1b]12;rgb:ff/80/00\x07";
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
+constexpr std::string_view CURSOR_COLOUR_QUERY = "\x1b]12;?\x07";
+// The longest colour kept to be given back, and what setting it takes.
+constexpr std::size_t COLOUR_SPEC_MOST = 48, COLOUR_BACK_MOST = COLOUR_SPEC_MOST + 6;
 constexpr std::string_view LEAVE_REGION_PEN = "\x1b[r\x1b[0m";
-constexpr std::string_view LEAVE_MODES = "\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
+constexpr std::string_view LEAVE_MODES = "\x1b]112\x07\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
 // GNU screen without `altscreen on` ignores the alternate screen, and the
 // picture would stay under the shell's next lines.
 constexpr std::string_view CLEAR = "\x1b[H\x1b[2J";
@@ -46,13 +53,14 @@ constexpr int ANSWER_MS = 300, RELEASE_MS = 500;
 // The tail of what was read that is kept to find a report split across reads.
 constexpr std::size_t KEPT_TAIL = 64;
 
-// Whether `read` holds a report `intro`, digits and semicolons, `final`.
-bool holdsreport(std::string_view read, std::string_view intro, char final) {
+// The end of the first report `intro`, digits and semicolons, `final` in
+// `read`, or npos when none is complete.
+std::size_t reportend(std::string_view read, std::string_view intro, char final) {
     for (std::size_t at = read.find(intro); at != std::string_view::npos; at = read.find(intro, at + 1)) {
         std::size_t end = read.find_first_not_of("0123456789;", at + intro.size());
-        if (end != std::string_view::npos && end > at + intro.size() && read[end] == final) return true;
+        if (end != std::string_view::npos && end > at + intro.size() && read[end] == final) return end + 1;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 bool screenterm() {
@@ -65,7 +73,7 @@ struct Emergency {
     volatile sig_atomic_t armed = 0;
     int in = -1, out = -1;
     termios saved{};
-    char bytes[128] = {};
+    char bytes[256] = {};
     std::size_t length = 0;
 };
 Emergency emergency;
@@ -88,24 +96,37 @@ void Tty::enterFullScreen(bool mouse) {
     if (fullScreen_) return;
     if (::tcgetattr(in_, &saved_) != 0) return;
     mouse_ = mouse;
+    armEmergency();
+    fullScreen_ = true;
+    measure();
+    if (cursorColour_.empty()) write(CURSOR_COLOUR_QUERY);
+    setModes(ALTERNATE);
+}
+
+void Tty::armEmergency() {
+    emergency.armed = 0;
     std::string leave = wayback();
     emergency.in = in_;
     emergency.out = out_;
     emergency.saved = saved_;
-    static_assert(MOUSE_OFF.size() + LEAVE_REGION_PEN.size() + CLEAR.size() + LEAVE_MODES.size() <=
+    static_assert(MOUSE_OFF.size() + LEAVE_REGION_PEN.size() + CLEAR.size() + LEAVE_MODES.size() + COLOUR_BACK_MOST <=
                   sizeof emergency.bytes);
     std::memcpy(emergency.bytes, leave.data(), leave.size());
     emergency.length = leave.size();
     emergency.armed = 1;
-    fullScreen_ = true;
-    measure();
-    setModes(ALTERNATE);
+}
+
+void Tty::cursorColourWas(const std::string &spec) {
+    if (!cursorColour_.empty() || spec.size() > COLOUR_SPEC_MOST) return;
+    cursorColour_ = spec;
+    if (fullScreen_) armEmergency();
 }
 
 std::string Tty::wayback() const {
     std::string bytes(mouse_ ? MOUSE_OFF : "");
     bytes += LEAVE_REGION_PEN;
     if (screenterm()) bytes += CLEAR;
+    if (!cursorColour_.empty()) bytes += "\x1b]12;" + cursorColour_ + "\a";
     bytes += LEAVE_MODES;
     return bytes;
 }
@@ -135,21 +156,24 @@ void Tty::reassert() {
 // not yet made; a terminal that reports it after the editor stopped reading
 // would type it into the shell. Mouse reports are turned off, the answer to
 // a question asked after that is waited for, and everything unread is dropped.
-void Tty::leaveFullScreen(bool buttonHeld) {
+void Tty::leaveFullScreen(bool buttonHeld, std::size_t unanswered) {
     if (!fullScreen_) return;
     emergency.armed = 0;
     if (mouse_ && buttonHeld) readUntil("\x1b[<", 'm', RELEASE_MS);
     write(wayback() + std::string(POSITION_QUERY));
-    readUntil("\x1b[", 'R', ANSWER_MS);
+    readUntil("\x1b[", 'R', ANSWER_MS, unanswered + 1);
     setattributes(in_, TCSAFLUSH, saved_);
     fullScreen_ = false;
 }
 
-void Tty::readUntil(std::string_view intro, char final, int ms) {
+void Tty::readUntil(std::string_view intro, char final, int ms, std::size_t reports) {
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     std::string read;
-    while (!holdsreport(read, intro, final)) {
+    for (;;) {
+        for (std::size_t end; reports > 0 && (end = reportend(read, intro, final)) != std::string::npos; --reports)
+            read.erase(0, end);
+        if (reports == 0) return;
         if (read.size() > KEPT_TAIL) read.erase(0, read.size() - KEPT_TAIL);
         auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0) return;

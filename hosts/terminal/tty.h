@@ -32,7 +32,9 @@ public:
     // was on its way dropped: a mouse report sent before the terminal took
     // the reports off must not reach the shell. `buttonHeld`: a mouse button
     // was down, whose release is waited for (briefly) while reports are on.
-    void leaveFullScreen(bool buttonHeld = false);
+    // `unanswered`: cursor position requests sent earlier whose answers are
+    // still to come, and are read before the one the way out asks for.
+    void leaveFullScreen(bool buttonHeld = false, std::size_t unanswered = 0);
     // After the process was stopped and continued: the shell may have reset
     // the terminal meanwhile.
     void reassert();
@@ -50,19 +52,25 @@ public:
     // Bytes read from the terminal, as UTF-8.
     std::string received(std::string_view bytes) { return codeset_.fromTerminal(bytes); }
 
+    // The cursor's colour before the editor set its own, as the terminal
+    // answered the question on entering: the way out sets it again, for
+    // terminals that do not give their own back on request (rxvt-unicode).
+    void cursorColourWas(const std::string &spec);
+
     // For a crash handler: puts the terminal back with the prepared bytes and
     // settings. Async-signal-safe.
     static void emergencyRestore();
 
 private:
     void setModes(std::string_view alternate);
+    void armEmergency();
     // The bytes that leave full screen: modes off, the pen and scroll region
     // reset, and under GNU screen the picture cleared.
     std::string wayback() const;
-    // Reads the terminal until a report of `intro`, digits and semicolons and
-    // `final` has come, or `ms` pass, or the terminal is gone; what was read
-    // is dropped.
-    void readUntil(std::string_view intro, char final, int ms);
+    // Reads the terminal until `reports` reports of `intro`, digits and
+    // semicolons and `final` have come, or `ms` pass, or the terminal is
+    // gone; what was read is dropped.
+    void readUntil(std::string_view intro, char final, int ms, std::size_t reports = 1);
 
     int in_, out_, err_;
     bool fullScreen_ = false;
@@ -70,6 +78,7 @@ private:
     TerminalSize size_;
     termios saved_{};
     TerminalCodeset codeset_;
+    std::string cursorColour_;  // as it was, "" while not known
 };
 
 }  // namespace terminal

@@ -78,3 +78,40 @@ TEST(FileSession, SavingOverAFileAsksAndBKeepsTheOldOneAsItsBackup) {
 }
 
 }  // namespace
+
+// What the load of the file named on the command line found shows on the
+// first screen's message row, in red, and stays there until the next mode
+// name; none of it goes out before the screen is set up, which would wipe it.
+TEST(FileSession, TheStartUpLoadSaysWhatItFoundOnTheFirstScreen) {
+    std::string tooBig;
+    for (int line = 0; line < 52; line++) tooBig += "x\r\n";
+    const struct {
+        const char *what;
+        std::string contents;  // of f.txt; none when empty
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"no such file", "", "missing.txt", "ファイルがロードできません！"},
+        {"more lines than the Sheet", tooBig, "f.txt", "入力したファイルが大きすぎます"},
+        {"text past the width", std::string(78, 'x') + "y\r\n", "f.txt", "ファイルの一部しか読み込めませんでした"},
+        {"UTF-8 read as Shift-JIS", "日本語のテキスト\n", "f.txt",
+         "UTF-8のファイルのようです。--utf8 で読み込んで下さい"},
+        {"a character Shift-JIS lacks", "\xF0\x9F\x98\x80\n", "--utf8 f.txt",
+         "Shift-JISにない文字が1個あり、〓にしました"},
+        {"a whole file", "abc\r\n", "f.txt", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        if (!c.contents.empty()) s.folder.write("f.txt", c.contents);
+        // To line mode and back to dot mode: two mode names.
+        EXPECT_EQ(s.play("dump screen attr\nkey S\nkey S\ndump screen\n", "", c.args), 3) << s.err;
+        EXPECT_EQ(s.screenrow(0, 24), c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(s.section("attr").at(24).substr(0, 4), "rrrr");
+        }
+        EXPECT_EQ(s.screenrow(1, 24), "") << "shown once";
+        const std::string beforeScreen = s.console.substr(0, s.console.find("\x1b[2J"));
+        EXPECT_EQ(beforeScreen.find("\x1b[31m"), std::string::npos) << "a message before the screen was set up";
+    }
+}

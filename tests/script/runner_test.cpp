@@ -81,6 +81,7 @@ TEST(Runner, KeyNames) {
         {"Tab", "\t"},
         {"Space", " "},
         {"CtrlZ", "\x1a"},
+        {"CtrlY", "\x19"},
         {"CtrlC", "\x03"},
         {"A", "A"},
         {"0x80", "\x80"},

@@ -30,8 +30,8 @@ std::vector<std::string> keybytes(const std::vector<Action> &actions) {
 }
 
 TEST(ScriptParse, KeyNamesGiveOneEventEach) {
-    EXPECT_EQ(keybytes(parsedline("key Enter Esc Backspace Tab Space CtrlZ CtrlC")),
-              (std::vector<std::string>{"\r", "\x1b", "\b", "\t", " ", "\x1a", "\x03"}));
+    EXPECT_EQ(keybytes(parsedline("key Enter Esc Backspace Tab Space CtrlZ CtrlY CtrlC")),
+              (std::vector<std::string>{"\r", "\x1b", "\b", "\t", " ", "\x1a", "\x19", "\x03"}));
     EXPECT_EQ(keybytes(parsedline("key a ~ ! 0x00 0xfC")),
               (std::vector<std::string>{"a", "~", "!", std::string(1, '\0'), "\xfc"}));
     EXPECT_EQ(keybytes(parsedline("key Up Down Left Right RollUp RollDown Ins Del")),
@@ -58,6 +58,8 @@ TEST(ScriptParse, MouseLines) {
         {"click 3 4 right", script::MouseEvent::Click, 3, 4, MouseDriver::RIGHT},
         {"dblclick 5 6", script::MouseEvent::DoubleClick, 5, 6, MouseDriver::LEFT},
         {"down 7 8 right", script::MouseEvent::Down, 7, 8, MouseDriver::RIGHT},
+        {"click 1 2 middle", script::MouseEvent::Click, 1, 2, MouseDriver::MIDDLE},
+        {"up 3 4 middle", script::MouseEvent::Up, 3, 4, MouseDriver::MIDDLE},
         {"  up\t9   10 ", script::MouseEvent::Up, 9, 10, MouseDriver::LEFT},
     };
     for (const Case &c : cases) {
@@ -150,8 +152,8 @@ TEST(ScriptParse, EveryMalformedLineIsReported) {
                                  "line 8: '\xe2\x82\xac' cannot be held in Shift-JIS",
                                  "line 9: COL must be 0..79, not '80'",
                                  "line 10: ROW must be 0..24, not '25'",
-                                 "line 11: expected COL ROW [right]",
-                                 "line 12: expected COL ROW [right]",
+                                 "line 11: expected COL ROW [right|middle]",
+                                 "line 12: expected COL ROW [right|middle]",
                                  "line 13: expected COL ROW",
                                  "line 14: sleep needs MS, a number of milliseconds",
                                  "line 15: sleep needs MS, a number of milliseconds",

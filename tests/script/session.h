@@ -16,11 +16,12 @@ class Session {
 public:
     using Lines = std::vector<std::string>;
 
-    // Plays `script` and returns the exit status; `options` go before the script.
-    int play(const std::string &script, const std::string &options = "") {
+    // Plays `script` and returns the exit status; `options` go before the
+    // script, the editor's command line `args` after it.
+    int play(const std::string &script, const std::string &options = "", const std::string &args = "") {
         folder.write("session.txt", script);
         std::string command = "cd '" + folder.path("") + "' && '" TEBRA_SCRIPT_BIN "' " + options +
-                              " --console=console.bin session.txt >stdout.txt 2>stderr.txt </dev/null";
+                              " --console=console.bin session.txt " + args + " >stdout.txt 2>stderr.txt </dev/null";
         int status = std::system(command.c_str());
         out = folder.read("stdout.txt");
         err = folder.read("stderr.txt");

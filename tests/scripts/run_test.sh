@@ -55,6 +55,19 @@ expect "a long build shows how far it got" has "$err" "tebra: building ["
 expect "a long build says when it is done" has "$err" "tebra: built"
 expect "then the editor runs" has "$out" "tebra ran with a b"
 
+# On a terminal the progress is one line, written over; a window smaller than
+# the editor's is told how to open one of its size.
+standin steps "sleep 1.3"
+status=0
+out=$(BUILD_DIR=$work/steps script -qec "stty rows 24 cols 80; $root/scripts/run.sh a b" /dev/null </dev/null) || status=$?
+err=$out
+expect "on a terminal the editor runs" has "$out" "tebra ran with a b"
+expect "on a terminal the step is written over the line" has "$out" $'\r\e[Ktebra: building [1/2]'
+expect "on a terminal no step starts a line of its own" [ "$(grep -c '^tebra: building \[' <<<"$out")" -eq 0 ]
+expect "the line is ended before the editor starts" has "$out" $'tebra: built\r\n'
+expect "a window of 80 x 24 is told the size needed" has "$out" "this window is 80 x 24 and the editor needs 80 x 25"
+expect "and how to open xterm at that size" has "$out" "xterm -geometry 80x25"
+
 standin broken "sleep 1.2 && echo 'broken.cpp:1: error: no such thing' && false"
 run broken
 expect "a failed build ends with status 1" [ "$status" -eq 1 ]

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.h"
+#include "modes/dotmode.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"
 #include "tests/unit/testhost.h"
@@ -31,6 +32,8 @@ protected:
     explicit EditorTest(const MachineConfig &config = {}) : machine(host, config) {
         initstate();
         setsheetsizes();
+        // As start-up takes it once the palette is final.
+        takecurrentchar();
     }
 
     // Queues typed bytes, one idle point each.

@@ -224,6 +224,7 @@ TEST_F(FrameTest, DispstatusDrawsTheRowInTheTextColourWithTheSelectedPalette) {
     ed.colourText = 6;
     ed.palettePage = 3;
     ed.paletteCell = 9;
+    takecurrentchar();
     dispstatus();
     EXPECT_EQ(sjisRow(23), expectedStatusRow(3));
     EXPECT_EQ(attr(0, 23), 0xA1) << "cyan console text";

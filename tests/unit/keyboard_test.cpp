@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,68 @@ TEST(KeyboardTest, DefaultKeysSendTheDefaultStrings) {
         for (std::uint8_t b : defaults[key - EDITKEY_FIRST])
             if (b) expected += static_cast<char>(b);
     EXPECT_EQ(takeAll(keyboard), expected);
+}
+
+// A paste stands in the queue as one piece: the keys before it come first,
+// the keys after it wait until it is taken, typed or dropped.
+TEST(KeyboardTest, APasteWaitsBetweenTheKeysAroundIt) {
+    Keyboard keyboard;
+    keyboard.enter("ab");
+    keyboard.paste(pastedfromutf8("xy"));
+    keyboard.enter("c");
+    EXPECT_FALSE(keyboard.pasteWaiting()) << "keys typed before it come first";
+    EXPECT_EQ(takeAll(keyboard), "ab");
+    EXPECT_TRUE(keyboard.pasteWaiting());
+    EXPECT_FALSE(keyboard.waiting()) << "a key test does not see a paste, nor the keys behind it";
+    std::optional<PastedText> taken = keyboard.takePaste();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->text, "xy");
+    EXPECT_EQ(takeAll(keyboard), "c");
+    EXPECT_FALSE(keyboard.takePaste());
+}
+
+TEST(KeyboardTest, APasteTypedComesBeforeTheKeysAfterIt) {
+    Keyboard keyboard;
+    keyboard.paste(pastedfromutf8("a\r\nb\t\xf0\x9f\x98\x80"
+                                  "c"));
+    keyboard.enter("z");
+    EXPECT_EQ(keyboard.typePaste(), 1u) << "one character had no Shift-JIS form";
+    EXPECT_EQ(takeAll(keyboard), "abcz");
+    EXPECT_EQ(keyboard.typePaste(), 0u);
+}
+
+TEST(KeyboardTest, PastedTextKeepsLineEndsAndTabsAndStandsInForWhatShiftJisLacks) {
+    struct Case {
+        const char *utf8;
+        PastedText pasted;
+    } cases[] = {
+        {"ab\r\ncd\ref\ngh", {"ab\r\ncd\ref\ngh", "abcdefgh", 0}},
+        {"\ta\x01\x1b\x7f b", {"\ta b", "a b", 0}},
+        {"猫ｱ", {"\x94\x4c\xb1", "\x94\x4c\xb1", 0}},
+        {"x\xf0\x9f\x98\x80y\xe2\x82\xac", {"x\x81\xacy\x81\xac", "xy", 2}},
+        {"\xff\xfe", {"\x81\xac\x81\xac", "", 2}},  // no UTF-8 at all
+    };
+    for (const Case &c : cases) EXPECT_EQ(pastedfromutf8(c.utf8), c.pasted) << c.utf8;
+}
+
+TEST(KeyboardTest, PasteLinesEndAtCrLfLfOrCr) {
+    struct Case {
+        const char *text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"\r\n\r\nx", {"", "", "x"}},
+        {"\n\r", {"", ""}},  // LF CR is two line ends
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        PasteLines lines(c.text);
+        std::vector<std::string> got;
+        while (std::optional<std::string_view> line = lines.next()) got.emplace_back(*line);
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
 }
 
 }  // namespace

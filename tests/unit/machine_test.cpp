@@ -117,6 +117,44 @@ TEST_F(MachineTest, HostCanEndAWaitingRead) {
     }
 }
 
+// A paste is no key: the program takes it, a read that waits types it (at a
+// prompt), and one that no pass took is gone at the next idle point, so the
+// keys behind it come through.
+TEST_F(MachineTest, APasteIsTakenTypedOrDroppedAfterAPass) {
+    m.keyboard.paste(pastedfromutf8("ab\ncd"));
+    EXPECT_TRUE(paste_open());
+    EXPECT_EQ(paste_unconverted(), 0);
+    char line[3];
+    EXPECT_EQ(paste_gets(line, sizeof line), 2);
+    EXPECT_STREQ(line, "ab");
+    EXPECT_EQ(paste_gets(line, 2), 1) << "cut to the buffer";
+    EXPECT_STREQ(line, "c");
+    EXPECT_EQ(paste_gets(line, sizeof line), -1);
+    EXPECT_FALSE(paste_open());
+
+    host.input = {[](Machine &machine) {
+        machine.keyboard.paste(pastedfromutf8("x\xe2\x82\xacy"));
+        machine.keyboard.enter('k');
+    }};
+    EXPECT_EQ(dos_rawkey(), 'x');
+    EXPECT_EQ(dos_rawkey(), 'y');
+    EXPECT_EQ(host.bells, 1) << "for the character lost";
+    EXPECT_EQ(dos_rawkey(), 'k');
+
+    host.input = {[](Machine &machine) {
+                      machine.keyboard.paste(pastedfromutf8("q"));
+                      machine.keyboard.enter('k');
+                  },
+                  [](Machine &) {}};
+    pollpass();  // the pass of the last read ends
+    pollpass();  // an idle point: the paste comes
+    EXPECT_FALSE(dos_keywaiting()) << "the key waits behind the paste";
+    pollpass();  // a whole pass let it be
+    EXPECT_FALSE(paste_open());
+    EXPECT_TRUE(dos_keywaiting());
+    EXPECT_EQ(dos_getkey(), 'k');
+}
+
 TEST_F(MachineTest, ExitUnwindsWithItsCode) {
     try {
         dos_exit(9);

@@ -14,13 +14,14 @@ TEST(MouseTest, ResetReportsTheButtonsHidesAndCentres) {
     struct Case {
         MouseKind kind;
         std::uint16_t ax, bx;
-    } cases[] = {{MouseKind::Present, 0xFFFF, 2}, {MouseKind::ZeroButtons, 0xFFFF, 0}};
+    } cases[] = {{MouseKind::Present, 0xFFFF, 3}, {MouseKind::ZeroButtons, 0xFFFF, 0}};
     for (const Case &c : cases) {
         MouseDriver mouse(c.kind);
         call(mouse, 1);
         mouse.moveTo(10, 10);
         mouse.press(MouseDriver::LEFT);
         mouse.release(MouseDriver::RIGHT);
+        mouse.press(MouseDriver::MIDDLE);
         MouseRegs r = call(mouse, 0);
         EXPECT_EQ(r.ax, c.ax);
         EXPECT_EQ(r.bx, c.bx);
@@ -29,6 +30,7 @@ TEST(MouseTest, ResetReportsTheButtonsHidesAndCentres) {
         EXPECT_EQ(mouse.y(), 200);
         EXPECT_EQ(call(mouse, 5, MouseDriver::LEFT).bx, 0);
         EXPECT_EQ(call(mouse, 6, MouseDriver::RIGHT).bx, 0);
+        EXPECT_EQ(call(mouse, 5, MouseDriver::MIDDLE).bx, 0);
     }
 }
 
@@ -123,11 +125,28 @@ TEST(MouseTest, CountsPerButtonAndKindClearOnlyTheOneQueried) {
     EXPECT_EQ(call(mouse, 6, MouseDriver::RIGHT).bx, 0);
 }
 
+TEST(MouseTest, TheMiddleButtonHasBit2AndCountsOfItsOwn) {
+    MouseDriver mouse;
+    mouse.moveTo(70, 80);
+    mouse.press(MouseDriver::MIDDLE);
+    EXPECT_EQ(call(mouse, 3).bx, 4);
+    EXPECT_EQ(call(mouse, 5, MouseDriver::LEFT).bx, 0);
+    EXPECT_EQ(call(mouse, 5, MouseDriver::RIGHT).bx, 0);
+    MouseRegs r = call(mouse, 5, MouseDriver::MIDDLE);
+    EXPECT_EQ(r.ax, 4);
+    EXPECT_EQ(r.bx, 1);
+    EXPECT_EQ(r.cx, 70);
+    EXPECT_EQ(r.dx, 80);
+    mouse.release(MouseDriver::MIDDLE);
+    EXPECT_EQ(call(mouse, 3).bx, 0);
+    EXPECT_EQ(call(mouse, 6, MouseDriver::MIDDLE).bx, 1);
+}
+
 TEST(MouseTest, UnknownButtonReportsNothing) {
     MouseDriver mouse;
-    mouse.press(2);
+    mouse.press(3);
     EXPECT_EQ(call(mouse, 3).bx, 0);
-    MouseRegs r = call(mouse, 5, 2);
+    MouseRegs r = call(mouse, 5, 3);
     EXPECT_EQ(r.bx, 0);
 }
 

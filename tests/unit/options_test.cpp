@@ -363,7 +363,7 @@ TEST_F(OptionsTest, HelpVersionAndUnknownWords) {
     EXPECT_EQ(read({"/x", "--help", "a.txt"}), 100);
     EXPECT_EQ(host.console, asConsole((std::string(MSG_USAGE) + MSG_HELP).c_str()));
     EXPECT_TRUE(keysgivenback(machine));
-    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8"})
+    for (const char *words : {"--", "/f", "/ck", "/w", "/dot", "~/", "--utf8", "/utf8", "Ctrl+Z", "Ctrl+Y"})
         EXPECT_NE(std::string(MSG_HELP).find(words), std::string::npos) << words;
 
     host.console.clear();
@@ -422,9 +422,10 @@ TEST_F(OptionsTest, TheNamedFileStartsTheEditor) {
     EXPECT_NE(sjisRow(0).find("a.txt"), std::string::npos) << "the title shows the name";
 }
 
-// The load at start-up speaks before the screen is set up, so its notes on
-// the encoding come again once the first screen is there.
-TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen) {
+// The load at start-up says nothing before the screen is set up, which would
+// wipe it: its notes on the encoding come once, after the first mode name,
+// which blanks the message row.
+TEST_F(OptionsTest, TheNamedFilesEncodingNotesShowOnceOnTheFirstScreen) {
     struct Case {
         const char *what;
         std::vector<std::string> args;
@@ -442,7 +443,8 @@ TEST_F(OptionsTest, TheNamedFilesEncodingNotesComeAgainOnTheFirstScreen) {
         const std::string note = asConsole(c.note.c_str());
         const std::size_t first = host.console.find(note);
         ASSERT_NE(first, std::string::npos);
-        EXPECT_NE(host.console.find(note, first + 1), std::string::npos) << "once more on the screen";
+        EXPECT_EQ(host.console.find(note, first + 1), std::string::npos) << "once";
+        EXPECT_GT(first, host.console.find(asConsole(MSG_MODE_DOT))) << "before the first mode name";
     }
     host.console.clear();
     folder.write("a.txt", "hello\r\n");

@@ -103,13 +103,11 @@ TEST_F(SheetTest, CellWritesRaiseTheExtentAndMarkTheSheetModified) {
     EXPECT_EQ(ed.sheetHighOffset, 22 * 78 + 4);
     EXPECT_EQ(ed.sheetUsedLines, 23);
 
-    ed.modified = 0;
     str("xyz", 0);
     str("xyz", 5, PUT_SCREEN);
     putsheetstr(bytesof("xyz"), 3, NEW_ATTR, 0, 22, PUT_SHEET);  // line 42
     EXPECT_EQ(ed.sheetHighOffset, 22 * 78 + 4) << "strings leave the extent to their callers";
     EXPECT_EQ(ed.sheetUsedLines, 23);
-    EXPECT_EQ(ed.modified, 0);
 }
 
 TEST_F(SheetTest, AfterABlockReachedTheEndNoCellWriteRaisesTheExtent) {

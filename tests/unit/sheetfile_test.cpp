@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "sheet/sheetfile.h"
+#include "sheet/sheetmodel.h"
 
 #include <cstring>
 #include <string>
@@ -33,7 +34,7 @@ TEST_F(SheetFileTest, AFileLineFillsExactlyOneSheetLine) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(ed.sheet, '#', SHEET_BYTES);
-        EXPECT_EQ(storefileline(3, c.text.data(), static_cast<int>(c.text.size())), c.whole);
+        EXPECT_EQ(sheetloadline(3, c.text.data(), static_cast<int>(c.text.size())), c.whole);
         EXPECT_EQ(line(3), c.stored);
         EXPECT_EQ(line(2), std::string(78, '#')) << "the line before is untouched";
         EXPECT_EQ(line(4), std::string(78, '#')) << "the line after is untouched";
@@ -42,8 +43,8 @@ TEST_F(SheetFileTest, AFileLineFillsExactlyOneSheetLine) {
 
 TEST_F(SheetFileTest, NoLineOffTheSheetIsWritten) {
     std::memset(ed.sheet, '#', SHEET_BYTES);
-    EXPECT_FALSE(storefileline(ed.sheetLines, "abc", 3));
-    EXPECT_FALSE(storefileline(-1, "abc", 3));
+    EXPECT_FALSE(sheetloadline(ed.sheetLines, "abc", 3));
+    EXPECT_FALSE(sheetloadline(-1, "abc", 3));
     for (int i = 0; i < SHEET_BYTES; i++) ASSERT_EQ(ed.sheet[i], '#') << i;
 }
 

@@ -20,12 +20,12 @@ TEST_F(InspectTest, TheStateListIsFixed) {
     std::vector<std::string> names;
     for (const auto &field : inspectstate()) names.push_back(field.first);
     std::vector<std::string> expected = {
-        "version",         "sheetWidth",     "sheetLines",      "sheetUsedLines", "sheetHighOffset", "topLineOffset",
-        "modified",        "statusRow",      "palettePage",     "paletteCell",    "currentChar",     "attrText",
-        "attrTextReverse", "attrMenu",       "attrMenuReverse", "attrPreview",    "colourText",      "colourMenu",
-        "colourPreview",   "gfxFrameColour", "gfxResolution",   "gfxColourKind",  "gfxShowPage",     "gfxDrawPage",
-        "fileName",        "textSubMode",    "clipRows",        "clipCols",       "undoFirstLine",   "undoLastLine",
-        "undoFirstLine2",  "undoLastLine2",  "keysRedefined",
+        "version",         "sheetWidth",     "sheetLines",      "sheetUsedLines",  "sheetHighOffset", "topLineOffset",
+        "modified",        "statusRow",      "palettePage",     "paletteCell",     "currentChar",     "attrText",
+        "attrTextReverse", "attrMenu",       "attrMenuReverse", "attrPreview",     "colourText",      "colourMenu",
+        "colourPreview",   "gfxFrameColour", "gfxResolution",   "gfxColourKind",   "gfxShowPage",     "gfxDrawPage",
+        "fileName",        "textSubMode",    "clipRows",        "clipCols",        "undoFirstLine",   "undoLastLine",
+        "undoFirstLine2",  "undoLastLine2",  "historySteps",    "historyPosition", "savedPosition",   "keysRedefined",
     };
     for (const char *history : {"fileHistory", "textHistory"})
         for (int i = 0; i < HISTORY_ENTRIES; i++) expected.push_back(history + std::to_string(i));

@@ -2,6 +2,8 @@
 
 #include "core/ends.h"
 #include "screen/cells.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
 
 #include <cstring>
@@ -106,16 +108,22 @@ TEST_F(UndoTest, BothSnapshotsEmptyOnlyRedraws) {
     EXPECT_EQ(rowText(4, 0, 5), "v2:3  ");
 }
 
-// Restored lines may differ from the saved file, so an undo after a save
-// counts as a change; with nothing to restore the flag stays as it was.
-TEST_F(UndoTest, UndoLeavesTheExtentAndMarksTheSheetChanged) {
-    ed.sheetHighOffset = 12 * 78;
-    ed.sheetUsedLines = 13;
-    ed.modified = 0;
+// A restore that changes lines is a change like any other: the drawing is no
+// longer the saved one. With nothing to restore, or lines restored as they
+// already are, the flag stays as it was.
+TEST_F(UndoTest, UndoLeavesTheExtentAndMarksTheSheetChangedWhenItChangesLines) {
+    putsheetcell('x', ed.attrText, 0, 13);  // line 12
+    sheetmarksaved();
+    ASSERT_EQ(ed.modified, 0);
     undo();
-    EXPECT_EQ(ed.modified, 0);
+    EXPECT_EQ(ed.modified, 0) << "nothing to restore";
     undosave(10, 12, UNDO_FIRST);
     undo();
+    EXPECT_EQ(ed.modified, 0) << "the lines were restored as they are";
+    putsheetcell('y', ed.attrText, 0, 13);
+    sheetmarksaved();
+    undo();
+    EXPECT_EQ(sheetline(12)[0], 'x');
     EXPECT_EQ(ed.sheetHighOffset, 12 * 78);
     EXPECT_EQ(ed.sheetUsedLines, 13);
     EXPECT_EQ(ed.modified, 1);

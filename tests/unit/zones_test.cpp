@@ -185,6 +185,47 @@ TEST_F(ZonesTest, GetcommandRightClickGivesEscAndTheCellWithoutRecordingIt) {
     EXPECT_EQ(ed.cursorRow, 11);
 }
 
+TEST_F(ZonesTest, GetcommandMiddleClickGivesThePickerAtItsCellAnywhere) {
+    struct Case {
+        std::int16_t col, row;
+        const HotZone *table;
+    };
+    // The status row and the title row too: the mode decides what a pick
+    // there means.
+    const Case cases[] = {{30, 12, editZones}, {21, 23, editZones}, {5, 0, editZones}, {30, 12, regionZones}};
+    for (const Case &c : cases) {
+        std::int16_t col = 0, row = 0;
+        click(c.col, c.row, MouseDriver::MIDDLE);
+        EXPECT_EQ(command(col, row, c.table), KEY_PICK);
+        EXPECT_EQ(col, c.col);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(ed.cursorCol, 39) << "the pointer cell is not recorded";
+    }
+}
+
+TEST_F(ZonesTest, GetcommandMiddleAndRightPressInTheSamePassGiveEscLeftAndMiddleThePicker) {
+    struct Case {
+        int first, second;
+        std::uint8_t key;
+    };
+    const Case cases[] = {{MouseDriver::MIDDLE, MouseDriver::RIGHT, KEY_ESC},
+                          {MouseDriver::LEFT, MouseDriver::MIDDLE, KEY_PICK}};
+    for (const Case &c : cases) {
+        std::int16_t col = 0, row = 0;
+        host.input.push_back([c](Machine &m) {
+            m.mouse.moveTo(cellcentrex(21), cellcentrey(5));
+            m.mouse.press(c.first);
+            m.mouse.moveTo(cellcentrex(40), cellcentrey(6));
+            m.mouse.press(c.second);
+        });
+        EXPECT_EQ(command(col, row), c.key);
+        EXPECT_EQ(col, 40);
+        EXPECT_EQ(row, 6);
+        machine.mouse.release(c.first);
+        machine.mouse.release(c.second);
+    }
+}
+
 TEST_F(ZonesTest, GetcommandKeyInTheSamePassReplacesTheClick) {
     std::int16_t col = 0, row = 0;
     host.input.push_back([](Machine &m) {
@@ -232,6 +273,7 @@ TEST_F(ZonesTest, GetcommandDropsTypeAheadAndStaleClicksAtEntry) {
     machine.mouse.moveTo(cellcentrex(21), cellcentrey(23));
     machine.mouse.press(MouseDriver::LEFT);
     machine.mouse.press(MouseDriver::RIGHT);
+    machine.mouse.press(MouseDriver::MIDDLE);
     std::int16_t col = 5, row = 5;
     typeKeys("b");
     EXPECT_EQ(command(col, row), 'B');

@@ -200,7 +200,9 @@ TEST_F(Faults, AdversarialInputIsReadWithoutHarm) {
         std::string(64, '\0'),                                   // NUL bytes
         "\x1b]0;title without an end",
         "\x1bP" + std::string(2000, 'q'),
-        "\x1b[200~" + std::string(1 << 20, 'x') + "\x1b[201~",  // a 1 MB paste
+        // A 1 MB paste: in dot mode a Block of one row that follows the
+        // pointer, given up with Esc.
+        "\x1b[200~" + std::string(1 << 20, 'x') + "\x1b[201~\x1b",
         "\x1b[200~\x1b[201~",
     };
     startEditor();

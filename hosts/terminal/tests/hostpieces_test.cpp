@@ -77,14 +77,14 @@ TEST(Settings, DefaultsAndEachSetting) {
     EXPECT_EQ(s.escMs, 50);
     EXPECT_EQ(s.ambiguous, Settings::Ambiguous::Probe);
     EXPECT_EQ(s.rep, Settings::Feature::Probe);
-    EXPECT_EQ(s.margins, Settings::Feature::Probe);
+    EXPECT_TRUE(s.erasesInColour);
     s = settingsOf({{"TEBRA_MOUSE", "0"},
                     {"TEBRA_WAIT_MS", "0"},
                     {"TEBRA_REPEAT_MS", "120"},
                     {"TEBRA_ESC_MS", "10"},
                     {"TEBRA_AMBIGUOUS", "wide"},
                     {"TEBRA_REP", "0"},
-                    {"TEBRA_MARGINS", "1"}},
+                    {"TEBRA_BCE", "0"}},
                    error);
     EXPECT_EQ(error, "");
     EXPECT_FALSE(s.mouse);
@@ -93,7 +93,7 @@ TEST(Settings, DefaultsAndEachSetting) {
     EXPECT_EQ(s.escMs, 10);
     EXPECT_EQ(s.ambiguous, Settings::Ambiguous::Wide);
     EXPECT_EQ(s.rep, Settings::Feature::Off);
-    EXPECT_EQ(s.margins, Settings::Feature::On);
+    EXPECT_FALSE(s.erasesInColour);
     EXPECT_EQ(settingsOf({{"TEBRA_REP", "1"}}, error).rep, Settings::Feature::On);
 }
 
@@ -102,7 +102,7 @@ TEST(Settings, ValuesThatMeanNothingAreNamed) {
         {"TEBRA_MOUSE", "no"},       {"TEBRA_WAIT_MS", "fast"},   {"TEBRA_WAIT_MS", "-1"},
         {"TEBRA_REPEAT_MS", "50ms"}, {"TEBRA_REPEAT_MS", "0"},    {"TEBRA_REPEAT_MS", "10001"},
         {"TEBRA_ESC_MS", "99999"},   {"TEBRA_AMBIGUOUS", "auto"}, {"TEBRA_WHEEL_PAIRS", "yes"},
-        {"TEBRA_REP", "on"},         {"TEBRA_MARGINS", "yes"}};
+        {"TEBRA_REP", "on"},         {"TEBRA_BCE", "yes"}};
     for (auto [name, value] : bad) {
         std::string error;
         settingsOf({{name, value}}, error);

@@ -21,9 +21,13 @@ std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
         void operator()(const MouseReport &m) {
             os << "Mouse(" << int(m.action) << " b" << m.button << " @" << m.col << "," << m.row << ")";
         }
-        void operator()(const Paste &p) { os << "Paste(" << p.sjis.size() << " bytes)"; }
+        void operator()(const Paste &p) {
+            os << "Paste(" << p.text.text.size() << " bytes, " << p.text.typed.size() << " typed, "
+               << p.text.unconverted << " lost)";
+        }
         void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
         void operator()(const ModeReport &m) { os << "DECRPM(" << m.mode << "," << m.value << ")"; }
+        void operator()(const CursorColourReport &c) { os << "CursorColour(" << c.spec << ")"; }
         void operator()(const Unconvertible &) { os << "Bell"; }
     };
     std::visit(Print{os}, e);
@@ -100,16 +104,24 @@ const std::vector<Case> &sequences() {
         {"private mode report, not known", "\x1b[?69;0$y", {ModeReport{69, 0}}},
         {"ANSI mode report means nothing", "\x1b[4;2$y", {}},
         {"private mode report without its value means nothing", "\x1b[?69$y", {}},
+        {"OSC cursor colour, BEL", "\x1b]12;rgb:0000/ffff/8080\x07", {CursorColourReport{"rgb:0000/ffff/8080"}}},
+        {"OSC cursor colour, ST", "\x1b]12;#ff8000\x1b\\", {CursorColourReport{"#ff8000"}}},
+        {"OSC colour with a control byte or a blank means nothing", "\x1b]12;rgb:0\x1b[31m\x07\x1b]12;a b\x07", {}},
+        {"OSC or DCS strings of other kinds mean nothing",
+         "\x1b]0;title\x07\x1bP12;rgb:1/2/3\x1b\\\x1b]11;rgb:0/0/0\x07",
+         {}},
+        {"OSC cursor colour overlong means nothing", "\x1b]12;" + std::string(60, 'f') + "\x07", {}},
         {"hiragana", "あ", {key("\x82\xa0")}},
         {"kanji", "漢", {key("\x8a\xbf")}},
         {"NEC row 13", "①", {key("\x87\x40")}},
         {"half-width katakana", "ｱ", {key("\xb1")}},
         {"not in Shift-JIS", "é", {Unconvertible{}}},
         {"emoji", "😀", {Unconvertible{}}},
-        {"bracketed paste", "\x1b[200~ab\r\ncあ\x1b[201~", {Paste{"abc\x82\xa0"}}},
-        {"paste with a lost character", "\x1b[200~x😀y\x1b[201~", {Paste{"xy"}, Unconvertible{}}},
-        {"paste with a false end", "\x1b[200~a\x1b[20b\x1b[201~", {Paste{"a[20b"}}},
-        {"paste of control bytes only", "\x1b[200~\r\n\x1b\x1b[201~", {}},
+        {"bracketed paste", "\x1b[200~ab\r\nc\tあ\x1b[201~", {Paste{{"ab\r\nc\t\x82\xa0", "abc\x82\xa0", 0}}}},
+        {"paste with a lost character", "\x1b[200~x😀y\x1b[201~", {Paste{{"x\x81\xacy", "xy", 1}}}},
+        {"paste with a false end", "\x1b[200~a\x1b[20b\x1b[201~", {Paste{{"a[20b", "a[20b", 0}}}},
+        {"paste of control bytes only", "\x1b[200~\x01\x1b\x7f\x1b[201~", {}},
+        {"paste of a line end only", "\x1b[200~\r\n\x1b[201~", {Paste{{"\r\n", "", 0}}}},
     };
     return cases;
 }
@@ -200,7 +212,7 @@ TEST(InputDecoder, PasteWaitsForItsEndAndKeepsOnlyItsStartWhenHuge) {
     d.add(std::string(InputDecoder::PASTE_LIMIT, 'x') + "\x1b[201~");
     Events got = d.take();
     ASSERT_EQ(got.size(), 1u);
-    auto paste = std::get<Paste>(got[0]).sjis;
+    auto paste = std::get<Paste>(got[0]).text.text;
     EXPECT_EQ(paste.size(), InputDecoder::PASTE_LIMIT);
     EXPECT_EQ(paste.substr(0, 4), "abcx");
 }
@@ -214,8 +226,8 @@ TEST(InputDecoder, APasteThatNeverEndsIsEndedByQuiet) {
         Events events;
     };
     const Case cases[] = {
-        {"text", "\x1b[200~abc", {Paste{"abc"}}},
-        {"cut inside the end bracket", "\x1b[200~ab\x1b[20", {Paste{"ab"}}},
+        {"text", "\x1b[200~abc", {Paste{{"abc", "abc", 0}}}},
+        {"cut inside the end bracket", "\x1b[200~ab\x1b[20", {Paste{{"ab", "ab", 0}}}},
         {"nothing", "\x1b[200~", {}},
     };
     for (const Case &c : cases) {
@@ -398,12 +410,11 @@ TEST(InputDecoder, AgreesWithLibtermkey) {
                                               "X10 release",
                                               "keypad 7",
                                               "DCS reply",
-                                              "OSC reply",
                                               "cursor position report",
                                               "SGR forward button release means nothing"};
     int compared = 0;
     for (const Case &c : sequences()) {
-        if (c.bytes.starts_with("\x1b[200~")) continue;
+        if (c.bytes.starts_with("\x1b[200~") || std::string_view(c.name).starts_with("OSC")) continue;
         if (std::find(skipped.begin(), skipped.end(), c.name) != skipped.end()) continue;
         Termkey tk;
         EXPECT_EQ(decode(c.bytes), tk.read(c.bytes)) << c.name;

@@ -12,14 +12,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hosts/terminal/tests/deadline.h"
 #include "hosts/terminal/tests/procstat.h"
@@ -30,8 +34,14 @@ namespace terminal::termtest {
 
 class PtyEditor {
 public:
-    // Starts the editor in a fresh folder at 80 x 25.
-    explicit PtyEditor(const char *term = "xterm-256color") {
+    // Starts the editor at 80 x 25 in a fresh folder holding `files` (name,
+    // contents), with `args` as its command line.
+    explicit PtyEditor(const char *term = "xterm-256color", const std::vector<std::string> &args = {},
+                       const std::vector<std::pair<std::string, std::string>> &files = {}) {
+        for (const auto &[name, contents] : files) folder.write(name, contents);
+        std::vector<char *> argv{const_cast<char *>(TEBRA_BIN)};
+        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
         winsize ws{25, 80, 0, 0};
         pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
@@ -40,7 +50,7 @@ public:
             ::setenv("LANG", "C.UTF-8", 1);
             ::setenv("TEBRA_WAIT_MS", "0", 1);
             ::setenv("TEBRA_AMBIGUOUS", "narrow", 1);
-            ::execl(TEBRA_BIN, TEBRA_BIN, static_cast<char *>(nullptr));
+            ::execv(TEBRA_BIN, argv.data());
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -83,17 +93,18 @@ public:
         master_ = -1;
     }
 
-    // Reads what the editor sent so far into the screen; `beforeFeed` sees
-    // each piece first. With `answering`, what the screen answers goes back
+    // Reads what the editor sent so far (up to `readLimit`) into the screen;
+    // `beforeFeed` sees each piece first. With `answering`, what the screen answers goes back
     // to the editor as a terminal's answers do.
     void pump() {
         if (master_ < 0) return;
         char buf[65536];
-        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) {
+        for (ssize_t n; (n = ::read(master_, buf, std::min(sizeof buf, readLimit))) > 0;) {
             if (beforeFeed) beforeFeed(std::string_view(buf, std::size_t(n)));
             screen->feed(std::string_view(buf, std::size_t(n)));
             std::string answers = screen->takeAnswers();
             if (answering) write(answers);
+            if (readLimit < sizeof buf) break;
         }
     }
     // Writes to the terminal's input without reading first.
@@ -194,6 +205,9 @@ public:
     std::unique_ptr<VtermScreen> screen = std::make_unique<VtermScreen>();
     std::function<void(std::string_view)> beforeFeed;
     bool answering = false;
+    // At most this many bytes are read in one pump, as a slow link delivers
+    // them; the rest waits in the pseudo-terminal.
+    std::size_t readLimit = SIZE_MAX;
 
 private:
     pid_t pid_ = -1;

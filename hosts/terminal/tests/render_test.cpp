@@ -8,6 +8,7 @@
 #include "core/editor.h"
 #include "hosts/terminal/renderer.h"
 #include "input/zones.h"
+#include "hosts/terminal/tests/erasingterminal.h"
 #include "hosts/terminal/tests/textcells.h"
 #include "hosts/terminal/tests/vtermscreen.h"
 #include "platform/charset.h"
@@ -586,44 +587,35 @@ TEST_F(RenderTest, AWiderWindowKeepsItsOwnColoursBesideTheScreenWhenRowsMove) {
     }
 }
 
-// Where the terminal has left and right margins, rows that move in a wider
-// window keep to the screen's columns: the lines that come in are filled in
-// the screen's colours instead of being painted whole, and the window right
-// of the screen keeps its own. A window as wide as the screen has no use for
-// them.
-TEST_F(RenderTest, MarginsKeepMovedRowsToTheScreenWhereThatIsShorter) {
+// A scroll's new lines are erased over the screen's columns in the Sheet's
+// colours, not painted: with an erase of the line in a window as wide as the
+// screen, with an erase of 80 characters in a wider one (the scroll itself
+// made with the pen reset, so that right of the screen stays the terminal's).
+TEST_F(RenderTest, TheLinesAScrollBringsInAreErasedOverTheScreenOnly) {
     auto line = [](int n) { return "line " + std::to_string(n) + std::string(std::size_t(n % 4), '='); };
-    const struct {
-        TerminalSize size;
-        bool margins;
-    } cases[] = {{{100, 30}, false}, {{100, 30}, true}, {{80, 25}, true}};
-    std::size_t wideWithout = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.size.cols << " columns, margins " << c.margins);
-        VtermScreen screen(c.size.cols, c.size.rows);
+    for (TerminalSize size : {TerminalSize{100, 30}, TerminalSize{80, 25}}) {
+        SCOPED_TRACE(size.cols);
+        VtermScreen screen(size.cols, size.rows);
         renderer.invalidate();
-        renderer.setMargins(c.margins);
         text.powerOn();
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < 80; col++) put(col, row, ' ', BLUE_REVERSE);
             putString(0, row, line(row), BLUE_REVERSE);
         }
-        drawOn(screen, c.size);
+        drawOn(screen, size);
         for (int row = 1; row <= 22; row++) {
             for (int col = 0; col < 80; col++) put(col, row, ' ', BLUE_REVERSE);
             putString(0, row, line(row + 1), BLUE_REVERSE);
         }
-        std::string bytes = drawOn(screen, c.size);
-        bool kept = bytes.find("\x1b[?69h\x1b[1;80s") != std::string::npos;
-        EXPECT_EQ(kept, c.margins && c.size.cols > 80) << ::testing::PrintToString(bytes);
-        if (c.size.cols > 80 && !c.margins) wideWithout = bytes.size();
-        if (kept) {
-            EXPECT_LT(bytes.size() + 30, wideWithout);
-        }
+        std::string bytes = drawOn(screen, size);
+        EXPECT_NE(bytes.find(size.cols > 80 ? "\x1b[80X" : "\x1b[K"), std::string::npos)
+            << ::testing::PrintToString(bytes);
+        EXPECT_LT(bytes.size(), 50u) << "painted whole the line would take 90 bytes "
+                                     << ::testing::PrintToString(bytes);
         for (int row = 1; row <= 22; row++)
             EXPECT_EQ(screen.row(row, 0, 20), (line(row + 1) + std::string(20, ' ')).substr(0, 20));
-        for (int row = 0; row < c.size.rows; row++)
-            for (int col = 0; col < c.size.cols; col++) {
+        for (int row = 0; row < size.rows; row++)
+            for (int col = 0; col < size.cols; col++) {
                 VtermScreen::Cell cell = screen.cell(col, row);
                 bool screenCell = col < 80 && row < TextScreen::ROWS;
                 EXPECT_EQ(cell.bg, screenCell ? 4 : -1) << "cell " << col << "," << row;
@@ -632,67 +624,96 @@ TEST_F(RenderTest, MarginsKeepMovedRowsToTheScreenWhereThatIsShorter) {
 }
 
 // Bands of rows moved any way, in colours that make each way of moving them
-// (in place, the pen as fill, the commonest blank as fill, within margins)
-// the shortest now and then: whichever goes out, the terminal shows the
-// picture, and beside the screen its own colours.
+// (in place, the new lines erased in the pen or in the commonest blank, or
+// painted) the shortest now and then: whichever goes out, the terminal shows
+// the picture, and beside the screen its own colours. So on libvterm, which
+// erases and fills new lines in the pen's background as xterm does; on a
+// terminal that erases so but fills a scroll's new line in its own colours
+// (kitty); and on one that does neither, told so (GNU screen without bce).
 TEST_F(RenderTest, MovedBandsShowThePictureWhicheverWayTheyGo) {
-    Numbers next(99);
+    using termtest::ErasingTerminal;
+    const struct {
+        const char *name;
+        std::optional<ErasingTerminal::Fills> fills;  // none: libvterm's own screen
+        bool erasesInColour;
+    } terminals[] = {{"xterm-like", std::nullopt, true},
+                     {"kitty-like", ErasingTerminal::Fills{true, false}, true},
+                     {"screen-like", ErasingTerminal::Fills{false, false}, false}};
     const std::uint8_t attrs[] = {WHITE, RED, BLUE_REVERSE};
-    auto randomRow = [&](int row) {
-        std::uint8_t base = attrs[next(3)];
-        for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ', base);
-        for (int n = int(next(12)); n > 0; n--) put(int(next(TextScreen::COLS)), row, "x=*"[next(3)], attrs[next(3)]);
-        put(78, row, ' ', RED);
-        put(79, row, row % 5 ? ' ' : '5', RED);
-    };
-    for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{100, 30}}) {
-        SCOPED_TRACE(size.cols);
-        VtermScreen screen(size.cols, size.rows);
-        renderer.invalidate();
-        renderer.setMargins(true);
-        renderer.setRep(true, false);
-        renderer.setAmbiguousKnown(true);
-        text.powerOn();
-        for (int row = 0; row < TextScreen::ROWS; row++) randomRow(row);
-        drawOn(screen, size);
-        for (int frame = 0; frame < 60; frame++) {
-            SCOPED_TRACE(frame);
-            int top = int(next(20)), bottom = std::min(top + 1 + int(next(20)), TextScreen::ROWS - 1);
-            int lines = int(next(3)) + 1;
-            if (next(2)) lines = -lines;
-            std::array<std::uint8_t, TextScreen::PLANE_BYTES> codes, attrsPlane;
-            std::copy(std::begin(text.codes), std::end(text.codes), codes.begin());
-            std::copy(std::begin(text.attrs), std::end(text.attrs), attrsPlane.begin());
-            for (int row = top; row <= bottom; row++) {
-                int from = row + lines;
-                if (from < top || from > bottom) {
-                    randomRow(row);
-                    continue;
+    for (const auto &terminal : terminals) {
+        for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{100, 30}}) {
+            SCOPED_TRACE(::testing::Message() << terminal.name << " " << size.cols);
+            Numbers next(99);
+            auto randomRow = [&](int row) {
+                std::uint8_t base = attrs[next(3)];
+                for (int col = 0; col < TextScreen::COLS; col++) put(col, row, ' ', base);
+                for (int n = int(next(12)); n > 0; n--)
+                    put(int(next(TextScreen::COLS)), row, "x=*"[next(3)], attrs[next(3)]);
+                put(78, row, ' ', RED);
+                put(79, row, row % 5 ? ' ' : '5', RED);
+            };
+            VtermScreen screen(size.cols, size.rows);
+            std::optional<ErasingTerminal> erasing;
+            if (terminal.fills) erasing.emplace(*terminal.fills, size.cols, size.rows);
+            auto show = [&] {
+                std::string bytes = drawOn(screen, size);
+                if (erasing) erasing->feed(bytes);
+            };
+            // The text and background the terminal shows at a cell.
+            auto shown = [&](int col, int row) -> std::pair<std::string, int> {
+                if (erasing) {
+                    const ErasingTerminal::Cell &cell = erasing->cell(col, row);
+                    return {cell.text.empty() ? " " : cell.text, cell.bg};
                 }
-                for (int col = 0; col < TextScreen::COLS; col++) {
-                    int to = TextScreen::offset(col, row), at = TextScreen::offset(col, from);
-                    for (int i = 0; i < 2; i++) {
-                        text.codes[std::size_t(to + i)] = codes[std::size_t(at + i)];
-                        text.attrs[std::size_t(to + i)] = attrsPlane[std::size_t(at + i)];
-                    }
-                }
-            }
-            if (next(2)) put(int(next(TextScreen::COLS)), int(next(TextScreen::ROWS)), '#', attrs[next(3)]);
-            drawOn(screen, size);
-            ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
-            Composer fresh;
-            const TermPicture &picture = fresh.compose(view);
-            for (int row = 0; row < size.rows; row++)
-                for (int col = 0; col < size.cols; col++) {
-                    VtermScreen::Cell got = screen.cell(col, row);
-                    if (col >= TextScreen::COLS || row >= TextScreen::ROWS) {
-                        ASSERT_EQ(got.bg, -1) << col << ", " << row;
+                VtermScreen::Cell cell = screen.cell(col, row);
+                return {cell.text.empty() ? " " : cell.text, cell.bg};
+            };
+            renderer = Renderer();
+            renderer.setErasesInColour(terminal.erasesInColour);
+            renderer.setRep(true, false);
+            renderer.setAmbiguousKnown(true);
+            text.powerOn();
+            for (int row = 0; row < TextScreen::ROWS; row++) randomRow(row);
+            show();
+            for (int frame = 0; frame < 60; frame++) {
+                SCOPED_TRACE(frame);
+                int top = int(next(20)), bottom = std::min(top + 1 + int(next(20)), TextScreen::ROWS - 1);
+                int lines = int(next(3)) + 1;
+                if (next(2)) lines = -lines;
+                std::array<std::uint8_t, TextScreen::PLANE_BYTES> codes, attrsPlane;
+                std::copy(std::begin(text.codes), std::end(text.codes), codes.begin());
+                std::copy(std::begin(text.attrs), std::end(text.attrs), attrsPlane.begin());
+                for (int row = top; row <= bottom; row++) {
+                    int from = row + lines;
+                    if (from < top || from > bottom) {
+                        randomRow(row);
                         continue;
                     }
-                    const TermCell &want = picture.cells[std::size_t(row)][std::size_t(col)];
-                    ASSERT_EQ(got.text.empty() ? " " : got.text, std::string(want.text())) << col << ", " << row;
-                    ASSERT_EQ(got.bg, want.bg) << col << ", " << row;
+                    for (int col = 0; col < TextScreen::COLS; col++) {
+                        int to = TextScreen::offset(col, row), at = TextScreen::offset(col, from);
+                        for (int i = 0; i < 2; i++) {
+                            text.codes[std::size_t(to + i)] = codes[std::size_t(at + i)];
+                            text.attrs[std::size_t(to + i)] = attrsPlane[std::size_t(at + i)];
+                        }
+                    }
                 }
+                if (next(2)) put(int(next(TextScreen::COLS)), int(next(TextScreen::ROWS)), '#', attrs[next(3)]);
+                show();
+                ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+                Composer fresh;
+                const TermPicture &picture = fresh.compose(view);
+                for (int row = 0; row < size.rows; row++)
+                    for (int col = 0; col < size.cols; col++) {
+                        auto [glyph, bg] = shown(col, row);
+                        if (col >= TextScreen::COLS || row >= TextScreen::ROWS) {
+                            ASSERT_EQ(bg, -1) << col << ", " << row;
+                            continue;
+                        }
+                        const TermCell &want = picture.cells[std::size_t(row)][std::size_t(col)];
+                        ASSERT_EQ(glyph, std::string(want.text())) << col << ", " << row;
+                        ASSERT_EQ(bg, want.bg) << col << ", " << row;
+                    }
+            }
         }
     }
 }
@@ -987,7 +1008,7 @@ TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
         {{79, 25},
          {"TEBRA needs 80 x 25: please enlarge the window (now 79 x 25)",
           "or press q to leave (changes go to an emergency file)"}},
-        {{40, 10}, {"80 x 25 needed", "q: leave"}},
+        {{40, 10}, {"80 x 25 needed, now 40 x 10", "q: leave"}},
         {{10, 3}, {"80 x 25 ne", "q: leave"}},
         {{20, 1}, {"80 x 25 needed"}},
     };
@@ -1007,6 +1028,22 @@ TEST_F(RenderTest, TheTooSmallRequestFitsAnyWindow) {
     }
 }
 
+// A window found too small is asked once to grow where it falls short of the
+// screen (a wider or taller one keeps what it has over), not again while the
+// user sizes it by hand, and again once it has been large enough.
+TEST_F(RenderTest, ATooSmallWindowIsAskedOnceToGrowToTheScreensSize) {
+    ScreenView view{text, gfx, false, 0, 0, false, 0, 0};
+    const auto frameAt = [&](TerminalSize size) { return renderer.frame(composer.compose(view), size); };
+    const std::string first = frameAt({60, 20});
+    EXPECT_NE(first.find("\x1b[8;25;80t"), std::string::npos);
+    EXPECT_LT(first.find("\x1b[8;25;80t"), first.find("80 x 25")) << "asked before the message";
+    EXPECT_EQ(frameAt({70, 22}).find("\x1b[8;"), std::string::npos) << "not again while still too small";
+    frameAt({80, 25});
+    EXPECT_NE(frameAt({100, 20}).find("\x1b[8;25;100t"), std::string::npos) << "the width kept";
+    frameAt({80, 25});
+    EXPECT_NE(frameAt({79, 40}).find("\x1b[8;40;80t"), std::string::npos) << "the height kept";
+}
+
 TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);
@@ -1022,6 +1059,43 @@ TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
 // The mouse pointer is the terminal's own cursor, on the first cell of a
 // double-byte character under it, and leaves every cell's colours as they
 // are: a highlighted item under it still shows.
+// Where the cursor goes back to where the frame found it (the pointer stays
+// while cells change far from it), it is saved first and restored last,
+// which brings back the pen as it was: the next frame's colours still come
+// out right. A cursor that stays near, or moves on, is moved as usual.
+TEST_F(RenderTest, ACursorThatGoesBackIsSavedAndRestoredWithThePen) {
+    const struct {
+        const char *name;
+        int col, row;
+        bool saved;
+    } cases[] = {{"far below", 70, 22, true}, {"just right", 40, 11, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        text.powerOn();
+        renderer.invalidate();
+        pointerAt(39, 11);
+        draw();
+        put(c.col, c.row, 'x', RED);
+        std::string bytes = draw();
+        EXPECT_EQ(bytes.starts_with("\x1b"
+                                    "7") &&
+                      bytes.ends_with("\x1b"
+                                      "8"),
+                  c.saved)
+            << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorCol(), 39);
+        EXPECT_EQ(vt.cursorRow(), 11);
+        put(c.col - 1, c.row, 'y', RED);
+        put(10, 3, 'z', BLUE_REVERSE);
+        draw();
+        expectShowsText();
+        for (auto [col, row, fg, bg] : {std::tuple{c.col - 1, c.row, 1, 0}, std::tuple{10, 3, 0, 4}}) {
+            EXPECT_EQ(vt.cell(col, row).fg, fg) << col << ", " << row;
+            EXPECT_EQ(vt.cell(col, row).bg, bg) << col << ", " << row;
+        }
+    }
+}
+
 TEST_F(RenderTest, ThePointerIsTheTerminalsCursor) {
     constexpr std::uint8_t WHITE_REVERSE = 0xE5;
     const struct {

@@ -110,21 +110,35 @@ TEST_F(HostOnPty, StartupTextStaysOnTheNormalScreenAndTheTerminalComesBack) {
     EXPECT_EQ(vt.row(0, 0, 19), "start-up あ message");
 }
 
-// The editor's start-up messages need not end their lines; after an end
-// before the full screen, the shell's prompt must still start a line of its own.
+// The editor's start-up messages need not end their lines; after an end, with
+// or without the full screen in between (leaving it puts the cursor back at
+// the message's end), the shell's prompt must still start a line of its own.
 TEST_F(HostOnPty, AStartupMessageWithoutALineEndIsEndedAtTheEnd) {
-    for (const char *message : {"no line end", "line end\r\n"}) {
-        SCOPED_TRACE(message);
-        machine.reset();
-        host.reset();
-        tty.reset();
-        start();
-        machine->consoleWrite(message);
-        host->finish(1, 0);
-        const std::string out = sent();
-        const std::string after = out.substr(out.rfind("end") + 3);
-        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << out;
-        EXPECT_EQ(after.back(), '\n') << out;
+    for (bool fullScreenBetween : {false, true}) {
+        for (const char *message : {"no line end", "line end\r\n"}) {
+            SCOPED_TRACE(testing::Message() << message << (fullScreenBetween ? ", full screen between" : ""));
+            machine.reset();
+            host.reset();
+            tty.reset();
+            start();
+            machine->consoleWrite(message);
+            if (!fullScreenBetween) {
+                host->finish(1, 0);
+                const std::string out = sent();
+                const std::string after = out.substr(out.rfind("end") + 3);
+                EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << out;
+                EXPECT_EQ(after.back(), '\n') << out;
+                continue;
+            }
+            fullScreen();
+            sent();
+            host->finish(0, 0);
+            // The way out of the full screen, then a line end only where none was.
+            const std::string out = sent();
+            const bool open = !std::string(message).ends_with('\n');
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), open ? 1 : 0) << out;
+            EXPECT_EQ(out.ends_with("\r\n"), open) << out;
+        }
     }
 }
 
@@ -511,6 +525,21 @@ TEST_F(HostOnPty, EachIdlePointDeliversOneEvent) {
     EXPECT_EQ(machine->keyboard.take(), 0xA0);
 }
 
+TEST_F(HostOnPty, EachOfTheThreeButtonsIsTheDriversOwn) {
+    start();
+    fullScreen();
+    // Middle, right and left pressed in turn, then released middle first.
+    type("\x1b[<1;5;3M\x1b[<2;5;3M\x1b[<0;5;3M\x1b[<1;5;3m\x1b[<2;5;3m\x1b[<0;5;3m");
+    const int buttons[] = {4, 6, 7, 3, 1, 0};
+    for (int i = 0; i < 6; i++) {
+        host->idle(*machine, false);
+        EXPECT_EQ(machine->mouse.buttons(), buttons[i]) << "idle " << i;
+    }
+    MouseRegs middle{5, MouseDriver::MIDDLE, 0, 0};
+    machine->mouse.call(middle);
+    EXPECT_EQ(middle.bx, 1);
+}
+
 TEST_F(HostOnPty, HoverIsMergedDragsAreNot) {
     start();
     fullScreen();
@@ -592,10 +621,10 @@ TEST_F(HostOnPty, APasteThatNeverEndsEndsAfterAQuietSecond) {
     fullScreen();
     type("\x1b[200~abc");
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(InputDecoder::PASTE_QUIET_MS * 2);
-    while (!machine->keyboard.waiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
-    std::string pasted;
-    while (machine->keyboard.waiting()) pasted += char(machine->keyboard.take().value_or(0));
-    EXPECT_EQ(pasted, "abc");
+    while (!machine->keyboard.pasteWaiting() && std::chrono::steady_clock::now() < until) host->idle(*machine, true);
+    std::optional<PastedText> pasted = machine->keyboard.takePaste();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->text, "abc");
     type("k");
     host->idle(*machine, false);
     EXPECT_EQ(machine->keyboard.take(), 'k');
@@ -682,56 +711,6 @@ TEST_F(HostOnPty, TheProbeAnswerTellsWhetherRunsAreSentAsCounts) {
         VtermScreen vt;
         vt.feed(bytes);
         EXPECT_EQ(vt.row(0, 0, 31), std::string(30, 'x') + " ");
-    }
-}
-
-// The terminal's answer on left and right margins counts only when it comes
-// before the probe's last report; a wider window then keeps the moving rows
-// to the screen's columns, and they are switched off again in the same frame.
-TEST_F(HostOnPty, TheProbeAnswerTellsWhetherMovedRowsKeepToTheScreen) {
-    const std::string widths = "\x1b[1;2R\x1b[1;4R\x1b[1;7R";
-    const struct {
-        std::string answers;
-        Settings::Feature setting;
-        bool margins;
-    } cases[] = {
-        {widths + "\x1b[?69;2$y\x1b[1;13R", Settings::Feature::Probe, true},
-        {widths + "\x1b[?69;1$y\x1b[1;13R", Settings::Feature::Probe, true},
-        {widths + "\x1b[?69;0$y\x1b[1;13R", Settings::Feature::Probe, false},
-        {widths + "\x1b[?69;4$y\x1b[1;13R", Settings::Feature::Probe, false},
-        {widths + "\x1b[1;13R\x1b[?69;2$y", Settings::Feature::Probe, false},
-        {widths + "\x1b[1;13R", Settings::Feature::Probe, false},
-        {"", Settings::Feature::Probe, false},
-        {widths + "\x1b[?69;2$y\x1b[1;13R", Settings::Feature::Off, false},
-        {"", Settings::Feature::On, true},
-    };
-    auto line = [](int n) { return "sheet line " + std::to_string(n) + std::string(std::size_t(n % 30), '='); };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.answers) + " setting " + std::to_string(int(c.setting)));
-        TearDown();
-        SetUp();
-        winsize ws{30, 100, 0, 0};
-        ::ioctl(slave, TIOCSWINSZ, &ws);
-        settings.margins = c.setting;
-        start();
-        type(c.answers);
-        std::string screen = "\x1b[2J";
-        for (int row = 1; row <= 22; row++) screen += "\x1b[" + std::to_string(row + 1) + ";1H" + line(row);
-        machine->consoleWrite(screen);
-        host->wait(*machine, 0);
-        VtermScreen vt(100, 30);
-        vt.feed(sent());
-        std::string moved;
-        for (int row = 1; row <= 22; row++) moved += "\x1b[" + std::to_string(row + 1) + ";1H\x1b[K" + line(row + 1);
-        machine->consoleWrite(moved);
-        host->wait(*machine, 0);
-        std::string bytes = sent();
-        vt.feed(bytes);
-        EXPECT_EQ(bytes.find("\x1b[?69h\x1b[1;80s") != std::string::npos, c.margins) << ::testing::PrintToString(bytes);
-        EXPECT_EQ(bytes.find("\x1b[s\x1b[?69l") != std::string::npos, c.margins) << "margins off again";
-        for (int row = 1; row <= 22; row++)
-            EXPECT_EQ(vt.row(row, 0, 40), (line(row + 1) + std::string(40, ' ')).substr(0, 40));
-        for (int row = 0; row < 25; row++) EXPECT_EQ(vt.cell(80, row).bg, -1) << "right of the screen, row " << row;
     }
 }
 

@@ -86,5 +86,37 @@ TEST_F(WayOut, AButtonNeverReleasedStillLetsTheEditorEnd) {
     expectNothingLeftForTheShell();
 }
 
+// The pointer is the terminal's cursor: its colour is set as the editor
+// starts (in no cell's colour, so it shows on black and white cells alike),
+// the colour it had asked first, and on the way out that colour is set again
+// (for terminals that know no request for their own) before the terminal's
+// own is asked back.
+TEST(WayOutCursor, TheCursorsColourIsSetWhileTheEditorRunsAndGivenBack) {
+    constexpr std::string_view ASK = "\x1b]12;?\x07", SET = "\x1b]12;rgb:ff/80/00\x07",
+                               AS_IT_WAS = "\x1b]12;rgb:1234/5678/9abc\x07", OWN = "\x1b]112\x07";
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "the terminal answers" : "no answer");
+        PtyEditor editor;
+        std::string sent;
+        editor.beforeFeed = [&](std::string_view bytes) {
+            if (answered && bytes.find(ASK) != std::string_view::npos) editor.write(AS_IT_WAS);
+            sent += bytes;
+        };
+        ASSERT_TRUE(editor.shows(63, 23, "Undo")) << "no first screen";
+        std::size_t set = sent.find(SET);
+        ASSERT_NE(set, std::string::npos);
+        EXPECT_LT(sent.find(ASK), set);
+        EXPECT_EQ(sent.find(OWN), std::string::npos);
+        EXPECT_LT(set, sent.find("Undo")) << "set before the first frame";
+        editor.send("\x1b");
+        editor.settle();
+        editor.send("Q");
+        ASSERT_TRUE(editor.ended());
+        std::string wayOut = sent.substr(sent.rfind(SET) + SET.size());
+        EXPECT_NE(wayOut.find(OWN), std::string::npos);
+        EXPECT_EQ(wayOut.find(AS_IT_WAS) < wayOut.find(OWN), answered) << ::testing::PrintToString(wayOut);
+    }
+}
+
 }  // namespace
 }  // namespace terminal
