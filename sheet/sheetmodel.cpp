@@ -336,6 +336,6 @@ void sheetnewhistory() {
     // A step still open starts again from here, so its end records nothing
     // of the drawing that was there before.
     forgetopenstep();
-    open.extent = extentnow();
+    openStep.extent = extentnow();
     settlemodified();
 }
