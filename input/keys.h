@@ -10,6 +10,8 @@ inline constexpr std::uint8_t KEY_UNDO_STEP = 0x1A;
 inline constexpr std::uint8_t KEY_SCROLL_DOWN = 18;
 inline constexpr std::uint8_t KEY_SCROLL_UP = 24;
 inline constexpr std::uint8_t KEY_ESC = 27;
+// Ctrl+C: the clipboard, or the drawing, to the desktop's clipboard.
+inline constexpr std::uint8_t KEY_COPY_OUT = 0x03;
 inline constexpr std::uint8_t KEY_RIGHT = 28;
 inline constexpr std::uint8_t KEY_LEFT = 29;
 inline constexpr std::uint8_t KEY_UP = 30;

@@ -72,6 +72,7 @@ constexpr ModeKey SHARED_KEYS[] = {
      }},
     {KEY_UNDO_STEP, [](ModeRun &) { undostep(); }},
     {KEY_REDO_STEP, [](ModeRun &) { redostep(); }},
+    {KEY_COPY_OUT, [](ModeRun &) { copyout(); }},
     {'1', cell},
     {'2', cell},
     {'3', cell},

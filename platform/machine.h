@@ -40,6 +40,8 @@ public:
     // The program's standard error stream (Shift-JIS).
     virtual void errorBytes(std::string_view bytes) = 0;
     virtual void bell() {}
+    // Text (UTF-8, LF line ends) for the desktop's clipboard.
+    virtual void clipboard(std::string_view utf8) { (void)utf8; }
 };
 
 struct MachineConfig {

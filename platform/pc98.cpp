@@ -119,6 +119,11 @@ int paste_gets(char *buf, int n) {
     return static_cast<int>(copied);
 }
 
+void clip_put(const char *sjis, int length) {
+    if (length < 0) return;
+    machine().host().clipboard(charset::sjistexttoutf8(std::string_view(sjis, std::size_t(length))).text);
+}
+
 void getkeystring(int key, std::uint8_t buf[6]) { machine().keyboard.getString(key, buf); }
 void setkeystring(int key, const std::uint8_t buf[6]) { machine().keyboard.setString(key, buf); }
 

@@ -56,6 +56,12 @@ int paste_unconverted();
 // length as copied, or -1 after the last line.
 int paste_gets(char *buf, int n);
 
+// --- the desktop's clipboard: a service of this machine that the host carries
+// out (a terminal is sent OSC 52, which it may refuse without a word) ---
+// Shift-JIS text with LF line ends, handed to the host as UTF-8 (a code with
+// no character as 〓).
+void clip_put(const char *sjis, int length);
+
 // --- mouse ---
 void int33(MouseRegs &regs);  // INT 33h
 

@@ -46,3 +46,7 @@ void northmark();
 // lines the rows, and is placed as cmdpaste places the clipboard. Dot mode
 // and line mode, whose mode names the caller shows again afterwards.
 void placepaste();
+// Ctrl+C: the clipboard's Block, or with an empty clipboard the drawing's used
+// lines, to the desktop's clipboard (clip_put), each row without its trailing
+// spaces and ending in LF; the message row says what went.
+void copyout();

@@ -44,7 +44,7 @@ MESSAGES = [
     ("MSG_OPT_BAD_WIDTH", "画面幅は2行以上%d以内にして下さい\n"),
     ("MSG_OPT_NEEDS_SLASH", "コマンドパラメータは / から初めて下さい\n"),
     ("MSG_OPT_CONFIG_LINE", "コンフィグファイルの第%d行に間違いがあります\n"),
-    ("MSG_OPT_BAD_ARGUMENT", "第%d引数は / から始まっていません。"),
+    ("MSG_OPT_BAD_ARGUMENT", "第%d引数は / から始まっていません。\n"),
     ("MSG_OPT_NAME_TOO_LONG", "ファイル名は%dバイト以内にして下さい\n"),
     ("MSG_OPT_NO_HOME", "HOME が分からないので ~/ を使えません\n"),
     ("MSG_OPT_UNKNOWN", "tebra: 知らないオプションです (unknown option): %s\n"),
@@ -88,6 +88,8 @@ MESSAGES = [
      "  1..9 0 パレット / palette cell   N P 次・前のページ / next, previous page\n"
      "  S ドット・ライン切替 / dot or line mode   C 文字入力 / text entry\n"
      "  U 元に戻す / undo   Ctrl+Z 一段戻す / undo a step   Ctrl+Y やり直す / redo\n"
+     "  Ctrl+C 端末のクリップボードへ / to the desktop's clipboard (the clipboard, or the drawing)\n"
+     "  貼り付け (a paste): ドット・ラインでは P のように置く / placed as P places (dot, line mode)\n"
      "  Q 再表示 / redraw   D 方位マーク / the compass mark (dot mode)\n"
      "  B 箱 / box   F 塗りつぶし / fill   K 文字を拾う / pick the character there\n"
      "  Page Up, Page Down, ホイール / wheel: スクロール / scroll\n"
@@ -149,6 +151,9 @@ MESSAGES = [
     ("MSG_LOAD_UNCONVERTED", "Shift-JISにない文字が%d個あり、〓にしました"),
     ("MSG_SAVE_UNCONVERTED", "保存しました。UTF-8にない文字%d個は〓にしました"),
     ("MSG_LOAD_LOOKS_UTF8", "UTF-8のファイルのようです。--utf8 で読み込んで下さい"),
+    # Ctrl+C: what went to the terminal for the desktop's clipboard
+    ("MSG_CLIP_SENT_BLOCK", "クリップボードの%d行を端末へ送りました"),
+    ("MSG_CLIP_SENT_DRAWING", "絵の%d行を端末へ送りました"),
 ]
 
 # What each text means, in English, and where it shows: the README's table of
@@ -218,9 +223,11 @@ MEANINGS = {
                            "only part of the file could be read (text past the width, after a NUL or after 1Ah)"),
     "MSG_SAVE_LEFT_COPY": ("start-up", "the save of NAME stopped halfway; the old content is left in COPY"),
     "MSG_SAVE_LEFT_DECIDE": ("start-up", "check which to keep, then delete the copy or put it back"),
-    "MSG_LOAD_UNCONVERTED": ("message row", "N characters Shift-JIS lacks were made 〓 (with --utf8)"),
+    "MSG_LOAD_UNCONVERTED": ("message row", "N characters Shift-JIS lacks were made 〓 (with --utf8, or in a paste)"),
     "MSG_SAVE_UNCONVERTED": ("message row", "saved; N characters UTF-8 lacks were written as 〓"),
     "MSG_LOAD_LOOKS_UTF8": ("message row", "this looks like a UTF-8 file: load it with --utf8"),
+    "MSG_CLIP_SENT_BLOCK": ("message row", "Ctrl+C sent the N rows of the clipboard to the terminal (OSC 52)"),
+    "MSG_CLIP_SENT_DRAWING": ("message row", "Ctrl+C sent the N lines of the drawing to the terminal (OSC 52)"),
 }
 BILINGUAL = {"MSG_HELP"}
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char *USAGE = "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n";
+constexpr const char *USAGE =
+    "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] [--clipboard=FILE] SCRIPT [ARG...]\n";
 constexpr const char *SCRIPT_LINES =
     "Each line of SCRIPT is one of:\n"
     "  key NAME...            Enter Esc Backspace Tab Space Up Down Left Right RollUp RollDown\n"
@@ -40,7 +41,8 @@ public:
     ScriptRunner(script::ScriptLines &lines, const ScriptProgram &program, const RunnerOptions &options,
                  std::ostream &out, std::ostream &err, std::ostream *console)
         : lines_(lines), mouse_(options.mouse != MouseKind::Absent), program_(program), repeatMs_(options.repeatMs),
-          shotWriter_(options.shotWriter), out_(out), err_(err), console_(console) {}
+          shotWriter_(options.shotWriter), clipboardFile_(options.clipboardFile), out_(out), err_(err),
+          console_(console) {}
 
     int run(const RunnerOptions &options);
 
@@ -51,6 +53,13 @@ public:
         if (console_) *console_ << consoleText_.feed(bytes);
     }
     void errorBytes(std::string_view bytes) override { err_ << errorText_.feed(bytes); }
+    // Each text replaces the one before, as on a desktop.
+    void clipboard(std::string_view utf8) override {
+        if (clipboardFile_.empty()) return;
+        std::ofstream file(clipboardFile_, std::ios::binary | std::ios::trunc);
+        if (!file.write(utf8.data(), std::streamsize(utf8.size())))
+            err_ << "tebra-script: cannot write " << script::visible(clipboardFile_) << "\n";
+    }
 
 private:
     bool atEnd() const { return line_.actions.empty(); }
@@ -74,6 +83,7 @@ private:
     const ScriptProgram &program_;
     int repeatMs_;
     ShotWriter shotWriter_;
+    std::string clipboardFile_;
     std::ostream &out_, &err_;
     std::ostream *console_;
     SjisTranscoder consoleText_, errorText_;
@@ -295,6 +305,12 @@ std::optional<RunnerOptions> parseoptions(const std::vector<std::string> &args, 
                 return std::nullopt;
             }
             options.mouse = *kind;
+        } else if (arg.starts_with("--clipboard=")) {
+            options.clipboardFile = arg.substr(12);
+            if (options.clipboardFile.empty()) {
+                error = "--clipboard= needs a file name";
+                return std::nullopt;
+            }
         } else if (arg.starts_with("--console=")) {
             options.consoleFile = arg.substr(10);
             if (options.consoleFile.empty()) {

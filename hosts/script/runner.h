@@ -2,7 +2,7 @@
 // a script. At each idle point of the program the runner carries out script
 // lines up to and including one input event; dumps go to standard output.
 //
-//   tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]
+//   tebra-script [--mouse=present|absent|broken] [--console=FILE] [--clipboard=FILE] SCRIPT [ARG...]
 //   tebra-script --help | -h
 //
 // Exit status: the program's exit code; 3 when the script runs out at an idle
@@ -42,7 +42,8 @@ using ShotWriter =
 
 struct RunnerOptions {
     MouseKind mouse = MouseKind::Present;
-    std::string consoleFile;  // empty: the console is not written anywhere
+    std::string consoleFile;    // empty: the console is not written anywhere
+    std::string clipboardFile;  // the last text sent to the desktop's clipboard (UTF-8); empty: none
     std::string scriptFile;
     std::vector<std::string> args;     // the program's arguments, UTF-8
     int repeatMs = DEFAULT_REPEAT_MS;  // R: one held-repeat step per R of a `sleep`

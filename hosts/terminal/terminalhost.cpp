@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "hosts/terminal/osc52.h"
 #include "hosts/terminal/rescuefile.h"
 #include "hosts/terminal/signals.h"
 #include "platform/charset.h"
@@ -153,6 +154,10 @@ void TerminalHost::errorBytes(std::string_view bytes) {
 }
 
 void TerminalHost::bell() { tty_.write("\a"); }
+
+void TerminalHost::clipboard(std::string_view utf8) {
+    if (tty_.fullScreen()) tty_.write(osc52(utf8));
+}
 
 void TerminalHost::enterFullScreen() {
     if (!refusal_.empty()) {

@@ -56,6 +56,7 @@ public:
     void consoleBytes(std::string_view bytes) override;
     void errorBytes(std::string_view bytes) override;
     void bell() override;
+    void clipboard(std::string_view utf8) override;
 
     // The run is over (`signal` non-zero when a signal ended it): the terminal
     // back as it was, then what was held for standard error, the message left

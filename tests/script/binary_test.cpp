@@ -27,8 +27,9 @@ TEST_F(Binary, BadOptionsGiveTheUsage) {
     folder.write("s.txt", "dump\n");
     for (const char *args : {"", "--mouse=maybe s.txt", "--console= s.txt", "--verbose s.txt"}) {
         EXPECT_EQ(run(args), 2) << args;
-        EXPECT_NE(err.find("usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT"),
-                  std::string::npos)
+        EXPECT_NE(
+            err.find("usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] [--clipboard=FILE] SCRIPT"),
+            std::string::npos)
             << args << ": " << err;
         EXPECT_EQ(out, "") << args;
     }

@@ -74,8 +74,10 @@ struct ScriptMain : ::testing::Test {
 
 TEST_F(ScriptMain, BadOptionsShowTheUsage) {
     EXPECT_EQ(run({"--mouse=sometimes", folder.write("s", "key q\n")}), SCRIPT_STATUS_BAD_SCRIPT);
-    EXPECT_EQ(err, "tebra-script: unknown mouse 'sometimes'\n"
-                   "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] SCRIPT [ARG...]\n");
+    EXPECT_EQ(
+        err,
+        "tebra-script: unknown mouse 'sometimes'\n"
+        "usage: tebra-script [--mouse=present|absent|broken] [--console=FILE] [--clipboard=FILE] SCRIPT [ARG...]\n");
     EXPECT_EQ(run({}), SCRIPT_STATUS_BAD_SCRIPT);
     EXPECT_NE(err.find("usage: "), std::string::npos);
 }

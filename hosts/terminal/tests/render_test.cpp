@@ -1059,6 +1059,43 @@ TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
 // The mouse pointer is the terminal's own cursor, on the first cell of a
 // double-byte character under it, and leaves every cell's colours as they
 // are: a highlighted item under it still shows.
+// Where the cursor goes back to where the frame found it (the pointer stays
+// while cells change far from it), it is saved first and restored last,
+// which brings back the pen as it was: the next frame's colours still come
+// out right. A cursor that stays near, or moves on, is moved as usual.
+TEST_F(RenderTest, ACursorThatGoesBackIsSavedAndRestoredWithThePen) {
+    const struct {
+        const char *name;
+        int col, row;
+        bool saved;
+    } cases[] = {{"far below", 70, 22, true}, {"just right", 40, 11, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        text.powerOn();
+        renderer.invalidate();
+        pointerAt(39, 11);
+        draw();
+        put(c.col, c.row, 'x', RED);
+        std::string bytes = draw();
+        EXPECT_EQ(bytes.starts_with("\x1b"
+                                    "7") &&
+                      bytes.ends_with("\x1b"
+                                      "8"),
+                  c.saved)
+            << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorCol(), 39);
+        EXPECT_EQ(vt.cursorRow(), 11);
+        put(c.col - 1, c.row, 'y', RED);
+        put(10, 3, 'z', BLUE_REVERSE);
+        draw();
+        expectShowsText();
+        for (auto [col, row, fg, bg] : {std::tuple{c.col - 1, c.row, 1, 0}, std::tuple{10, 3, 0, 4}}) {
+            EXPECT_EQ(vt.cell(col, row).fg, fg) << col << ", " << row;
+            EXPECT_EQ(vt.cell(col, row).bg, bg) << col << ", " << row;
+        }
+    }
+}
+
 TEST_F(RenderTest, ThePointerIsTheTerminalsCursor) {
     constexpr std::uint8_t WHITE_REVERSE = 0xE5;
     const struct {
