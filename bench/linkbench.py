@@ -55,7 +55,7 @@ def motion(col, row):
 
 # What each editor is given for a held key, a drag and held scroll steps.
 def held_key(peer):
-    return [b"\x1b[C"] * 30
+    return [b"\x1b[C"] * 29
 
 
 def drag(peer):
@@ -69,7 +69,7 @@ def scroll(peer):
     return [peer.scroll(i) for i in range(25)]   # forward: within the drawing's lines for all three
 
 
-WORKLOADS = [("held Right arrow, 30 steps", held_key), ("drag over 60 cells", drag),
+WORKLOADS = [("held Right arrow, 29 steps", held_key), ("drag over 60 cells", drag),
              ("scroll, 25 steps", scroll)]
 
 
