@@ -43,11 +43,11 @@ REPLIES = [
 
 
 class Editor:
-    """A program on a pseudo-terminal of 80 x 25, read as a terminal reads it."""
+    """A program on a pseudo-terminal (80 x 25 unless `size` says), read as a terminal reads it."""
 
-    def __init__(self, argv, cwd, env=None):
+    def __init__(self, argv, cwd, env=None, size=(COLS, ROWS)):
         master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
         full_env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         full_env.update(env or {})
         self.started = time.perf_counter()
@@ -465,8 +465,11 @@ def main():
     history = history_memory(args.build)
     import linkbench   # it builds on this module's editors and peers
     links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
+    print("measuring scroll steps by window and drawing", file=sys.stderr)
+    import scrollbench
+    scrolls = scrollbench.measure((Tebra(args.build), Vim(), Nano()))
     sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) + "\n" +
-                     linkbench.report(*links))
+                     linkbench.report(*links) + scrollbench.report(scrolls))
 
 
 if __name__ == "__main__":

@@ -57,8 +57,8 @@ inline constexpr char MSG_OPT_BAD_WIDTH[] = "\x89\xE6\x96\xCA\x95\x9D\x82\xCD""2
 inline constexpr char MSG_OPT_NEEDS_SLASH[] = "\x83R\x83}\x83\x93\x83h\x83p\x83\x89\x83\x81\x81[\x83^\x82\xCD / \x82\xA9\x82\xE7\x8F\x89\x82\xDF\x82\xC4\x89\xBA\x82\xB3\x82\xA2\n";
 // コンフィグファイルの第%d行に間違いがあります\n
 inline constexpr char MSG_OPT_CONFIG_LINE[] = "\x83R\x83\x93\x83t\x83""B\x83O\x83t\x83@\x83""C\x83\x8B\x82\xCC\x91\xE6%d\x8Ds\x82\xC9\x8A\xD4\x88\xE1\x82\xA2\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\n";
-// 第%d引数は / から始まっていません。
-inline constexpr char MSG_OPT_BAD_ARGUMENT[] = "\x91\xE6%d\x88\xF8\x90\x94\x82\xCD / \x82\xA9\x82\xE7\x8En\x82\xDC\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81""B";
+// 第%d引数は / から始まっていません。\n
+inline constexpr char MSG_OPT_BAD_ARGUMENT[] = "\x91\xE6%d\x88\xF8\x90\x94\x82\xCD / \x82\xA9\x82\xE7\x8En\x82\xDC\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81""B\n";
 // ファイル名は%dバイト以内にして下さい\n
 inline constexpr char MSG_OPT_NAME_TOO_LONG[] = "\x83t\x83@\x83""C\x83\x8B\x96\xBC\x82\xCD%d\x83o\x83""C\x83g\x88\xC8\x93\xE0\x82\xC9\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\n";
 // HOME が分からないので ~/ を使えません\n
@@ -168,7 +168,7 @@ inline constexpr MessageText ALL_MESSAGES[] = {
     {MSG_OPT_BAD_WIDTH, "画面幅は2行以上%d以内にして下さい\n"},
     {MSG_OPT_NEEDS_SLASH, "コマンドパラメータは / から初めて下さい\n"},
     {MSG_OPT_CONFIG_LINE, "コンフィグファイルの第%d行に間違いがあります\n"},
-    {MSG_OPT_BAD_ARGUMENT, "第%d引数は / から始まっていません。"},
+    {MSG_OPT_BAD_ARGUMENT, "第%d引数は / から始まっていません。\n"},
     {MSG_OPT_NAME_TOO_LONG, "ファイル名は%dバイト以内にして下さい\n"},
     {MSG_OPT_NO_HOME, "HOME が分からないので ~/ を使えません\n"},
     {MSG_OPT_UNKNOWN, "tebra: 知らないオプションです (unknown option): %s\n"},

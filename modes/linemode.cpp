@@ -12,6 +12,7 @@
 #include "screen/cells.h"
 #include "region/region.h"
 #include "screen/frame.h"
+#include "sheet/ruled.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
@@ -50,7 +51,9 @@ struct RunPen {
     std::uint8_t first, second, attr;
     DrawTarget target;
 
-    void put(std::int16_t x, std::int16_t y) const { pendraw(first, second, attr, x, y, target); }
+    void put(std::int16_t x, std::int16_t y, unsigned outward) const {
+        pendraw(first, second, attr, x, y, target, outward);
+    }
 };
 
 }  // namespace
@@ -81,35 +84,44 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     // A committed run is one step; a preview writes no Sheet cell.
     SheetStep step;
 
-    if (flat) {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        // A double-byte character covers the next column with its right half,
-        // so on a flat stretch every second column is left out.
-        bool covering = false;
-        std::int16_t coveredRow = 0;
-        for (std::int16_t x = x1; x <= x2; x++) {
-            std::int16_t row = x == x1 ? y1 : x == x2 ? y2 : evaluate(slope, offset, x);
-            if (doublebyte && covering && row == coveredRow) {
-                covering = false;
-                continue;
-            }
-            pen.put(x, row);
-            covering = true;
-            coveredRow = row;
-        }
-    } else {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        for (std::int16_t y = y1; y <= y2; y++) {
-            std::int16_t col = y == y1 ? x1 : y == y2 ? x2 : evaluate(slope, offset, y);
-            pen.put(col, y);
-        }
+    if (flat ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
     }
+    // Calls put(x, y) for each cell of the run, from its left or top end.
+    auto each = [&](auto put) {
+        if (flat) {
+            // A double-byte character covers the next column with its right
+            // half, so on a flat stretch every second column is left out.
+            bool covering = false;
+            std::int16_t coveredRow = 0;
+            for (std::int16_t x = x1; x <= x2; x++) {
+                std::int16_t row = x == x1 ? y1 : x == x2 ? y2 : evaluate(slope, offset, x);
+                if (doublebyte && covering && row == coveredRow) {
+                    covering = false;
+                    continue;
+                }
+                put(x, row);
+                covering = true;
+                coveredRow = row;
+            }
+        } else {
+            for (std::int16_t y = y1; y <= y2; y++) put(y == y1 ? x1 : y == y2 ? x2 : evaluate(slope, offset, y), y);
+        }
+    };
+    int cells = 0;
+    each([&](std::int16_t, std::int16_t) { cells++; });
+    // A ruled line's two ends reach no further than the run, so that where
+    // they meet a ruled line they make a tee of it, not a cross.
+    const unsigned startEnd = 1u << (flat ? ARM_LEFT : ARM_UP), finishEnd = 1u << (flat ? ARM_RIGHT : ARM_DOWN);
+    int at = 0;
+    each([&](std::int16_t x, std::int16_t y) {
+        unsigned outward = 0;
+        if (cells > 1 && at == 0) outward |= startEnd;
+        if (cells > 1 && at == cells - 1) outward |= finishEnd;
+        pen.put(x, y, outward);
+        at++;
+    });
 }
 
 namespace {

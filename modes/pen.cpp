@@ -7,9 +7,9 @@
 #include "sheet/sheetmodel.h"
 
 void pendraw(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y,
-             DrawTarget target) {
+             DrawTarget target, unsigned outward) {
     const std::uint8_t *line = sheetlinebytes(y + ed.topLineOffset);
-    second = ruledover(line, ed.sheetWidth, x, first, second);
+    second = ruledover(line, ed.sheetWidth, x, first, second, outward);
     if (target == DRAW_COMMIT)
         putsheetchar(first, second, attr, x, y);
     else

@@ -11,6 +11,7 @@ enum DrawTarget : std::uint8_t {
 };
 
 // The character (first, second) at the screen cell (x, y) of the drawing
-// area, joined with a ruled line the Sheet holds there.
+// area, joined with a ruled line the Sheet holds there; the arms in
+// `outward` (bits 1 << ARM_UP .. ARM_LEFT) are left out of such a join.
 void pendraw(std::uint8_t first, std::uint8_t second, std::uint8_t attr, std::int16_t x, std::int16_t y,
-             DrawTarget target);
+             DrawTarget target, unsigned outward = 0);

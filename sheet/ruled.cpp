@@ -73,18 +73,24 @@ std::uint8_t ruledglyph(RuledArms arms) {
     return exactglyph(arms);
 }
 
-std::uint8_t ruledjoin(std::uint8_t under, std::uint8_t drawn) {
-    RuledArms joined = ruledarms(drawn);
+std::uint8_t ruledjoin(std::uint8_t under, std::uint8_t drawn) { return ruledjoin(under, ruledarms(drawn)); }
+
+std::uint8_t ruledjoin(std::uint8_t under, RuledArms drawn) {
+    RuledArms joined = drawn;
     const RuledArms old = ruledarms(under);
     for (int side = 0; side < 4; side++)
         if (joined.arm[side] == ARM_NONE) joined.arm[side] = old.arm[side];
     return ruledglyph(joined);
 }
 
-std::uint8_t ruledover(const std::uint8_t *line, int width, int col, std::uint8_t first, std::uint8_t second) {
+std::uint8_t ruledover(const std::uint8_t *line, int width, int col, std::uint8_t first, std::uint8_t second,
+                       unsigned outward) {
     if (!isruled(first, second) || col + 1 >= width) return second;
     ByteClass cls = BYTE_SINGLE;
     for (int c = 0; c <= col; c++) cls = kanjitype(line[c], cls);
     if (cls != BYTE_LEAD || !isruled(line[col], line[col + 1])) return second;
-    return ruledjoin(line[col + 1], second);
+    RuledArms drawn = ruledarms(second);
+    for (int side = 0; side < 4; side++)
+        if (outward & (1u << side)) drawn.arm[side] = ARM_NONE;
+    return ruledjoin(line[col + 1], drawn);
 }

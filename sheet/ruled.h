@@ -36,8 +36,13 @@ std::uint8_t ruledglyph(RuledArms arms);
 // The glyph `drawn` becomes over `under` (second bytes of the set): the arms of
 // both, an arm both have taking the weight `drawn` gives it.
 std::uint8_t ruledjoin(std::uint8_t under, std::uint8_t drawn);
+// The same for the arms of the glyph drawn.
+std::uint8_t ruledjoin(std::uint8_t under, RuledArms drawn);
 
 // The second byte to draw (first, second) with at column `col` of a Sheet
 // line of `width` bytes: a ruled glyph over a ruled glyph that starts there
-// joins it; anything else is drawn as it is.
-std::uint8_t ruledover(const std::uint8_t *line, int width, int col, std::uint8_t first, std::uint8_t second);
+// joins it, without its arms in `outward` (bits 1 << ARM_UP .. ARM_LEFT: the
+// outer end of a line stops at the line it meets); anything else is drawn as
+// it is.
+std::uint8_t ruledover(const std::uint8_t *line, int width, int col, std::uint8_t first, std::uint8_t second,
+                       unsigned outward = 0);

@@ -39,7 +39,7 @@ struct OpenStep {
 };
 
 ChangeRecord changes;
-OpenStep open;
+OpenStep openStep;
 
 bool online(int line) { return line >= 0 && line < ed.sheetLines; }
 bool oncells(int line, int col, int cells) { return online(line) && col >= 0 && col + cells <= ed.sheetWidth; }
@@ -53,7 +53,7 @@ void setextent(SheetExtent extent) {
 
 // The one place `modified` is set: the drawing differs from the saved one when
 // the history stands elsewhere, or a step being made has written.
-void settlemodified() { ed.modified = (open.depth > 0 && open.wrote) || !historyatsaved() ? 1 : 0; }
+void settlemodified() { ed.modified = (openStep.depth > 0 && openStep.wrote) || !historyatsaved() ? 1 : 0; }
 
 void notechanged(int line, int first, int last) {
     if (changes.first[line] > changes.last[line]) {
@@ -70,13 +70,13 @@ void notechanged(int line, int first, int last) {
 // Every store of a writer comes here first: the step keeps the line as it was
 // before its first change, and the screen record notes the cells.
 void touch(int line, int first, int last) {
-    if (!open.touched[line]) {
-        open.touched[line] = true;
-        open.lines.push_back(static_cast<std::int16_t>(line));
-        open.before.insert(open.before.end(), linestart(line), linestart(line) + ed.sheetWidth);
+    if (!openStep.touched[line]) {
+        openStep.touched[line] = true;
+        openStep.lines.push_back(static_cast<std::int16_t>(line));
+        openStep.before.insert(openStep.before.end(), linestart(line), linestart(line) + ed.sheetWidth);
     }
-    if (!open.wrote) {
-        open.wrote = true;
+    if (!openStep.wrote) {
+        openStep.wrote = true;
         settlemodified();
     }
     notechanged(line, first, last);
@@ -88,10 +88,10 @@ void store(int line, int col, std::uint8_t byte) {
 }
 
 void forgetopenstep() {
-    for (std::int16_t line : open.lines) open.touched[line] = false;
-    open.lines.clear();
-    open.before.clear();
-    open.wrote = false;
+    for (std::int16_t line : openStep.lines) openStep.touched[line] = false;
+    openStep.lines.clear();
+    openStep.before.clear();
+    openStep.wrote = false;
 }
 
 // The first and last column where two versions of a line differ; false when
@@ -106,10 +106,10 @@ bool changedspan(const std::uint8_t *before, const std::uint8_t *after, int &fir
 }
 
 void recordopenstep() {
-    HistoryStep step{{}, open.extent, extentnow()};
-    for (std::size_t i = 0; i < open.lines.size(); i++) {
-        const int line = open.lines[i];
-        const std::uint8_t *before = open.before.data() + i * ed.sheetWidth;
+    HistoryStep step{{}, openStep.extent, extentnow()};
+    for (std::size_t i = 0; i < openStep.lines.size(); i++) {
+        const int line = openStep.lines[i];
+        const std::uint8_t *before = openStep.before.data() + i * ed.sheetWidth;
         const std::uint8_t *after = linestart(line);
         int first, last;
         if (!changedspan(before, after, first, last)) continue;
@@ -283,16 +283,16 @@ void sheetforgetchanges() {
 }
 
 void sheetbeginstep() {
-    if (open.depth++ == 0) {
+    if (openStep.depth++ == 0) {
         forgetopenstep();
-        open.extent = extentnow();
+        openStep.extent = extentnow();
     }
 }
 
-bool sheetstepopen() { return open.depth > 0; }
+bool sheetstepopen() { return openStep.depth > 0; }
 
 void sheetendstep() {
-    if (open.depth == 0 || --open.depth > 0) return;
+    if (openStep.depth == 0 || --openStep.depth > 0) return;
     recordopenstep();
     forgetopenstep();
     settlemodified();
@@ -306,7 +306,7 @@ bool takestep(Direction direction, SheetLines &lines) {
     // Kept from one step to the next, so a held key reuses its span list.
     static HistoryStep step;
     lines = {0, -1};
-    if (open.depth > 0) return false;
+    if (openStep.depth > 0) return false;
     if (!(direction == Direction::Back ? historyback(step) : historyforward(step))) return false;
     lines = {MAX_LINES, -1};
     for (const StepSpan &span : step.spans) {

@@ -44,7 +44,7 @@ MESSAGES = [
     ("MSG_OPT_BAD_WIDTH", "画面幅は2行以上%d以内にして下さい\n"),
     ("MSG_OPT_NEEDS_SLASH", "コマンドパラメータは / から初めて下さい\n"),
     ("MSG_OPT_CONFIG_LINE", "コンフィグファイルの第%d行に間違いがあります\n"),
-    ("MSG_OPT_BAD_ARGUMENT", "第%d引数は / から始まっていません。"),
+    ("MSG_OPT_BAD_ARGUMENT", "第%d引数は / から始まっていません。\n"),
     ("MSG_OPT_NAME_TOO_LONG", "ファイル名は%dバイト以内にして下さい\n"),
     ("MSG_OPT_NO_HOME", "HOME が分からないので ~/ を使えません\n"),
     ("MSG_OPT_UNKNOWN", "tebra: 知らないオプションです (unknown option): %s\n"),

@@ -1,107 +1,13 @@
 #include "hosts/picture/screenfont.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <zlib.h>
+#include <algorithm>
 
 namespace picture {
 namespace {
 
-// Shinonome's 8 x 16 Latin-1 face gives ASCII with backslash and tilde (what
-// Shift-JIS text means by 5Ch and 7Eh today, as the terminal shows them), its
-// JIS X 0201 face the half-width katakana, its 16 x 16 face JIS X 0208.
-constexpr const char *LATIN_FONT = "shnm8x16a.pcf.gz";
-constexpr const char *KATAKANA_FONT = "shnm8x16r.pcf.gz";
-constexpr const char *KANJI_FONT = "shnmk16.pcf.gz";
-
 constexpr int JIS_FIRST = 0x21, JIS_LAST = 0x7E, JIS_SPAN = JIS_LAST - JIS_FIRST + 1;
 constexpr std::uint16_t GETA_MARK = 0x222E;  // 〓
-constexpr std::uint8_t BACKSLASH_CODE = 0xFC;
-
-struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
-using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
-
-// Sixteen rows of up to 16 pixels, bit 15 the leftmost.
-using WideRows = std::array<std::uint16_t, CELL_HEIGHT>;
-
-// The whole font file unpacked. FreeType would read a gzip file of this size
-// as a stream, unpacking it again from its start at every glyph that lies
-// before the last one read.
-std::optional<std::vector<unsigned char>> gunzip(const std::string &path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    gzbuffer(file, 1 << 16);
-    std::vector<unsigned char> bytes;
-    for (;;) {
-        std::size_t had = bytes.size();
-        bytes.resize(had + (1 << 18));
-        int n = gzread(file, bytes.data() + had, 1 << 18);
-        if (n < 0) {
-            gzclose(file);
-            return std::nullopt;
-        }
-        bytes.resize(had + static_cast<std::size_t>(n));
-        if (n == 0) break;
-    }
-    gzclose(file);
-    return bytes;
-}
-
-// A face on the unpacked bytes of the font at `path`, which `bytes` keeps
-// while the face lives.
-Face openface(FT_Library library, const std::string &path, std::vector<unsigned char> &bytes, std::string &error) {
-    std::optional<std::vector<unsigned char>> unpacked = gunzip(path);
-    FT_Face face = nullptr;
-    if (unpacked) bytes = std::move(*unpacked);
-    if (!unpacked || FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0) {
-        error = "cannot read the font " + path;
-        return nullptr;
-    }
-    Face owned(face);
-    // A bitmap font of one size, whose only character map is its own
-    // encoding (Latin-1, JIS X 0201 or JIS X 0208 codes).
-    if (face->num_fixed_sizes < 1 || face->num_charmaps < 1 || FT_Select_Size(face, 0) != 0 ||
-        FT_Set_Charmap(face, face->charmaps[0]) != 0) {
-        error = "the font " + path + " is no bitmap font with a character map";
-        return nullptr;
-    }
-    return owned;
-}
-
-// The glyph of `code` placed in the cell by the font's baseline; nullopt when
-// the font has no such character.
-std::optional<WideRows> render(FT_Face face, unsigned code) {
-    FT_UInt index = FT_Get_Char_Index(face, code);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return std::nullopt;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap &bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
-    WideRows rows{};
-    int top = int(face->size->metrics.ascender >> 6) - slot->bitmap_top;
-    for (int y = 0; y < int(bitmap.rows); y++) {
-        int cellY = top + y;
-        if (cellY < 0 || cellY >= CELL_HEIGHT) continue;
-        const unsigned char *line = bitmap.buffer + y * bitmap.pitch;
-        for (int x = 0; x < int(bitmap.width); x++) {
-            int cellX = slot->bitmap_left + x;
-            if (cellX < 0 || cellX >= 2 * CELL_WIDTH) continue;
-            if (line[x / 8] & (0x80 >> (x % 8))) rows[cellY] |= std::uint16_t(0x8000 >> cellX);
-        }
-    }
-    return rows;
-}
-
-CellGlyph half(const WideRows &rows, bool right) {
-    CellGlyph glyph{};
-    for (int y = 0; y < CELL_HEIGHT; y++) glyph[y] = std::uint8_t(right ? rows[y] & 0xFF : rows[y] >> 8);
-    return glyph;
-}
+constexpr std::size_t SINGLES = 256, KANJI = std::size_t(JIS_SPAN) * JIS_SPAN;
 
 std::size_t kanjiindex(std::uint16_t jis) {
     return std::size_t((jis >> 8) - JIS_FIRST) * JIS_SPAN + std::size_t((jis & 0xFF) - JIS_FIRST);
@@ -112,65 +18,57 @@ bool isjis(std::uint16_t jis) {
     return row >= JIS_FIRST && row <= JIS_LAST && cell >= JIS_FIRST && cell <= JIS_LAST;
 }
 
+std::uint16_t jisofindex(std::size_t index) {
+    return std::uint16_t((JIS_FIRST + int(index / JIS_SPAN)) << 8 | (JIS_FIRST + int(index % JIS_SPAN)));
+}
+
 }  // namespace
 
-struct ScreenFont::Faces {
-    std::vector<unsigned char> kanjiBytes;  // declared first: the face reads them until it is closed
-    Library library;
-    Face kanji;
-    WideRows geta;
-};
+static_assert(ScreenFont::TABLE_BYTES == (SINGLES + KANJI * 2) * CELL_HEIGHT);
 
-ScreenFont::ScreenFont() = default;
-ScreenFont::~ScreenFont() = default;
-ScreenFont::ScreenFont(ScreenFont &&) noexcept = default;
-ScreenFont &ScreenFont::operator=(ScreenFont &&) noexcept = default;
-
-std::optional<ScreenFont> ScreenFont::load(std::string &error, const std::string &folder) {
-    FT_Library raw = nullptr;
-    if (FT_Init_FreeType(&raw) != 0) {
-        error = "cannot start FreeType";
-        return std::nullopt;
-    }
-    auto faces = std::make_unique<Faces>();
-    faces->library.reset(raw);
-    std::vector<unsigned char> latinBytes, katakanaBytes;
-    Face latin = openface(raw, folder + "/" + LATIN_FONT, latinBytes, error);
-    Face katakana = latin ? openface(raw, folder + "/" + KATAKANA_FONT, katakanaBytes, error) : nullptr;
-    faces->kanji = katakana ? openface(raw, folder + "/" + KANJI_FONT, faces->kanjiBytes, error) : nullptr;
-    if (!faces->kanji) return std::nullopt;
-
-    ScreenFont font;
-    for (int code = 0; code < 256; code++) {
-        std::optional<WideRows> rows;
-        if (code >= 0x21 && code <= 0x7E) rows = render(latin.get(), unsigned(code));
-        if (code >= 0xA1 && code <= 0xDF) rows = render(katakana.get(), unsigned(code));
-        if (code == BACKSLASH_CODE) rows = render(latin.get(), '\\');
-        font.singles_[code] = rows ? half(*rows, false) : drawnglyph(std::uint8_t(code));
-    }
-
-    std::optional<WideRows> geta = render(faces->kanji.get(), GETA_MARK);
-    if (!geta) {
-        error = "the font " + folder + "/" + KANJI_FONT + " has no JIS X 0208 characters";
-        return std::nullopt;
-    }
-    faces->geta = *geta;
-    font.faces_ = std::move(faces);
-    font.kanjiHalves_.resize(std::size_t(JIS_SPAN) * JIS_SPAN * 2);
-    font.kanjiDrawn_.resize(std::size_t(JIS_SPAN) * JIS_SPAN);
-    return font;
+CellGlyph halfof(const WideRows &rows, bool right) {
+    CellGlyph glyph{};
+    for (int y = 0; y < CELL_HEIGHT; y++) glyph[y] = std::uint8_t(right ? rows[y] & 0xFF : rows[y] >> 8);
+    return glyph;
 }
+
+ScreenFont::ScreenFont(const std::array<CellGlyph, 256> &singles, std::function<WideRows(std::uint16_t)> drawKanji)
+    : singles_(singles), drawKanji_(std::move(drawKanji)), kanjiHalves_(KANJI * 2), kanjiDrawn_(KANJI, !drawKanji_) {}
 
 const CellGlyph &ScreenFont::kanjihalf(std::uint16_t jis, bool right) const {
     if (!isjis(jis)) jis = GETA_MARK;
     std::size_t index = kanjiindex(jis);
     if (!kanjiDrawn_[index]) {
-        WideRows rows = render(faces_->kanji.get(), jis).value_or(faces_->geta);
-        kanjiHalves_[index * 2] = half(rows, false);
-        kanjiHalves_[index * 2 + 1] = half(rows, true);
+        WideRows rows = drawKanji_(jis);
+        kanjiHalves_[index * 2] = halfof(rows, false);
+        kanjiHalves_[index * 2 + 1] = halfof(rows, true);
         kanjiDrawn_[index] = true;
     }
     return kanjiHalves_[index * 2 + (right ? 1 : 0)];
+}
+
+std::vector<std::uint8_t> ScreenFont::table() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(TABLE_BYTES);
+    auto append = [&](const CellGlyph &glyph) { bytes.insert(bytes.end(), glyph.begin(), glyph.end()); };
+    for (const CellGlyph &glyph : singles_) append(glyph);
+    for (std::size_t index = 0; index < KANJI; index++) {
+        append(kanjihalf(jisofindex(index), false));
+        append(kanjihalf(jisofindex(index), true));
+    }
+    return bytes;
+}
+
+std::optional<ScreenFont> ScreenFont::fromtable(const std::uint8_t *bytes, std::size_t size) {
+    if (size != TABLE_BYTES) return std::nullopt;
+    std::array<CellGlyph, 256> singles;
+    for (std::size_t code = 0; code < SINGLES; code++)
+        std::copy_n(bytes + code * CELL_HEIGHT, CELL_HEIGHT, singles[code].begin());
+    ScreenFont font(singles, nullptr);
+    const std::uint8_t *halves = bytes + SINGLES * CELL_HEIGHT;
+    for (std::size_t half = 0; half < KANJI * 2; half++)
+        std::copy_n(halves + half * CELL_HEIGHT, CELL_HEIGHT, font.kanjiHalves_[half].begin());
+    return font;
 }
 
 }  // namespace picture

@@ -14,6 +14,11 @@ namespace terminal {
 namespace {
 
 constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
+// Saving the cursor and restoring it.
+constexpr std::string_view SAVE_CURSOR = "\x1b"
+                                         "7",
+                           RESTORE_CURSOR = "\x1b"
+                                            "8";
 // Rough byte counts for choosing a scroll: a cursor move, and a scroll's
 // region, move and reset around its line feeds.
 constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
@@ -21,6 +26,8 @@ constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
 // count takes the lines it brings in as painted whole): painting the rows in
 // place, which would cost the time of a whole screen, is not tried.
 constexpr int SURE_GAIN = 64;
+// How many rows that differ a little a moved band may take in at either end.
+constexpr int EXTENDED = 2;
 
 using Row = std::array<TermCell, COLS>;
 
@@ -138,6 +145,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
+    const Painting start = painting();
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
@@ -154,7 +162,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         cursorVisible_ = false;
         cursorKnown_ = true;
     }
-    cursor(want);
+    cursor(want, whole ? std::nullopt : std::optional<Painting>(start));
     return out_;
 }
 
@@ -230,11 +238,17 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
     };
+    // A row that moves but differs a little (the frame's edge drawn over it
+    // where it stood) may move with the band and have those cells repaired.
+    auto repair = [&](int r, int lines) {
+        return alike(r, lines) ? 0 : paintbytes(want.cells[r], shown_.cells[r + lines]);
+    };
     std::optional<Shift> best;
     int bestGain = 0;
     auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
         int gain = -SCROLL_BYTES - std::abs(lines);
-        for (int r = top; r <= bottom; r++) gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
+        for (int r = top; r <= bottom; r++)
+            gain += r >= firstKept && r <= lastKept ? inPlace[r] - repair(r, lines) : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
             best = Shift{top, bottom, lines, gain};
@@ -242,19 +256,33 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     };
     for (int distance = 1; distance < ROWS; distance++) {
         for (int sign : {1, -1}) {
-            int lines = sign * distance;
-            for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
+            const int lines = sign * distance, lowest = std::max(0, -lines), highest = std::min(ROWS, ROWS - lines) - 1;
+            for (int r = lowest; r <= highest;) {
                 if (!alike(r, lines)) {
                     r++;
                     continue;
                 }
                 int first = r;
-                while (r < std::min(ROWS, ROWS - lines) && alike(r, lines)) r++;
+                while (r <= highest && alike(r, lines)) r++;
                 int last = r - 1;
-                if (lines > 0)
-                    consider(first, last + lines, lines, first, last);
-                else
-                    consider(first + lines, last, lines, first, last);
+                // The run, and the run with up to EXTENDED rows more at either
+                // end that cost less repaired than painted where they are.
+                int widest = 0, deepest = 0;
+                while (widest < EXTENDED && first - widest - 1 >= lowest &&
+                       repair(first - widest - 1, lines) < inPlace[first - widest - 1])
+                    widest++;
+                while (deepest < EXTENDED && last + deepest + 1 <= highest &&
+                       repair(last + deepest + 1, lines) < inPlace[last + deepest + 1])
+                    deepest++;
+                for (int above = 0; above <= widest; above++) {
+                    for (int below = 0; below <= deepest; below++) {
+                        const int from = first - above, to = last + below;
+                        if (lines > 0)
+                            consider(from, to + lines, lines, from, to);
+                        else
+                            consider(from + lines, to, lines, from, to);
+                    }
+                }
             }
         }
     }
@@ -577,20 +605,29 @@ void Renderer::moveTo(int col, int row) {
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
                                                    (row < row_ && row_ >= regionTop_ && row < regionTop_));
-    if (row_ >= 0 && !crossesMargin) {
-        std::string vertical;
-        if (row > row_)
-            vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
-        else if (row < row_)
-            vertical = csi(row_ - row, 'A');
-        consider(vertical + '\r' + (col > 0 ? csi(col, 'C') : ""));
-        consider(vertical + csi(col + 1, 'G'));
-        if (col_ >= 0 && col == col_) consider(vertical);
-        if (col_ >= 0 && col > col_) consider(vertical + csi(col - col_, 'C'));
-        if (col_ >= 0 && col < col_) {
-            consider(vertical + std::string(std::size_t(col_ - col), '\b'));
-            consider(vertical + csi(col_ - col, 'D'));
+    const bool relative = row_ >= 0 && !crossesMargin;
+    std::string vertical;
+    if (relative && row > row_)
+        vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
+    else if (relative && row < row_)
+        vertical = csi(row_ - row, 'A');
+    // Then across: to the row's start, to the column by its number, or from
+    // the column the cursor keeps.
+    auto across = [&](const std::string &down) {
+        consider(down + '\r' + (col > 0 ? csi(col, 'C') : ""));
+        consider(down + csi(col + 1, 'G'));
+        if (col_ < 0) return;
+        if (col == col_) consider(down);
+        if (col > col_) consider(down + csi(col - col_, 'C'));
+        if (col < col_) {
+            consider(down + std::string(std::size_t(col_ - col), '\b'));
+            consider(down + csi(col_ - col, 'D'));
         }
+    };
+    if (relative) across(vertical);
+    // The row by its number, which no margin stops.
+    if (row != row_) across(csi(row + 1, 'd'));
+    if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
         int resentFrom = -1;
@@ -658,9 +695,25 @@ void Renderer::penReset() {
     underline_ = 0;
 }
 
-void Renderer::cursor(const TermPicture &want) {
+// A cursor that goes back to where the frame found it may be saved before the
+// frame (ESC 7) and restored after it (ESC 8), which takes four bytes
+// whatever the distance; the pen comes back with it.
+void Renderer::cursor(const TermPicture &want, const std::optional<Painting> &start) {
     if (want.cursorShown) {
+        const bool back = start && start->col >= 0 && start->row >= 0 && want.cursorCol == start->col &&
+                          want.cursorRow == start->row && (col_ != start->col || row_ != start->row);
+        const Painting before = painting();
         moveTo(want.cursorCol, want.cursorRow);
+        if (back && out_.size() - before.out.size() > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
+            resume(before);
+            out_.insert(0, SAVE_CURSOR);
+            out_ += RESTORE_CURSOR;
+            col_ = start->col;
+            row_ = start->row;
+            fg_ = start->fg;
+            bg_ = start->bg;
+            underline_ = start->underline;
+        }
         if (!cursorVisible_ || !cursorKnown_) out_ += "\x1b[?25h";
     } else if (cursorVisible_ || !cursorKnown_) {
         out_ += "\x1b[?25l";

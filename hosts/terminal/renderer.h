@@ -107,7 +107,7 @@ private:
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     void penReset();
-    void cursor(const TermPicture &want);
+    void cursor(const TermPicture &want, const std::optional<Painting> &start);
     void tooSmall(TerminalSize size);
     void fullScreenRegion();
 

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <initializer_list>
 
 #include "hosts/terminal/tty.h"
 
@@ -25,6 +27,10 @@ std::atomic<bool> resizeSeen{false};
 std::atomic<bool> pending{false};
 unsigned suspendTaken = 0, resumeTaken = 0;
 void (*crashHook)(int) = nullptr;
+// Set while stopself is about to stop the process: a continue then returns
+// it to stopself past the stop.
+sigjmp_buf stopJump;
+volatile sig_atomic_t stopArmed = 0;
 
 // What stays as it is: the signals the loop takes in its own way, the crash
 // signals, and those the kernel never lets a handler have.
@@ -64,7 +70,14 @@ void wake() {
 void record(int sig) {
     switch (sig) {
     case SIGTSTP: suspendAt = ++arrivals; break;
-    case SIGCONT: resumeAt = ++arrivals; break;
+    case SIGCONT:
+        resumeAt = ++arrivals;
+        if (stopArmed) {
+            stopArmed = 0;
+            wake();
+            siglongjmp(stopJump, 1);
+        }
+        break;
     case SIGWINCH: resizeSeen = true; break;
     default: {
         int none = 0;
@@ -75,10 +88,12 @@ void record(int sig) {
     wake();
 }
 
-void handle(int sig, void (*fn)(int), int flags) {
+// `held`: the signals that wait while the handler runs.
+void handle(int sig, void (*fn)(int), int flags, std::initializer_list<int> held = {}) {
     struct sigaction sa = {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
+    for (int other : held) sigaddset(&sa.sa_mask, other);
     sa.sa_flags = flags;
     ::sigaction(sig, &sa, nullptr);
 }
@@ -113,7 +128,11 @@ void install(void (*onCrash)(int)) {
     for (int sig = 1; sig <= SIGRTMAX; sig++) {
         if (!handledapart(sig) && (sig <= LAST_CLASSIC || sig >= SIGRTMIN)) handle(sig, record, SA_RESTART);
     }
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) handle(sig, record, SA_RESTART);
+    // A stop and a continue that come together would otherwise both be set
+    // up for delivery at once, the later one's handler running first: each
+    // holds the other back while it records its place in the order.
+    for (int sig : {SIGTSTP, SIGCONT}) handle(sig, record, SA_RESTART, {SIGTSTP, SIGCONT});
+    handle(SIGWINCH, record, SA_RESTART);
     stack_t stack = {};
     stack.ss_sp = crashStack;
     stack.ss_size = sizeof crashStack;
@@ -143,9 +162,12 @@ SignalsSeen take() {
 
 void stopself() {
     // A continue that came after the stop was taken has already answered it:
-    // stopping now would wait for another continue that nobody sends. Looked
-    // at last thing before the stop, so only a continue in the few
-    // instructions between can still be missed.
+    // stopping now would wait for another continue that nobody sends. One
+    // that comes after the look but before the stop (the process may lose
+    // the processor in between, under load for a long time) is delivered
+    // before the next instruction, and its handler jumps back here past the
+    // stop. Only one the kernel drops for the stop signal sent in the same
+    // instant can still be missed.
     //
     // The stop is SIGSTOP, which no handler takes. Setting SIGTSTP to its
     // default action and raising it would leave a window in which another
@@ -154,7 +176,11 @@ void stopself() {
     // also stops a process group the kernel counts as orphaned (run straight
     // under a terminal multiplexer, say), for which it drops SIGTSTP: whoever
     // sent the signal asked for the stop.
-    if (resumeAt.load() <= suspendTaken) ::kill(::getpid(), SIGSTOP);
+    if (sigsetjmp(stopJump, 1) == 0) {
+        stopArmed = 1;
+        if (resumeAt.load() <= suspendTaken) ::kill(::getpid(), SIGSTOP);
+    }
+    stopArmed = 0;
 }
 
 std::string name(int signal) {

@@ -16,6 +16,13 @@ namespace terminal {
 
 namespace {
 
+// The terminal's modes; TCSADRAIN and TCSAFLUSH wait for the output to go
+// out, and a signal in that wait (a storm of stops and continues, say) must
+// not leave the old modes in force.
+void setattributes(int fd, int when, const termios &modes) {
+    while (::tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {}
+}
+
 // The alternate screen, the cursor saved first for the way back.
 constexpr std::string_view ALTERNATE = "\x1b[?1049h";
 // The alternate screen once more after a stop: saving the cursor again would
@@ -134,7 +141,7 @@ void Tty::setModes(std::string_view alternate) {
     raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(in_, TCSADRAIN, &raw);
+    setattributes(in_, TCSADRAIN, raw);
     std::string on(alternate);
     on += ENTER;
     if (mouse_) on += MOUSE_ON;
@@ -155,7 +162,7 @@ void Tty::leaveFullScreen(bool buttonHeld, std::size_t unanswered) {
     if (mouse_ && buttonHeld) readUntil("\x1b[<", 'm', RELEASE_MS);
     write(wayback() + std::string(POSITION_QUERY));
     readUntil("\x1b[", 'R', ANSWER_MS, unanswered + 1);
-    ::tcsetattr(in_, TCSAFLUSH, &saved_);
+    setattributes(in_, TCSAFLUSH, saved_);
     fullScreen_ = false;
 }
 

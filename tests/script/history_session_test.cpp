@@ -74,6 +74,20 @@ TEST(HistorySession, LineModeUndoesAndRedoesToo) {
     EXPECT_EQ(field(s, "historyPosition"), "1");
 }
 
+// Enter held at one cell repeats the placement, which changes nothing after the
+// first: one step, as a drag is.
+TEST(HistorySession, AHeldEnterIsOneStep) {
+    Session s;
+    ASSERT_EQ(s.play("key Right Right\nkey Enter Enter Enter Enter Enter\nkey Down\nkey Enter\ndump state\n"
+                     "key CtrlZ\nkey CtrlZ\ndump sheet state\n",
+                     "--mouse=absent"),
+              3)
+        << s.err;
+    EXPECT_EQ(field(s, "historySteps", 0), "2");
+    EXPECT_EQ(s.section("sheet"), Lines{});
+    EXPECT_EQ(field(s, "modified", 1), "0");
+}
+
 // The view stays while the first changed line is shown; otherwise it moves
 // just far enough: that line onto the top row from above, onto the bottom row
 // from below. The cursor stays where it was.

@@ -16,6 +16,9 @@ namespace {
 std::vector<std::string> drawn(const Outline &out, int width, int top, int rows) {
     std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(width + 1, " "));
     std::set<std::pair<int, int>> used;
+    // Cells are assigned whole strings: GCC 12 at -O3 takes an assignment from
+    // a literal for an overlapping copy (-Wrestrict).
+    const std::string clash(1, '!');
     for (int i = 0; i < out.count; i++) {
         const OutlineCell &c = out.cells[i];
         const bool pair = isdoublebytecell(c.second);
@@ -23,9 +26,9 @@ std::vector<std::string> drawn(const Outline &out, int width, int top, int rows)
         const std::string glyph =
             charset::sjistoutf8(pair ? std::string{char(c.first), char(c.second)} : std::string{char(c.first)});
         for (int k = 0; k < (pair ? 2 : 1); k++)
-            if (!used.insert({c.x + k, c.y}).second) row[c.x + k] = "!";
-        if (row[c.x] != "!") row[c.x] = glyph;
-        if (pair && row[c.x + 1] != "!") row[c.x + 1] = "";
+            if (!used.insert({c.x + k, c.y}).second) row[c.x + k] = clash;
+        if (row[c.x] != clash) row[c.x] = glyph;
+        if (pair && row[c.x + 1] != clash) row[c.x + 1].clear();
     }
     std::vector<std::string> lines;
     for (const auto &row : grid) {

@@ -128,4 +128,33 @@ TEST(Ruled, AGlyphForArmsTheSetHasNotTakesTheHeaviestWeight) {
     EXPECT_EQ(ruledglyph({{ARM_NONE, ARM_THIN, ARM_NONE, ARM_NONE}}), 0) << "no half line in the set";
 }
 
+TEST(Ruled, DrawnOverALineOfTheSheet) {
+    const std::string line = *charset::utf8tosjis("a│ ─ ") + "\x84";  // a lone lead byte last
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(line.data());
+    const int width = static_cast<int>(line.size());
+    struct Case {
+        const char *what;
+        int col;
+        const char *drawn;
+        unsigned outward;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"over a ruled glyph where it starts", 1, "─", 0, "┼"},
+        {"the end of a line meeting it", 1, "─", 1u << ARM_LEFT, "├"},
+        {"both ends left out: the glyph under keeps its arms", 5, "─", (1u << ARM_LEFT) | (1u << ARM_RIGHT), "─"},
+        {"over its second half: drawn as it is", 2, "│", 0, "│"},
+        {"over a single byte", 0, "┃", 0, "┃"},
+        {"a plain pair over a ruled glyph", 1, "■", 0, "■"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string drawn = *charset::utf8tosjis(c.drawn);
+        const std::uint8_t first = static_cast<std::uint8_t>(drawn[0]), second = static_cast<std::uint8_t>(drawn[1]);
+        const std::uint8_t shown = ruledover(bytes, width, c.col, first, second, c.outward);
+        EXPECT_EQ(charset::sjistoutf8(std::string{char(first), char(shown)}), c.shown);
+    }
+    EXPECT_EQ(ruledover(bytes, width, width - 1, RULED_LEAD, 0x9F, 0), 0x9F) << "no second half on the line";
+}
+
 }  // namespace

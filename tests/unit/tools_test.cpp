@@ -160,6 +160,26 @@ TEST_F(ToolsTest, LineRunsAcrossRuledLinesJoinThemInThePreviewAndTheRun) {
     EXPECT_EQ(sheettext(4), "──╂───");
 }
 
+TEST_F(ToolsTest, TheEndsOfARuledRunMakeTeesWhereTheyMeetALine) {
+    typeKeys("B");
+    pointer.click(2, 2);
+    pointer.click(14, 8);
+    run();
+    typeKeys("2");  // │
+    pointer.click(8, 2);
+    pointer.click(8, 8);
+    typeKeys("1");  // ─
+    pointer.click(2, 5);
+    pointer.click(14, 5);
+    pointer.click(20, 3);  // a run with no line at its ends
+    pointer.click(24, 3);
+    run(MODE_LINE);
+    EXPECT_EQ(sheettext(2), "  ┌──┬──┐");
+    EXPECT_EQ(sheettext(5), "  ├──┼──┤");
+    EXPECT_EQ(sheettext(8), "  └──┴──┘");
+    EXPECT_EQ(sheettext(3, 0, 30), "  │    │    │    ───");
+}
+
 // --- K and the middle click: the picker ---
 
 TEST_F(ToolsTest, PickingACharacterOfThePageSelectsItsCell) {

@@ -113,6 +113,29 @@ TEST(ScreenFont, UnknownDoubleByteCodesShowTheGetaMark) {
     EXPECT_NE(font().kanjihalf(0x2422, false), geta);
 }
 
+// The table the web page's build embeds gives back every glyph the font
+// files give, in the places the table's order promises.
+TEST(ScreenFont, TheTableGivesBackEveryGlyph) {
+    std::vector<std::uint8_t> table = font().table();
+    ASSERT_EQ(table.size(), picture::ScreenFont::TABLE_BYTES);
+    std::optional<picture::ScreenFont> copy = picture::ScreenFont::fromtable(table.data(), table.size());
+    ASSERT_TRUE(copy);
+    for (int code = 0; code < 256; code++)
+        EXPECT_EQ(copy->single(std::uint8_t(code)), font().single(std::uint8_t(code)));
+    for (int row = 0x21; row <= 0x7E; row++)
+        for (int cell = 0x21; cell <= 0x7E; cell++)
+            for (bool right : {false, true}) {
+                auto jis = std::uint16_t(row << 8 | cell);
+                ASSERT_EQ(copy->kanjihalf(jis, right), font().kanjihalf(jis, right)) << std::hex << jis;
+            }
+    EXPECT_EQ(copy->kanjihalf(0x7F21, false), font().kanjihalf(0x222E, false));
+    // 亜 (JIS 3021), the first kanji, lies after the singles and rows 21h..2Fh.
+    const std::size_t first = (256 + ((0x30 - 0x21) * 94) * 2) * 16;
+    EXPECT_TRUE(std::equal(table.begin() + std::ptrdiff_t(first), table.begin() + std::ptrdiff_t(first + 16),
+                           font().kanjihalf(0x3021, false).begin()));
+    EXPECT_FALSE(picture::ScreenFont::fromtable(table.data(), table.size() - 1));
+}
+
 TEST(ScreenFont, AMissingFontIsReported) {
     std::string error;
     EXPECT_FALSE(picture::ScreenFont::load(error, "/nonexistent/fonts"));

@@ -25,7 +25,8 @@ protected:
     // Places the current character (`*` at start) with a click, and waits to see it.
     void mark(int col, int row) {
         editor->click(col, row);
-        ASSERT_TRUE(editor->shows(col, row, "*")) << "no mark at " << col << ", " << row;
+        ASSERT_TRUE(editor->shows(col, row, "*")) << "no mark at " << col << ", " << row << "\n"
+                                                  << editor->rows() << " state " << editor->state();
     }
     // Ends the editor with SIGTERM; the emergency file must hold `*` at each
     // marked cell (screen row r is Sheet line r - 1) and nothing else.
@@ -140,6 +141,27 @@ TEST_F(Faults, StopContinueCyclesRepaintAndKeepTheDrawing) {
     mark(40, 15);
     EXPECT_NE(editor->state(), 'T');
     expectDrawingSaved(marks);
+}
+
+// Stops and continues sent back to back, as a storm: every stop is answered
+// by its continue, so the editor must not be left stopped, whatever it was
+// doing when each came (with window changes among them too).
+TEST_F(Faults, AStormOfStopsAndContinuesLeavesTheEditorRunning) {
+    startEditor();
+    mark(5, 5);
+    for (int storm = 0; storm < 24; storm++) {
+        const int pairs = storm % 3 == 2 ? 100 : 10;
+        for (int i = 0; i < pairs; i++) {
+            ::kill(editor->pid(), SIGTSTP);
+            ::kill(editor->pid(), SIGCONT);
+            if (storm % 3 == 2) ::kill(editor->pid(), SIGWINCH);
+        }
+        // Once the screen has stopped changing every signal has been looked
+        // at: a stop left over would have been made by then.
+        editor->settle();
+        ASSERT_NE(editor->state(), 'T') << "left stopped by storm " << storm;
+    }
+    expectDrawingSaved({{5, 5}});
 }
 
 // The terminal's other end closes (its window is gone): the editor ends soon,

@@ -16,6 +16,7 @@
 #include "platform/utf8.h"
 #include "input/zones.h"
 #include "screen/frame.h"
+#include "screen/graphics.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
@@ -1059,6 +1060,43 @@ TEST_F(RenderTest, AnInvalidatedFrameSetsTheCursorAgain) {
 // The mouse pointer is the terminal's own cursor, on the first cell of a
 // double-byte character under it, and leaves every cell's colours as they
 // are: a highlighted item under it still shows.
+// Where the cursor goes back to where the frame found it (the pointer stays
+// while cells change far from it), it is saved first and restored last,
+// which brings back the pen as it was: the next frame's colours still come
+// out right. A cursor that stays near, or moves on, is moved as usual.
+TEST_F(RenderTest, ACursorThatGoesBackIsSavedAndRestoredWithThePen) {
+    const struct {
+        const char *name;
+        int col, row;
+        bool saved;
+    } cases[] = {{"far below", 70, 22, true}, {"just right", 40, 11, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        text.powerOn();
+        renderer.invalidate();
+        pointerAt(39, 11);
+        draw();
+        put(c.col, c.row, 'x', RED);
+        std::string bytes = draw();
+        EXPECT_EQ(bytes.starts_with("\x1b"
+                                    "7") &&
+                      bytes.ends_with("\x1b"
+                                      "8"),
+                  c.saved)
+            << ::testing::PrintToString(bytes);
+        EXPECT_EQ(vt.cursorCol(), 39);
+        EXPECT_EQ(vt.cursorRow(), 11);
+        put(c.col - 1, c.row, 'y', RED);
+        put(10, 3, 'z', BLUE_REVERSE);
+        draw();
+        expectShowsText();
+        for (auto [col, row, fg, bg] : {std::tuple{c.col - 1, c.row, 1, 0}, std::tuple{10, 3, 0, 4}}) {
+            EXPECT_EQ(vt.cell(col, row).fg, fg) << col << ", " << row;
+            EXPECT_EQ(vt.cell(col, row).bg, bg) << col << ", " << row;
+        }
+    }
+}
+
 TEST_F(RenderTest, ThePointerIsTheTerminalsCursor) {
     constexpr std::uint8_t WHITE_REVERSE = 0xE5;
     const struct {
@@ -1285,6 +1323,34 @@ TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
             EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
         }
         EXPECT_EQ(vt.cell(70, cameIn).bg, 0) << "the new line's blanks came in the Sheet's black";
+    }
+}
+
+// A full Sheet scrolled a line at a time: the Sheet line on row 22, under
+// the frame's edge, moves with the band to row 21 and only the cells where
+// the edge showed are painted again, so a step costs about the new line's
+// text, not also a second line painted whole.
+TEST_F(RenderSheet, ADenseSheetScrollsWithTheLineUnderTheFrameMovingToo) {
+    for (int line = 0; line < ed.sheetLines; line++) {
+        std::string text = std::to_string(line) + " ";
+        for (int col = int(text.size()); col < ed.sheetWidth; col++) text += char('a' + (line * 7 + col) % 26);
+        std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
+    }
+    graphicssetup();
+    dispstatus();  // its buttons' frames: their top edge is drawn over row 22
+    redrawrows(1, 22);
+    dispruler();
+    draw();
+    ASSERT_NE(vt.row(22).find("▁"), std::string::npos) << "the frame's edge over row 22";
+    for (std::uint8_t key : {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN}) {
+        scrollstep(key);
+        std::string bytes = draw();
+        SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset << " " << ::testing::PrintToString(bytes));
+        EXPECT_LT(bytes.size(), std::size_t(ed.sheetWidth + 70)) << "one line's text, the repairs and the ruler";
+        for (int row = 1; row <= 21; row++) {
+            std::string text = std::to_string(ed.topLineOffset + row) + " ";
+            EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
+        }
     }
 }
 
