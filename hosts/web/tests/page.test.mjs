@@ -39,7 +39,8 @@ async function visit(context, query = "") {
 
 // Every event handed in and the editor waiting for the next.
 async function settled(page) {
-  await page.waitForFunction(() => window.tebra && window.tebra.frames > 0 && window.tebra.waiting, null,
+  await page.waitForFunction(() => window.tebra && window.tebra.frames > 0 && window.tebra.waiting &&
+    !window.tebra.syncing, null,
     { timeout: 15000 });
 }
 
@@ -128,4 +129,144 @@ test("keys move the pointer and Enter puts the character there", async () => {
   await settled(page);
   await assertShows(page, ["move 20 10", "key Right", "key Right", "key Down", "key Enter", "key 3", "key RollUp"]);
   await page.context().close();
+});
+
+async function typeKeys(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+  await settled(page);
+}
+
+// What the page hands out when `button` is clicked: the download's name and bytes.
+async function download(page, button) {
+  const [file] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
+  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+}
+
+// tebra-script run in `folder` (a new one by default) with the editor's
+// command line `args`; the folder, with the files it left.
+function runnerFolder(lines, args = [], folder = mkdtempSync(join(work, "run-"))) {
+  writeFileSync(join(folder, "script"), lines.join("\n") + "\n");
+  try {
+    execFileSync(SCRIPT_BIN, ["script", ...args], { cwd: folder, stdio: "pipe" });
+  } catch (e) {
+    if (e.status !== 3 && e.status !== 0) throw e;
+  }
+  return folder;
+}
+const SAVE_AND_QUIT = ["key Esc", "key S", "type pic.txt", "key Enter", "key Esc", "key Esc", "key Q", "key N"];
+
+const DRAWING = [[10, 5], [11, 5], [12, 6], [40, 20]];
+async function draw(page) {
+  for (const [col, row] of DRAWING) {
+    const p = await cellpoint(page, col, row);
+    await page.mouse.click(p.x, p.y);
+  }
+  await settled(page);
+}
+const DRAWING_SCRIPT = DRAWING.map(([col, row]) => `click ${col} ${row}`);
+
+test("a save under a name, a reload and R of the name give the same drawing", async () => {
+  const page = await visit();
+  await draw(page);
+  await typeKeys(page, ["Escape", "s"]);
+  await page.keyboard.type("pic.txt");
+  await typeKeys(page, ["Enter", "Escape"]);
+  const saved = shot([...DRAWING_SCRIPT, "key Esc", "key S", "type pic.txt", "key Enter", "key Esc"]);
+  assert.equal((await differences(page, saved)).count, 0);
+  await page.reload();
+  await settled(page);
+  await typeKeys(page, ["Escape", "r"]);
+  await page.keyboard.type("pic.txt");
+  await typeKeys(page, ["Enter", "Escape"]);
+  // The runner saves the same drawing and loads it in a run of its own.
+  const folder = runnerFolder([...DRAWING_SCRIPT, ...SAVE_AND_QUIT]);
+  const loaded = join(folder, "loaded.png");
+  runnerFolder(["key Esc", "key R", "type pic.txt", "key Enter", "key Esc", `shot ${loaded}`], [], folder);
+  const diff = await differences(page, readFileSync(loaded));
+  assert.equal(diff.count, 0, `differs first at ${JSON.stringify(diff.first)}`);
+  await page.context().close();
+});
+
+test("the downloads are the bytes a save writes, Shift-JIS and UTF-8, and the Sheet's picture", async () => {
+  const page = await visit();
+  await draw(page);
+  await page.keyboard.press("n");  // another palette page: a double-byte character
+  await typeKeys(page, ["3"]);
+  const kanji = await cellpoint(page, 20, 8);
+  await page.mouse.click(kanji.x, kanji.y);
+  await settled(page);
+  const script = [...DRAWING_SCRIPT, "key n", "key 3", "click 20 8"];
+  const folder = runnerFolder([...script, ...SAVE_AND_QUIT]);
+  const sjis = await download(page, "#save-sjis");
+  assert.equal(sjis.name, "tebra.txt");
+  assert.deepEqual(sjis.bytes, readFileSync(join(folder, "pic.txt")));
+  const utf8Folder = runnerFolder([...script, ...SAVE_AND_QUIT], ["/utf8"]);
+  const utf8 = await download(page, "#save-utf8");
+  assert.deepEqual(utf8.bytes, readFileSync(join(utf8Folder, "pic.txt")));
+  const picture = await download(page, "#save-png");
+  assert.equal(picture.name, "tebra.png");
+  const sheetPng = join(folder, "sheet.png");
+  execFileSync(process.env.TEBRA_SHOT_BIN, ["--sheet", join(folder, "pic.txt"), sheetPng], { stdio: "pipe" });
+  const same = await page.evaluate(async ([a, b]) => {
+    const pixels = async (base64) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext("2d").drawImage(bitmap, 0, 0);
+      return [bitmap.width, bitmap.height, Array.from(canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data).join()];
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    return { sizes: [x[0], x[1], y[0], y[1]], same: x[2] === y[2] };
+  }, [picture.bytes.toString("base64"), readFileSync(sheetPng).toString("base64")]);
+  assert.deepEqual(same.sizes.slice(0, 2), same.sizes.slice(2));
+  assert.ok(same.same, "the PNG's dots differ from tebra-shot --sheet's");
+  await page.context().close();
+});
+
+test("an input method's composition types kanji at a prompt", async () => {
+  const page = await visit();
+  await typeKeys(page, ["Escape", "s"]);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.imeSetComposition", { text: "かんじ", selectionStart: 3, selectionEnd: 3 });
+  await cdp.send("Input.imeSetComposition", { text: "漢字", selectionStart: 2, selectionEnd: 2 });
+  await cdp.send("Input.insertText", { text: "漢字" });
+  await settled(page);
+  await assertShows(page, ["key Esc", "key S", "type 漢字"]);
+  await page.context().close();
+});
+
+test("a tab closed mid-drawing is offered back on the next visit", async () => {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+  const first = await visit(context);
+  await draw(first);
+  const drawn = await download(first, "#save-sjis");
+  await first.close();
+  const again = await visit(context);
+  await again.waitForSelector("#offer:not([hidden])");
+  assert.match(await again.textContent("#offer-text"), /tebra\.save/);
+  await Promise.all([again.waitForURL(/file=tebra.save/), again.click("#offer-open")]);
+  await settled(again);
+  assert.deepEqual((await download(again, "#save-sjis")).bytes, drawn.bytes);
+  await context.close();
+});
+
+test("Ctrl+C puts the drawing on the clipboard, and a paste is placed as a Block", async () => {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: address });
+  const page = await visit(context);
+  await draw(page);
+  await typeKeys(page, ["Control+c"]);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const folder = runnerFolder([...DRAWING_SCRIPT, ...SAVE_AND_QUIT]);
+  execFileSync(process.env.TEBRA_SHOT_BIN, ["--text", join(folder, "pic.txt"), join(folder, "pic.utf8")]);
+  assert.equal(copied, readFileSync(join(folder, "pic.utf8"), "utf8"));
+  const at = await cellpoint(page, 30, 3);
+  await page.mouse.move(at.x, at.y);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData("text/plain", "AB\nCD");
+    document.getElementById("keys").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+  });
+  await settled(page);
+  await assertShows(page, [...DRAWING_SCRIPT, "key CtrlC", "move 30 3", "paste AB\\nCD"]);
+  await context.close();
 });
