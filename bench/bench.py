@@ -43,11 +43,11 @@ REPLIES = [
 
 
 class Editor:
-    """A program on a pseudo-terminal of 80 x 25, read as a terminal reads it."""
+    """A program on a pseudo-terminal (80 x 25 unless `size` says), read as a terminal reads it."""
 
-    def __init__(self, argv, cwd, env=None):
+    def __init__(self, argv, cwd, env=None, size=(COLS, ROWS)):
         master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
         full_env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         full_env.update(env or {})
         self.started = time.perf_counter()
@@ -463,10 +463,16 @@ def main():
         shots = shot_speed(args.build, folder)
     print("measuring the undo history", file=sys.stderr)
     history = history_memory(args.build)
-    import linkbench   # it builds on this module's editors and peers
+    # The benchmarks of their own build on this module's editors and peers: run as a script, it is `bench` to them
+    # too, so that a peer made here is one of their peers.
+    sys.modules.setdefault("bench", sys.modules[__name__])
+    import linkbench
     links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
-    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) + "\n" +
-                     linkbench.report(*links))
+    print("measuring scroll steps by window and drawing", file=sys.stderr)
+    import scrollbench
+    scrolls = scrollbench.measure((Tebra(args.build), Vim(), Nano()))
+    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) +
+                     scrollbench.report(scrolls) + "\n" + linkbench.report(*links))
 
 
 if __name__ == "__main__":

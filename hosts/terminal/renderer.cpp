@@ -26,6 +26,8 @@ constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
 // count takes the lines it brings in as painted whole): painting the rows in
 // place, which would cost the time of a whole screen, is not tried.
 constexpr int SURE_GAIN = 64;
+// How many rows that differ a little a moved band may take in at either end.
+constexpr int EXTENDED = 2;
 
 using Row = std::array<TermCell, COLS>;
 
@@ -236,11 +238,17 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
     };
+    // A row that moves but differs a little (the frame's edge drawn over it
+    // where it stood) may move with the band and have those cells repaired.
+    auto repair = [&](int r, int lines) {
+        return alike(r, lines) ? 0 : paintbytes(want.cells[r], shown_.cells[r + lines]);
+    };
     std::optional<Shift> best;
     int bestGain = 0;
     auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
         int gain = -SCROLL_BYTES - std::abs(lines);
-        for (int r = top; r <= bottom; r++) gain += r >= firstKept && r <= lastKept ? inPlace[r] : inPlace[r] - whole;
+        for (int r = top; r <= bottom; r++)
+            gain += r >= firstKept && r <= lastKept ? inPlace[r] - repair(r, lines) : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
             best = Shift{top, bottom, lines, gain};
@@ -248,19 +256,33 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     };
     for (int distance = 1; distance < ROWS; distance++) {
         for (int sign : {1, -1}) {
-            int lines = sign * distance;
-            for (int r = std::max(0, -lines); r < std::min(ROWS, ROWS - lines);) {
+            const int lines = sign * distance, lowest = std::max(0, -lines), highest = std::min(ROWS, ROWS - lines) - 1;
+            for (int r = lowest; r <= highest;) {
                 if (!alike(r, lines)) {
                     r++;
                     continue;
                 }
                 int first = r;
-                while (r < std::min(ROWS, ROWS - lines) && alike(r, lines)) r++;
+                while (r <= highest && alike(r, lines)) r++;
                 int last = r - 1;
-                if (lines > 0)
-                    consider(first, last + lines, lines, first, last);
-                else
-                    consider(first + lines, last, lines, first, last);
+                // The run, and the run with up to EXTENDED rows more at either
+                // end that cost less repaired than painted where they are.
+                int widest = 0, deepest = 0;
+                while (widest < EXTENDED && first - widest - 1 >= lowest &&
+                       repair(first - widest - 1, lines) < inPlace[first - widest - 1])
+                    widest++;
+                while (deepest < EXTENDED && last + deepest + 1 <= highest &&
+                       repair(last + deepest + 1, lines) < inPlace[last + deepest + 1])
+                    deepest++;
+                for (int above = 0; above <= widest; above++) {
+                    for (int below = 0; below <= deepest; below++) {
+                        const int from = first - above, to = last + below;
+                        if (lines > 0)
+                            consider(from, to + lines, lines, from, to);
+                        else
+                            consider(from + lines, to, lines, from, to);
+                    }
+                }
             }
         }
     }

@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "hosts/terminal/osc52.h"
-#include "hosts/terminal/rescuefile.h"
+#include "platform/rescuefile.h"
 #include "hosts/terminal/signals.h"
 #include "platform/charset.h"
 #include "platform/utf8.h"

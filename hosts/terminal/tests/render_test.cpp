@@ -16,6 +16,7 @@
 #include "platform/utf8.h"
 #include "input/zones.h"
 #include "screen/frame.h"
+#include "screen/graphics.h"
 #include "sheet/sheet.h"
 
 namespace terminal {
@@ -1322,6 +1323,34 @@ TEST_F(RenderSheet, EditorScrollMovesTheSheetRowsAndSendsTheNewLine) {
             EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
         }
         EXPECT_EQ(vt.cell(70, cameIn).bg, 0) << "the new line's blanks came in the Sheet's black";
+    }
+}
+
+// A full Sheet scrolled a line at a time: the Sheet line on row 22, under
+// the frame's edge, moves with the band to row 21 and only the cells where
+// the edge showed are painted again, so a step costs about the new line's
+// text, not also a second line painted whole.
+TEST_F(RenderSheet, ADenseSheetScrollsWithTheLineUnderTheFrameMovingToo) {
+    for (int line = 0; line < ed.sheetLines; line++) {
+        std::string text = std::to_string(line) + " ";
+        for (int col = int(text.size()); col < ed.sheetWidth; col++) text += char('a' + (line * 7 + col) % 26);
+        std::memcpy(ed.sheet + line * ed.sheetWidth, text.data(), text.size());
+    }
+    graphicssetup();
+    dispstatus();  // its buttons' frames: their top edge is drawn over row 22
+    redrawrows(1, 22);
+    dispruler();
+    draw();
+    ASSERT_NE(vt.row(22).find("▁"), std::string::npos) << "the frame's edge over row 22";
+    for (std::uint8_t key : {KEY_SCROLL_DOWN, KEY_SCROLL_DOWN, KEY_SCROLL_UP, KEY_SCROLL_DOWN}) {
+        scrollstep(key);
+        std::string bytes = draw();
+        SCOPED_TRACE(::testing::Message() << "top line " << ed.topLineOffset << " " << ::testing::PrintToString(bytes));
+        EXPECT_LT(bytes.size(), std::size_t(ed.sheetWidth + 70)) << "one line's text, the repairs and the ruler";
+        for (int row = 1; row <= 21; row++) {
+            std::string text = std::to_string(ed.topLineOffset + row) + " ";
+            EXPECT_EQ(vt.row(row, 0, int(text.size())), text) << row;
+        }
     }
 }
 

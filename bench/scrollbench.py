@@ -1,0 +1,265 @@
+"""Bytes of one scroll step for tebra, vim and nano, in a window of 80 x 25 and in a wide one, with the sparse
+drawing of bench.py and the dense one in bench/dense.txt (every line full of letters and full-width
+characters, UTF-8, the same picture for all three: tebra reads it with --utf8). Beside tebra's figure stands
+the floor of the same change: each of tebra's steps is played into libvterm (through ctypes), and the screens
+before and after it give what any sender must make of it, counted by the rules in `floor_bytes`."""
+import ctypes
+import os
+import re
+import statistics
+import tempfile
+
+import bench
+
+STEPS = 100
+WINDOWS = ((80, 25), (120, 40))
+DENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dense.txt")
+
+
+class Cell(ctypes.Structure):
+    _fields_ = [("chars", ctypes.c_uint32 * 6), ("width", ctypes.c_char), ("attrs", ctypes.c_uint32),
+                ("fg", ctypes.c_uint8 * 4), ("bg", ctypes.c_uint8 * 4)]
+
+
+class Pos(ctypes.Structure):
+    _fields_ = [("row", ctypes.c_int), ("col", ctypes.c_int)]
+
+
+class Model:
+    """libvterm's screen: what a terminal shows after the bytes fed to it."""
+
+    lib = None
+
+    def __init__(self, cols, rows):
+        if Model.lib is None:
+            Model.lib = ctypes.CDLL("libvterm.so.0")
+            Model.lib.vterm_new.restype = ctypes.c_void_p
+            Model.lib.vterm_obtain_screen.restype = ctypes.c_void_p
+            Model.lib.vterm_obtain_state.restype = ctypes.c_void_p
+            Model.lib.vterm_new.argtypes = [ctypes.c_int, ctypes.c_int]
+            for name in ("vterm_obtain_screen", "vterm_obtain_state", "vterm_free"):
+                getattr(Model.lib, name).argtypes = [ctypes.c_void_p]
+            Model.lib.vterm_set_utf8.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            Model.lib.vterm_screen_reset.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            Model.lib.vterm_input_write.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+            Model.lib.vterm_screen_get_cell.argtypes = [ctypes.c_void_p, Pos, ctypes.POINTER(Cell)]
+            Model.lib.vterm_state_get_cursorpos.argtypes = [ctypes.c_void_p, ctypes.POINTER(Pos)]
+            Model.lib.vterm_state_get_penattr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
+        self.vt = Model.lib.vterm_new(rows, cols)
+        self.screen = Model.lib.vterm_obtain_screen(self.vt)
+        Model.lib.vterm_screen_reset(self.screen, 1)
+        Model.lib.vterm_set_utf8(self.vt, 1)
+        self.cols, self.rows = cols, rows
+
+    def feed(self, data):
+        Model.lib.vterm_input_write(self.vt, data, len(data))
+
+    def cells(self):
+        """Rows of (text, width, fg, bg); colours as palette indices, -1 for the terminal's own."""
+        out = []
+        cell = Cell()
+        for r in range(self.rows):
+            row = []
+            for c in range(self.cols):
+                Model.lib.vterm_screen_get_cell(self.screen, Pos(r, c), ctypes.byref(cell))
+                text = "".join(chr(ch) for ch in cell.chars if ch and ch != 0xFFFFFFFF)
+                colour = [col[1] if col[0] & 1 else -1 for col in (cell.fg, cell.bg)]
+                if cell.attrs & (1 << 5):   # reverse video
+                    colour.reverse()
+                row.append((text or " ", ord(cell.width), colour[0], colour[1]))
+            out.append(row)
+        return out
+
+    def pen(self):
+        """The pen as (background, foreground) palette indices, -1 for the terminal's own."""
+        state = Model.lib.vterm_obtain_state(self.vt)
+        values = []
+        for attr in (9, 8):   # VTERM_ATTR_BACKGROUND, VTERM_ATTR_FOREGROUND
+            value = (ctypes.c_uint8 * 16)()
+            Model.lib.vterm_state_get_penattr(state, attr, value)
+            values.append(value[1] if value[0] & 1 else -1)
+        reverse = (ctypes.c_int * 4)()
+        Model.lib.vterm_state_get_penattr(state, 5, reverse)   # VTERM_ATTR_REVERSE
+        return (values[1], values[0]) if reverse[0] else tuple(values)
+
+    def cursor(self):
+        pos = Pos()
+        Model.lib.vterm_state_get_cursorpos(Model.lib.vterm_obtain_state(self.vt), ctypes.byref(pos))
+        return pos.col, pos.row
+
+    def close(self):
+        Model.lib.vterm_free(self.vt)
+
+
+def number(n):
+    return len(str(n))
+
+
+def move_bytes(frm, to):
+    """The fewest bytes from cell `frm` to cell `to` by standard moves (line feed, carriage return, backspace,
+    relative and absolute moves, the row or the column by its number); cells on the way sent again count as
+    one byte each where that is less."""
+    (c0, r0), (c1, r1) = frm, to
+    if (c0, r0) == (c1, r1):
+        return 0
+    vertical = 0 if r0 == r1 else min(r1 - r0 if r1 > r0 else 3 + number(r0 - r1), 3 + number(abs(r1 - r0)),
+                                      3 + number(r1 + 1))
+    if c1 == c0:
+        horizontal = 0
+    elif c1 == 0:
+        horizontal = 1
+    else:
+        horizontal = min(abs(c1 - c0), 3 + number(abs(c1 - c0)), 3 + number(c1 + 1))
+    return min(vertical + horizontal, 4 + number(r1 + 1) + number(c1 + 1))
+
+
+def pen_bytes(pens, start_pen):
+    """The least the pens of the changed cells cost: each that the pen at the start cannot paint takes one SGR
+    from the pen nearest to it, five bytes for one parameter, eight for two (a blank takes any foreground)."""
+    def fits(have, want):
+        return have[0] == want[0] and (want[1] is None or have[1] == want[1])
+
+    def cost(have, want):
+        return 5 if have[0] == want[0] or (want[1] is None or have[1] == want[1]) else 8
+
+    total = 0
+    for pen in pens:
+        if start_pen and fits(start_pen, pen):
+            continue
+        others = [p for p in pens if p != pen and not (p[1] is None and pen[1] is not None)] + (
+            [start_pen] if start_pen else [])
+        total += min([cost(o, pen) for o in others] + [8])
+    return total
+
+
+def floor_bytes(before, after, start, end, band, cols, start_pen=None):
+    """What a sender must send at least to bring a terminal showing `before` (cursor at `start`) to `after`
+    (cursor at `end`) when rows band[0]..band[1] moved one line (up for a positive band[2]): a move to the
+    band's edge and one line feed or reverse index (the scroll region kept from the step before); the new
+    line erased with one erase (EL where the window is as wide as the screen, ECH over 80 columns in a wider
+    one) or painted whole, whichever is less; then every cell that still differs, its glyph's bytes, in
+    reading order, with the fewest move bytes between runs, five bytes (one SGR parameter) for each pen the
+    changed cells use beyond the first, and the cursor back by save and restore (four bytes) or the fewest
+    move bytes."""
+    top, bottom, lines = band[:3]
+    if len(band) == 3:
+        return min(floor_bytes(before, after, start, end, (top, foot, lines, True), cols, start_pen)
+                   for foot in range(max(top + 1, bottom - 1), min(len(after) - 1, bottom + 2) + 1))
+    shifted = [row[:] for row in before]
+    if lines > 0:
+        shifted[top:bottom] = before[top + 1:bottom + 1]
+        came_in, edge = bottom, (0, bottom)
+    else:
+        shifted[top + 1:bottom + 1] = before[top:bottom]
+        came_in, edge = top, (0, top)
+    new_line = after[came_in][:80]
+    blanks = [cell for cell in new_line if cell[0] == " "]
+    commonest = max(set(c[3] for c in blanks), key=[c[3] for c in blanks].count) if blanks else None
+    best = None
+    for erase in (True, False):
+        if erase and commonest is None:
+            continue
+        shifted[came_in] = [(" ", 1, -2, commonest if erase else -3)] * 80 + before[came_in][80:]
+        total = move_bytes(start, edge) + 1 + ((3 if cols == 80 else 5) if erase else 0)
+        pens, at = set(), edge
+        for r in range(len(after)):
+            c = 0
+            while c < min(80, len(after[r])):
+                want = after[r][c]
+                have = shifted[r][c]
+                same = want[0] == have[0] and want[3] == have[3] and (want[0] == " " or want[2] == have[2])
+                if same or want[1] == 0:
+                    c += 1
+                    continue
+                total += move_bytes(at, (c, r)) + len(want[0].encode())
+                pens.add((want[3], None if want[0] == " " else want[2]))
+                c += max(1, want[1])
+                at = (c, r)
+        total += pen_bytes(pens, start_pen) + min(4, move_bytes(at, end))
+        best = total if best is None else min(best, total)
+    return best
+
+
+def write_sparse(folder):
+    bench.write_drawing(folder)
+    return "drawing.txt"
+
+
+def write_dense(folder):
+    with open(DENSE, encoding="utf-8") as f, open(os.path.join(folder, "dense.txt"), "w", encoding="utf-8") as out:
+        out.write(f.read())
+    return "dense.txt"
+
+
+def start(peer, folder, name, size):
+    if isinstance(peer, bench.Tebra):
+        args = [peer.binary] + (["--utf8"] if name == "dense.txt" else []) + [name]
+        return bench.Editor(args, folder, {"TEBRA_WAIT_MS": "0"}, size=size)
+    if isinstance(peer, bench.Vim):
+        return bench.Editor(["vim", "-u", "NONE", "-i", "NONE", "-N", "--noplugin", name], folder, size=size)
+    return bench.Editor(["nano", "--ignorercfiles", name], folder, size=size)
+
+
+def steps(peer, drawing, size, model=False):
+    """Bytes of each of STEPS scroll steps (half forward, half back); with `model`, also the floor of each."""
+    sizes, floors = [], []
+    with tempfile.TemporaryDirectory() as folder:
+        name = drawing(folder)
+        ed = start(peer, folder, name, size)
+        first, _ = ed.until_quiet(0.3)
+        screen = Model(*size) if model else None
+        if screen:
+            screen.feed(first)
+        band = None
+        for i in range(STEPS):
+            key = peer.scroll(i)
+            before = screen.cells() if screen else None
+            start_at = screen.cursor() if screen else None
+            start_pen = screen.pen() if screen else None
+            ed.send(key)
+            out, _ = ed.until_quiet(peer.quiet)
+            sizes.append(len(out))
+            if not screen:
+                continue
+            screen.feed(out)
+            region = re.findall(rb"\x1b\[(\d+);(\d+)r", out)
+            if region:
+                band = (int(region[-1][0]) - 1, int(region[-1][1]) - 1)
+            if band:
+                lines = 1 if key == b"\x1b[6~" else -1
+                floors.append(floor_bytes(before, screen.cells(), start_at, screen.cursor(), (*band, lines),
+                                          size[0], start_pen))
+        if screen:
+            screen.close()
+        ed.close()
+    return statistics.median(sizes), (statistics.median(floors) if floors else float("nan"))
+
+
+def measure(peers):
+    """{(drawing, size): {peer name: (median bytes, median floor or nan)}}"""
+    results = {}
+    for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
+        for size in WINDOWS:
+            results[(drawing_name, size)] = {
+                peer.name: steps(peer, drawing, size, model=isinstance(peer, bench.Tebra)) for peer in peers}
+    return results
+
+
+def report(results):
+    lines = ["", f"Bytes of one scroll step by window and drawing (median of {STEPS} steps, half each way; the "
+             "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
+             "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
+             "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py:", "",
+             "| drawing, window | tebra | floor of tebra's change | tebra / floor | vim | nano |",
+             "|---|---|---|---|---|---|"]
+    for (drawing, (cols, rows)), figures in results.items():
+        t, floor = figures["tebra"]
+        lines.append(f"| {drawing}, {cols} x {rows} | {t:.0f} | {floor:.0f} | {t / floor:.2f} | "
+                     f"{figures['vim'][0]:.0f} | {figures['nano'][0]:.0f} |")
+    return "\n".join(lines) + "\n"
+
+
+if __name__ == "__main__":
+    import sys
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    sys.stdout.write(report(measure((bench.Tebra(build), bench.Vim(), bench.Nano()))))
