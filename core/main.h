@@ -27,6 +27,10 @@ struct EditorProgram {
     std::function<std::vector<std::string>()> sheet;
     // The drawing while it has unsaved changes and the Sheet is still held.
     std::function<std::optional<EditorRescue>()> rescue;
+    // The drawing in the Sheet file form (Shift-JIS, CR LF), saved or not,
+    // for a host that hands it out itself (the web page's downloads); empty
+    // once the Sheet is released.
+    std::function<std::string()> fileform;
 };
 
 // TEBRA's entry, as `EditorProgram::main`.

@@ -91,4 +91,8 @@ std::optional<EditorRescue> rescuedrawing() {
     return EditorRescue{ed.fileName, dos_fileform(sheetfileform(), savetextform())};
 }
 
-EditorProgram tebraprogram() { return EditorProgram{tebramain, inspectstate, inspectsheet, rescuedrawing}; }
+std::string drawingfileform() { return ed.sheet == nullptr ? std::string() : sheetfileform(); }
+
+EditorProgram tebraprogram() {
+    return EditorProgram{tebramain, inspectstate, inspectsheet, rescuedrawing, drawingfileform};
+}

@@ -19,3 +19,6 @@ struct EditorRescue;
 // The file name and the Sheet file form while there are unsaved changes and the
 // Sheet is still held; nothing otherwise.
 std::optional<EditorRescue> rescuedrawing();
+// The Sheet file form whether or not there are unsaved changes; empty once
+// the Sheet is released.
+std::string drawingfileform();

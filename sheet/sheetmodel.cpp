@@ -333,6 +333,9 @@ void sheetmarksaved() {
 
 void sheetnewhistory() {
     historyreset();
+    // A step still open starts again from here, so its end records nothing
+    // of the drawing that was there before.
     forgetopenstep();
+    openStep.extent = extentnow();
     settlemodified();
 }

@@ -87,6 +87,9 @@ bool deliver(Machine &machine, const WebEvent &event) {
         return true;
     }
     case EventKind::Wheel: machine.keyboard.press(event.button > 0 ? EDITKEY_ROLL_UP : EDITKEY_ROLL_DOWN); return true;
+    case EventKind::SaveShiftJis:
+    case EventKind::SaveUtf8:
+    case EventKind::SavePicture: return true;
     }
     return true;
 }

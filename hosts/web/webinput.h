@@ -13,7 +13,21 @@
 
 namespace web {
 
-enum class EventKind : int { Key = 1, Text = 2, Paste = 3, Move = 4, Press = 5, Release = 6, Wheel = 7 };
+// The page's own requests come the same way, so that the host answers them
+// at an idle point, with the editor's state whole: the drawing as a
+// Shift-JIS file, as a UTF-8 file, as the Sheet's picture.
+enum class EventKind : int {
+    Key = 1,
+    Text = 2,
+    Paste = 3,
+    Move = 4,
+    Press = 5,
+    Release = 6,
+    Wheel = 7,
+    SaveShiftJis = 8,
+    SaveUtf8 = 9,
+    SavePicture = 10,
+};
 
 struct WebEvent {
     EventKind kind = EventKind::Key;
@@ -29,8 +43,9 @@ struct WebEvent {
 using KeyMeaning = std::variant<std::string, EditKey>;
 std::optional<KeyMeaning> keymeaning(std::string_view domKey, bool ctrl);
 
-// Hands one event to the machine; false when it held a character Shift-JIS
-// lacks, which was left out (the host rings the bell for it).
+// Hands one input event to the machine (the page's requests are the host's);
+// false when it held a character Shift-JIS lacks, which was left out (the host
+// rings the bell for it).
 bool deliver(Machine &machine, const WebEvent &event);
 
 }  // namespace web

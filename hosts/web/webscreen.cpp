@@ -1,11 +1,22 @@
 #include "hosts/web/webscreen.h"
 
 #include <cstring>
-#include <utility>
 
 namespace web {
 
-WebScreen::WebScreen(picture::ScreenFont font) : font_(std::move(font)), rgba_(std::size_t(WIDTH) * HEIGHT * 4) {}
+void torgba(const picture::Image &image, std::vector<std::uint8_t> &rgba) {
+    rgba.resize(image.pixels.size() * 4);
+    std::uint8_t *out = rgba.data();
+    for (std::uint8_t colour : image.pixels) {
+        picture::Rgb rgb = picture::colourrgb(colour);
+        *out++ = rgb.r;
+        *out++ = rgb.g;
+        *out++ = rgb.b;
+        *out++ = 0xFF;
+    }
+}
+
+WebScreen::WebScreen(const picture::ScreenFont &font) : font_(font) {}
 
 bool WebScreen::update(const Machine &machine) {
     const TextScreen &text = machine.text;
@@ -17,14 +28,7 @@ bool WebScreen::update(const Machine &machine) {
     gfxGeneration_ = machine.gfx.generation();
     drawn_ = true;
     picture::renderscreen(text, machine.gfx, font_, image_);
-    std::uint8_t *out = rgba_.data();
-    for (std::uint8_t colour : image_.pixels) {
-        picture::Rgb rgb = picture::colourrgb(colour);
-        *out++ = rgb.r;
-        *out++ = rgb.g;
-        *out++ = rgb.b;
-        *out++ = 0xFF;
-    }
+    torgba(image_, rgba_);
     return true;
 }
 

@@ -12,11 +12,14 @@
 
 namespace web {
 
+// `image` as red, green, blue and alpha, row after row, into `rgba`.
+void torgba(const picture::Image &image, std::vector<std::uint8_t> &rgba);
+
 class WebScreen {
 public:
     static constexpr int WIDTH = picture::ScreenImage::WIDTH, HEIGHT = picture::ScreenImage::HEIGHT;
 
-    explicit WebScreen(picture::ScreenFont font);
+    explicit WebScreen(const picture::ScreenFont &font);
 
     // Draws the screen again when it changed since the last call (always
     // the first time); true when it did.
@@ -25,7 +28,7 @@ public:
     const std::vector<std::uint8_t> &rgba() const { return rgba_; }
 
 private:
-    picture::ScreenFont font_;
+    const picture::ScreenFont &font_;
     picture::ScreenImage image_;
     std::vector<std::uint8_t> rgba_;
     std::uint8_t codes_[TextScreen::PLANE_BYTES] = {};

@@ -30,6 +30,7 @@ ScriptProgram probeprogram() {
             [] {
                 return std::vector<std::string>{"sheet \x82\xa0  ", ""};
             },
+            {},
             {}};
 }
 

@@ -56,7 +56,7 @@ struct ScriptMain : ::testing::Test {
         argv.push_back(nullptr);
         std::ostringstream outStream, errStream;
         ScriptProgram program{
-            probemain, [] { return dump::StatePairs{}; }, [] { return std::vector<std::string>{}; }, {}};
+            probemain, [] { return dump::StatePairs{}; }, [] { return std::vector<std::string>{}; }, {}, {}};
         int status = scriptmain(static_cast<int>(args.size()), argv.data(), program, outStream, errStream);
         out = outStream.str();
         err = errStream.str();

@@ -142,6 +142,19 @@ TEST_F(SheetModelTest, LoadingStartsANewHistoryAtTheSavedDrawing) {
     EXPECT_EQ(sheetline(2), Bytes(78, ' '));
 }
 
+// A load while a step is being made leaves that step nothing of the drawing
+// before it.
+TEST_F(SheetModelTest, ALoadInsideAStepLeavesItEmpty) {
+    {
+        SheetStep step;
+        sheetputcell(4, 4, 'a');
+        sheetloadline(0, "x", 1);
+        sheetloaded(1);
+    }
+    EXPECT_EQ(counts().steps, 0);
+    EXPECT_EQ(ed.modified, 0);
+}
+
 // The record holds the cells written, repair blanks included, and the screen
 // redraws those of the shown lines only.
 TEST_F(SheetModelTest, TheScreenRedrawsTheCellsTheModelReportsChanged) {

@@ -2,6 +2,9 @@
 
 #include "core/stateview.h"
 
+#include "core/main.h"
+#include "sheet/sheetmodel.h"
+
 #include <cstring>
 #include <map>
 
@@ -60,6 +63,21 @@ TEST_F(InspectTest, SheetLinesOfTheWidthUntilTheSheetIsReleased) {
     EXPECT_EQ(lines[99], std::string(39, ' ') + "z");
     ed.sheet = nullptr;
     EXPECT_TRUE(inspectsheet().empty());
+}
+
+TEST_F(InspectTest, TheFileFormWhetherSavedOrNotUntilTheSheetIsReleased) {
+    ed.sheetWidth = 4;
+    setsheetsizes();
+    sheetputcell(1, 2, 'x');
+    ASSERT_EQ(ed.modified, 1);
+    EXPECT_EQ(drawingfileform(), "    \r\n  x \r\n");
+    ASSERT_TRUE(rescuedrawing());
+    EXPECT_EQ(rescuedrawing()->contents, drawingfileform());
+    sheetmarksaved();
+    EXPECT_FALSE(rescuedrawing());
+    EXPECT_EQ(drawingfileform(), "    \r\n  x \r\n");
+    ed.sheet = nullptr;
+    EXPECT_EQ(drawingfileform(), "");
 }
 
 }  // namespace

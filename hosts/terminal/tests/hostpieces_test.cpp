@@ -9,7 +9,7 @@
 #include <map>
 
 #include "hosts/terminal/consoletext.h"
-#include "hosts/terminal/rescuefile.h"
+#include "platform/rescuefile.h"
 #include "hosts/terminal/settings.h"
 #include "tests/tempfolder.h"
 

@@ -7,7 +7,8 @@
   const WIDTH = 640, HEIGHT = 400, CELL_WIDTH = 8, CELL_HEIGHT = 16;
   const FOLDER = "/tebra";
   const RESCUE_KEY = "tebra.rescue", RESCUE_NAME_KEY = "tebra.rescue.name";
-  const KIND = { key: 1, text: 2, paste: 3, move: 4, press: 5, release: 6, wheel: 7 };
+  const KIND = { key: 1, text: 2, paste: 3, move: 4, press: 5, release: 6, wheel: 7, saveShiftJis: 8, saveUtf8: 9,
+    savePicture: 10 };
 
   const frame = document.getElementById("frame");
   const screen = document.getElementById("screen").getContext("2d");
@@ -18,7 +19,7 @@
 
   // What the tests and the benchmark read.
   // `waiting`: the editor waits for input with every event taken.
-  const watch = { frames: 0, started: false, ended: null, events: 0, bells: 0, waiting: false };
+  const watch = { frames: 0, started: false, ended: null, events: 0, bells: 0, waiting: false, syncing: 0 };
   window.tebra = watch;
 
   // --- the screen -------------------------------------------------------
@@ -137,11 +138,27 @@
       return n + ":" + s.size + ":" + s.mtime.getTime();
     }).join("/");
   }
+  // A drawing saved is dropped from local storage only once the folder that
+  // holds its file is written: a tab closed at once loses neither.
+  let rescueToDrop = false;
+  function dropRescueWhenKept() {
+    if (!rescueToDrop || watch.syncing) return;
+    rescueToDrop = false;
+    localStorage.removeItem(RESCUE_KEY);
+    localStorage.removeItem(RESCUE_NAME_KEY);
+  }
   function keepFiles() {
     const now = folderState();
-    if (now === filesSeen) return;
-    filesSeen = now;
-    FS.syncfs(false, (err) => { if (err) status.textContent = "cannot keep the files: " + err; });
+    if (now !== filesSeen) {
+      filesSeen = now;
+      watch.syncing++;
+      FS.syncfs(false, (err) => {
+        watch.syncing--;
+        if (err) status.textContent = "cannot keep the files: " + err;
+        else dropRescueWhenKept();
+      });
+    }
+    dropRescueWhenKept();
   }
 
   function bytesToString(bytes) {
@@ -149,6 +166,89 @@
     for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
     return s;
   }
+
+  function stringToBytes(s) {
+    return Uint8Array.from(s, (c) => c.charCodeAt(0));
+  }
+
+  // --- the page's own controls -------------------------------------------
+  function save(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  document.getElementById("save-sjis").addEventListener("click", () => post({ kind: KIND.saveShiftJis }));
+  document.getElementById("save-utf8").addEventListener("click", () => post({ kind: KIND.saveUtf8 }));
+  document.getElementById("save-png").addEventListener("click", () => post({ kind: KIND.savePicture }));
+
+  // The editor starts again on a file of the folder, as its command line's argument.
+  function restart(name) {
+    FS.syncfs(false, () => {
+      const query = new URLSearchParams();
+      if (name) query.set("file", name);
+      if (document.getElementById("utf8").checked) query.set("utf8", "1");
+      location.search = query.toString();
+    });
+  }
+  // A file of this computer into the folder, and the editor on it; a file of
+  // the same name there is replaced only when the user says so.
+  async function openFile(file) {
+    if (!file) return;
+    const name = file.name.replace(/[\/]/g, "_");
+    const path = FOLDER + "/" + name;
+    if (FS.analyzePath(path).exists && !confirm(name + " is in the page's folder already. Replace it?")) return;
+    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    restart(name);
+  }
+  document.getElementById("open").addEventListener("change", (e) => openFile(e.target.files[0]));
+  frame.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    frame.classList.add("dropping");
+  });
+  frame.addEventListener("dragleave", () => frame.classList.remove("dropping"));
+  frame.addEventListener("drop", (e) => {
+    e.preventDefault();
+    frame.classList.remove("dropping");
+    openFile(e.dataTransfer.files[0]);
+  });
+
+  const CONFIG = FOLDER + "/tebra.cfg";
+  const configDialog = document.getElementById("config-dialog");
+  const configText = document.getElementById("config-text");
+  document.getElementById("config").addEventListener("click", () => {
+    // The file's lines are Shift-JIS, as the editor reads them.
+    configText.value = FS.analyzePath(CONFIG).exists
+      ? new TextDecoder("shift_jis").decode(FS.readFile(CONFIG)) : "";
+    configDialog.showModal();
+  });
+  configDialog.addEventListener("close", () => {
+    keys.focus({ preventScroll: true });
+    if (configDialog.returnValue !== "save") return;
+    FS.writeFile(CONFIG, shiftJis(configText.value));
+    restart(params.get("file"));
+  });
+
+  // Shift-JIS for text typed on the page (tebra.cfg), by the editor's own
+  // conversion. Called directly, not through ccall, which would wait for the
+  // suspended editor.
+  function shiftJis(text) {
+    const size = lengthBytesUTF8(text) + 1, utf8 = _malloc(size);
+    stringToUTF8(text, utf8, size);
+    const out = Module._web_tosjis(utf8);
+    _free(utf8);
+    const bytes = HEAPU8.slice(out + 4, out + 4 + HEAP32[out >> 2]);
+    _free(out);
+    return bytes;
+  }
+
+  const offerBar = document.getElementById("offer");
+  let offered = "";
+  document.getElementById("offer-open").addEventListener("click", () => restart(offered));
+  document.getElementById("offer-close").addEventListener("click", () => { offerBar.hidden = true; });
 
   // --- the editor's side ------------------------------------------------
   const page = {
@@ -162,6 +262,7 @@
     },
     waitForEvent(timeoutMs, wakeUp) {
       keepFiles();
+      if (!watch.firstIdle) watch.firstIdle = performance.now();
       waker = wakeUp;
       if (queue.length) return wake();
       watch.waiting = true;
@@ -176,6 +277,7 @@
     error(bytes) { console.error(new TextDecoder("shift_jis").decode(bytes)); },
     bell() { watch.bells++; },
     keepRescue(name, contents) {
+      rescueToDrop = false;
       try {
         localStorage.setItem(RESCUE_NAME_KEY, bytesToString(name));
         localStorage.setItem(RESCUE_KEY, bytesToString(contents));
@@ -183,10 +285,38 @@
         status.textContent = "cannot keep the drawing: " + err;
       }
     },
-    dropRescue() {
-      localStorage.removeItem(RESCUE_KEY);
-      localStorage.removeItem(RESCUE_NAME_KEY);
+    keptRescue(part) {
+      const kept = localStorage.getItem(part ? RESCUE_KEY : RESCUE_NAME_KEY);
+      return kept === null ? null : stringToBytes(kept);
     },
+    offer(path) {
+      if (path.startsWith("!")) {
+        status.textContent = "The drawing of the last visit could not be kept as a file: " + path.slice(1);
+        return;
+      }
+      offered = path;
+      document.getElementById("offer-text").textContent =
+        "The drawing not saved at the last visit is kept as " + path + ".";
+      offerBar.hidden = false;
+      fit();
+    },
+    clipboard(text) {
+      watch.clipboard = text;
+      navigator.clipboard.writeText(text).catch((err) => { status.textContent = "no clipboard: " + err; });
+    },
+    download(kind, name, bytes, width, height) {
+      if (kind !== KIND.savePicture) {
+        save(new Blob([bytes], { type: "text/plain" }), name);
+        return;
+      }
+      const canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      if (width && height)
+        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+      canvas.toBlob((blob) => save(blob, name), "image/png");
+    },
+    dropRescue() { rescueToDrop = true; },
     ended(code) {
       watch.ended = code;
       keepFiles();

@@ -1,4 +1,4 @@
-#include "hosts/terminal/rescuefile.h"
+#include "platform/rescuefile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "platform/writeall.h"
-
-namespace terminal {
 
 namespace {
 
@@ -48,5 +46,3 @@ RescueWritten writerescue(std::string_view hostName, std::string_view contents) 
     if (fallback.path.empty()) fallback.error = beside.error + "; " + fallback.error;
     return fallback;
 }
-
-}  // namespace terminal

@@ -1,5 +1,6 @@
-// The emergency copy of a drawing with unsaved changes, written when the
-// front end must end abruptly: beside its file as NAME.save, or NAME.save.1,
+// The emergency copy of a drawing with unsaved changes, written by a host
+// when it must end abruptly (or, in the web page, when the page is opened
+// again after a tab was closed): beside its file as NAME.save, or NAME.save.1,
 // NAME.save.2, ... when those exist (tebra.save in the current folder for a
 // drawing with no name, or when nothing can be written beside its file). The
 // file is always new, mode 0600, and never reached through a link planted
@@ -8,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-namespace terminal {
-
 struct RescueWritten {
     std::string path;   // the host path written, empty on failure
     std::string error;  // why nothing was written
@@ -17,5 +16,3 @@ struct RescueWritten {
 
 // `hostName`: the drawing's file name on the host (UTF-8), may be empty.
 RescueWritten writerescue(std::string_view hostName, std::string_view contents);
-
-}  // namespace terminal
