@@ -13,3 +13,26 @@
             std::abort();                                                                                              \
         }                                                                                                              \
     } while (0)
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+// A fresh folder of the run's own as the current folder, for targets that
+// write files: on a memory file system where there is one, since a save
+// flushes each file to the disk. It goes when the run ends.
+inline void enterscratchfolder(const char *name) {
+    static std::string folder;
+    for (const char *base : {"/dev/shm", "/tmp"}) {
+        folder = std::string(base) + "/tebra-" + name + "-XXXXXX";
+        if (::mkdtemp(folder.data()) && ::chdir(folder.c_str()) == 0) {
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            });
+            return;
+        }
+    }
+    std::abort();
+}

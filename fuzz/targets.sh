@@ -1,6 +1,6 @@
 # The fuzz targets and the libFuzzer options each runs with; sourced by
 # run.sh and smoke.sh.
-FUZZ_TARGETS=(inputdecoder console script charset session renderer)
+FUZZ_TARGETS=(inputdecoder console script charset options session renderer sheetload)
 
 # fuzzoptions NAME: the options of target NAME, one a line.
 fuzzoptions() {

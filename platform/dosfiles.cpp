@@ -284,7 +284,9 @@ bool restore(DosFile *file) {
 // A UTF-8 file takes its Shift-JIS a whole line at a time.
 charset::TextConversion utf8line(std::string_view sjis, bool ended, DosText text) {
     auto line = charset::sjistexttoutf8(sjis);
-    if (ended) line.text += text == DosText::Utf8Lf ? "\n" : "\r\n";
+    // A line whose text ends in CR would read back with that CR as part of
+    // its line end: it is ended with CR LF, as in a CR LF file.
+    if (ended) line.text += text == DosText::Utf8Lf && !sjis.ends_with('\r') ? "\n" : "\r\n";
     return line;
 }
 

@@ -21,6 +21,8 @@ fi
 WEB_BUILD_DIR=$web BUILD_DIR=$native "$root/scripts/web.sh" --build-only
 export NODE_PATH="$web/node_modules"
 export TEBRA_WEB_SITE="$web/site" TEBRA_SCRIPT_BIN="$native/tebra-script" TEBRA_SHOT_BIN="$native/tebra-shot"
+# TEBRA_WEB_TESTS=none: only the build and the tools (bench/web.sh).
+[ "${TEBRA_WEB_TESTS:-}" = none ] && exit 0
 # Node resolves the tests' imports from the folder of the test files.
 ln -sfn "$web/node_modules" "$root/hosts/web/tests/node_modules"
 exec node --test "$root"/hosts/web/tests/*.test.mjs

@@ -262,6 +262,7 @@
     },
     waitForEvent(timeoutMs, wakeUp) {
       keepFiles();
+      if (!watch.firstIdle) watch.firstIdle = performance.now();
       waker = wakeUp;
       if (queue.length) return wake();
       watch.waiting = true;
