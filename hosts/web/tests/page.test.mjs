@@ -50,13 +50,14 @@ async function cellpoint(page, col, row) {
   return { x: box.x + (col * 8 + 4.5) * box.width / 640, y: box.y + (row * 16 + 8.5) * box.height / 400 };
 }
 
-// tebra-script's shot after `lines`, as PNG bytes.
-function shot(lines) {
+// tebra-script's shot after `lines`, as PNG bytes; `args` its command line,
+// `folder` where it runs.
+function shot(lines, args = [], folder = work) {
   const png = join(work, `shot-${Math.random().toString(36).slice(2)}.png`);
   const script = join(work, "script");
   writeFileSync(script, [...lines, `shot ${png}`, "key Esc", "key Q", "key N"].join("\n") + "\n");
   try {
-    execFileSync(SCRIPT_BIN, [script], { cwd: work, stdio: "pipe" });
+    execFileSync(SCRIPT_BIN, [script, ...args], { cwd: folder, stdio: "pipe" });
   } catch (e) {
     if (e.status !== 3 && e.status !== 0) throw e;
   }
@@ -84,8 +85,8 @@ async function differences(page, png) {
   }, png.toString("base64"));
 }
 
-async function assertShows(page, lines) {
-  const diff = await differences(page, shot(lines));
+async function assertShows(page, lines, args = [], folder = work) {
+  const diff = await differences(page, shot(lines, args, folder));
   assert.deepEqual(diff.size, [640, 400]);
   assert.equal(diff.count, 0, `differs first at ${JSON.stringify(diff.first)}`);
 }
@@ -269,4 +270,78 @@ test("Ctrl+C puts the drawing on the clipboard, and a paste is placed as a Block
   await settled(page);
   await assertShows(page, [...DRAWING_SCRIPT, "key CtrlC", "move 30 3", "paste AB\\nCD"]);
   await context.close();
+});
+
+test("Ctrl+Z and Ctrl+Y undo and redo, the wheel scrolls", async () => {
+  const page = await visit();
+  await draw(page);
+  await typeKeys(page, ["Control+z", "Control+z", "Control+y"]);
+  const at = await cellpoint(page, 30, 10);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.wheel(0, 100);
+  await settled(page);
+  await assertShows(page, [...DRAWING_SCRIPT, "key CtrlZ", "key CtrlZ", "key CtrlY", "move 30 10", "key RollUp"]);
+  await page.context().close();
+});
+
+test("a save over a file with B keeps the old one under its backup name", async () => {
+  const page = await visit();
+  const save = async () => {
+    await typeKeys(page, ["Escape", "s"]);
+    await page.keyboard.type("pic.txt");
+    await typeKeys(page, ["Enter"]);
+  };
+  await draw(page);
+  await save();
+  await typeKeys(page, ["Escape"]);
+  const more = await cellpoint(page, 50, 15);
+  await page.mouse.click(more.x, more.y);
+  await save();
+  await typeKeys(page, ["b", "Escape"]);
+  const files = await page.evaluate(() => Object.fromEntries(FS.readdir("/tebra").filter((n) => !n.startsWith("."))
+    .map((n) => [n, Array.from(FS.readFile("/tebra/" + n)).join()])));
+  const folder = runnerFolder([...DRAWING_SCRIPT, "key Esc", "key S", "type pic.txt", "key Enter", "key Esc",
+    "click 50 15", "key Esc", "key S", "type pic.txt", "key Enter", "key B", "key Esc", "key Esc", "key Q", "key N"]);
+  const names = Object.keys(files).sort();
+  assert.equal(names.length, 2, names.join());
+  for (const name of names) assert.equal(files[name], Array.from(readFileSync(join(folder, name))).join(), name);
+  await page.context().close();
+});
+
+const ART = "  ＡＢ\r\n  *+*\r\n";
+test("a file of the computer opened by the picker or dropped on the screen, Shift-JIS or UTF-8", async () => {
+  const page = await visit();
+  const folder = mkdtempSync(join(work, "open-"));
+  const sjis = Buffer.from([0x20, 0x20, 0x82, 0x60, 0x82, 0x61, 0x0d, 0x0a, 0x20, 0x20, 0x2a, 0x2b, 0x2a, 0x0d, 0x0a]);
+  writeFileSync(join(folder, "art.txt"), sjis);
+  await Promise.all([page.waitForURL(/file=art.txt/),
+    page.setInputFiles("#open", { name: "art.txt", mimeType: "text/plain", buffer: sjis })]);
+  await settled(page);
+  await assertShows(page, [], ["art.txt"], folder);
+
+  writeFileSync(join(folder, "utf.txt"), ART);
+  await page.check("#utf8");
+  await Promise.all([page.waitForURL(/file=utf.txt.*utf8=1/), page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], "utf.txt", { type: "text/plain" }));
+    document.getElementById("frame").dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, ART)]);
+  await settled(page);
+  await assertShows(page, [], ["utf.txt", "/utf8"], folder);
+  await page.context().close();
+});
+
+test("tebra.cfg edited on the page is read when the editor starts again", async () => {
+  const page = await visit();
+  await page.click("#config");
+  await page.fill("#config-text", "; narrower\n/w40\n/ck3\n");
+  await Promise.all([page.waitForNavigation(), page.click("#config-save")]);
+  await settled(page);
+  const folder = mkdtempSync(join(work, "cfg-"));
+  writeFileSync(join(folder, "tebra.cfg"), "; narrower\r\n/w40\r\n/ck3\r\n");
+  await draw(page);
+  await assertShows(page, DRAWING_SCRIPT, [], folder);
+  await page.click("#config");
+  assert.equal(await page.inputValue("#config-text"), "; narrower\n/w40\n/ck3\n");
+  await page.context().close();
 });
