@@ -42,6 +42,9 @@
 
   function drawOverlay() {
     overlay.clearRect(0, 0, WIDTH, HEIGHT);
+    // The input method shows its composition where the console cursor is.
+    keys.style.left = (cursor.col * CELL_WIDTH * 100 / WIDTH) + "%";
+    keys.style.top = (cursor.row * CELL_HEIGHT * 100 / HEIGHT) + "%";
     if (cursor.shown) {
       overlay.fillStyle = "#fff";
       overlay.fillRect(cursor.col * CELL_WIDTH, cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2, CELL_WIDTH, 2);
