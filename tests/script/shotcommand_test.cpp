@@ -113,6 +113,35 @@ TEST(ShotCommand, WhatCannotBeDoneIsReported) {
     EXPECT_EQ(run.err, "tebra-shot: " + longName + ": the name is longer than the editor's 69 bytes\n");
 }
 
+// Names with control bytes (a window title, a colour) never reach the
+// terminal as they are, and a name the editor's field cannot take says so.
+TEST(ShotCommand, ControlBytesOfNamesAreShownAsEscapes) {
+    TempFolder folder;
+    folder.write("art.txt", ART);
+    const std::string title = "t\x1b]0;owned\x07", colour = "c\x1b[31m";
+    const std::string longName = std::string(70, 'a') + colour;
+    for (const std::string &name : {title, colour, longName}) folder.write(name + ".txt", ART);
+    const std::string field = ": the name holds a control character, which the editor's file-name field cannot take\n";
+    struct Case {
+        std::string args, err;
+    } cases[] = {
+        {"'" + title + ".txt' a.png", "tebra-shot: t\\x1B]0;owned\\x07.txt" + field},
+        {"'" + colour + ".txt' a.png", "tebra-shot: c\\x1B[31m.txt" + field},
+        {"'" + longName + ".txt' a.png", "tebra-shot: " + std::string(70, 'a') + "c\\x1B[31m.txt" + field},
+        {"'\xe2\x82\xac\x1b[2J.txt' a.png", "tebra-shot: \xe2\x82\xac\\x1B[2J.txt" + field},
+        {"art.txt '" + colour + ".png'",
+         "tebra-shot: c\\x1B[31m.png: the name holds a control character, which the picture's name cannot take\n"},
+        {"art.txt 'no\x1b[31m/a.png'",
+         "tebra-shot: no\\x1B[31m/a.png: the name holds a control character, which the picture's name cannot take\n"},
+    };
+    for (const Case &c : cases) {
+        ShotRun run = shoot(folder, c.args);
+        EXPECT_EQ(run.status, SHOT_STATUS_FAILED) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.args;
+    }
+}
+
 // A drawing taller than the screen's 22 Sheet rows, on a Sheet of 40
 // columns: its last line shows only in an export of the whole drawing.
 std::string tallart() {

@@ -42,6 +42,9 @@
 
   function drawOverlay() {
     overlay.clearRect(0, 0, WIDTH, HEIGHT);
+    // The input method shows its composition where the console cursor is.
+    keys.style.left = (cursor.col * CELL_WIDTH * 100 / WIDTH) + "%";
+    keys.style.top = (cursor.row * CELL_HEIGHT * 100 / HEIGHT) + "%";
     if (cursor.shown) {
       overlay.fillStyle = "#fff";
       overlay.fillRect(cursor.col * CELL_WIDTH, cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2, CELL_WIDTH, 2);
@@ -248,7 +251,10 @@
   const offerBar = document.getElementById("offer");
   let offered = "";
   document.getElementById("offer-open").addEventListener("click", () => restart(offered));
-  document.getElementById("offer-close").addEventListener("click", () => { offerBar.hidden = true; });
+  document.getElementById("offer-close").addEventListener("click", () => {
+    offerBar.hidden = true;
+    fit();
+  });
 
   // --- the editor's side ------------------------------------------------
   const page = {
@@ -275,7 +281,12 @@
     },
     nextEvent() { return queue.shift() || null; },
     error(bytes) { console.error(new TextDecoder("shift_jis").decode(bytes)); },
-    bell() { watch.bells++; },
+    bell() {
+      watch.bells++;
+      frame.classList.remove("bell");
+      void frame.offsetWidth;  // the animation starts again
+      frame.classList.add("bell");
+    },
     keepRescue(name, contents) {
       rescueToDrop = false;
       try {
