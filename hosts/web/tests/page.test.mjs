@@ -232,6 +232,11 @@ test("an input method's composition types kanji at a prompt", async () => {
   await cdp.send("Input.insertText", { text: "漢字" });
   await settled(page);
   await assertShows(page, ["key Esc", "key S", "type 漢字"]);
+  // A character Shift-JIS lacks types nothing and rings the bell.
+  await cdp.send("Input.insertText", { text: "😀" });
+  await settled(page);
+  assert.equal(await page.evaluate(() => window.tebra.bells), 1);
+  await assertShows(page, ["key Esc", "key S", "type 漢字"]);
   await page.context().close();
 });
 
@@ -347,5 +352,17 @@ test("tebra.cfg edited on the page is read when the editor starts again", async 
   await assertShows(page, DRAWING_SCRIPT, [], folder);
   await page.click("#config");
   assert.equal(await page.inputValue("#config-text"), "; narrower\n/w40\n/ck3\n");
+  await page.context().close();
+});
+
+test("the middle button picks the character under the pointer", async () => {
+  const page = await visit();
+  const a = await cellpoint(page, 10, 5), b = await cellpoint(page, 20, 9);
+  await page.mouse.click(a.x, a.y);
+  await typeKeys(page, ["3"]);
+  await page.mouse.click(a.x, a.y, { button: "middle" });
+  await page.mouse.click(b.x, b.y);
+  await settled(page);
+  await assertShows(page, ["click 10 5", "key 3", "click 10 5 middle", "click 20 9"]);
   await page.context().close();
 });
