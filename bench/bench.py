@@ -463,13 +463,16 @@ def main():
         shots = shot_speed(args.build, folder)
     print("measuring the undo history", file=sys.stderr)
     history = history_memory(args.build)
-    import linkbench   # it builds on this module's editors and peers
+    # The benchmarks of their own build on this module's editors and peers: run as a script, it is `bench` to them
+    # too, so that a peer made here is one of their peers.
+    sys.modules.setdefault("bench", sys.modules[__name__])
+    import linkbench
     links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
     print("measuring scroll steps by window and drawing", file=sys.stderr)
     import scrollbench
     scrolls = scrollbench.measure((Tebra(args.build), Vim(), Nano()))
-    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) + "\n" +
-                     linkbench.report(*links) + scrollbench.report(scrolls))
+    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) +
+                     scrollbench.report(scrolls) + "\n" + linkbench.report(*links))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@ connection between the editor's pseudo-terminal and the terminal. What the
 editor writes is read at once (as sshd reads it) and reaches the terminal at the
 link's rate after its delay; the terminal's answers to queries and the user's
 keys and mouse reports go back to the editor the same way. Each run starts a
-fresh editor on a dense drawing, waits for its first screen, plays one held
+fresh editor on the dense drawing (bench/dense.txt), waits for its first screen, plays one held
 input (keys, a drag or scroll steps 30 ms apart) and measures the bytes sent and
 the time from the last input leaving the terminal to the last byte arriving
 there (the screen settled).
@@ -18,36 +18,13 @@ import tempfile
 import time
 
 import bench
+import scrollbench
 
 LINKS = [(9600, 0), (9600, 100), (64000, 0), (64000, 100), (1000000, 0), (1000000, 100)]   # bit/s, ms each way
 STEP_SECONDS = 0.03
 QUIET_SECONDS = 1.0    # with nothing on its way either way: the screen has settled
+DRAWING = "dense.txt"   # as scrollbench.write_dense names it
 LIMIT_SECONDS = 90.0
-
-# Full-width text and ASCII on every line, each line different, 78 columns.
-DENSE_WORDS = ["ＴＥＢＲＡ", "描画", "文字絵", "テキスト", "ｶﾀｶﾅ", "sheet", "line", "線と点", "PC-9801", "漢字かな"]
-
-
-def columns(text):
-    return sum(1 if ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F else 2 for c in text)
-
-
-def dense_line(n):
-    out, i = f"{n:02d} ", n
-    while True:
-        word = DENSE_WORDS[i % len(DENSE_WORDS)] + " "
-        if columns(out + word) > bench.SHEET_WIDTH:
-            break
-        out, i = out + word, i + 3
-    return out + " " * (bench.SHEET_WIDTH - columns(out))
-
-
-def write_dense_drawing(folder):
-    """The dense drawing in UTF-8, so that all three editors read the same picture (tebra with --utf8)."""
-    with open(os.path.join(folder, "drawing.txt"), "w", encoding="utf-8") as f:
-        for n in range(bench.SHEET_LINES):
-            f.write(dense_line(n) + "\n")
-
 
 def motion(col, row):
     return f"\x1b[<32;{col + 1};{row + 1}M".encode()
@@ -55,7 +32,7 @@ def motion(col, row):
 
 # What each editor is given for a held key, a drag and held scroll steps.
 def held_key(peer):
-    return [b"\x1b[C"] * 30
+    return [b"\x1b[C"] * 29
 
 
 def drag(peer):
@@ -69,18 +46,18 @@ def scroll(peer):
     return [peer.scroll(i) for i in range(25)]   # forward: within the drawing's lines for all three
 
 
-WORKLOADS = [("held Right arrow, 30 steps", held_key), ("drag over 60 cells", drag),
+WORKLOADS = [("held Right arrow, 29 steps", held_key), ("drag over 60 cells", drag),
              ("scroll, 25 steps", scroll)]
 
 
-def start(peer, folder):
+def start(peer, folder, name=DRAWING):
     """The peer's editor with the mouse on, reading the dense drawing."""
     if peer.name == "tebra":
-        return bench.Editor([peer.binary, "--utf8", "drawing.txt"], folder, {"TEBRA_WAIT_MS": "0"})
+        return bench.Editor([peer.binary, "--utf8", name], folder, {"TEBRA_WAIT_MS": "0"})
     if peer.name == "vim":
         return bench.Editor(["vim", "-u", "NONE", "-i", "NONE", "-N", "--noplugin", "-c", "set mouse=a ttymouse=sgr",
-                             "drawing.txt"], folder)
-    return bench.Editor(["nano", "--ignorercfiles", "--mouse", "drawing.txt"], folder)
+                             name], folder)
+    return bench.Editor(["nano", "--ignorercfiles", "--mouse", name], folder)
 
 
 class Link:
@@ -185,7 +162,7 @@ def measure(peers, links=LINKS):
     all at once, bytes of one step)}."""
     results, floors = {}, {}
     with tempfile.TemporaryDirectory() as folder:
-        write_dense_drawing(folder)
+        scrollbench.write_dense(folder)
         for name, make in WORKLOADS:
             for peer in peers:
                 inputs = make(peer)
@@ -209,8 +186,8 @@ def report(results, floors):
     lines = []
     add = lines.append
     add("Behind a slow link (a model of the link between the pseudo-terminal and the terminal; each way its rate at "
-        "8 bits a byte and its delay), on a dense drawing (every line full of ASCII and full-width text, the same "
-        "UTF-8 file for all three, tebra with `--utf8`), the input 30 ms a step, the mouse on for all three (vim "
+        "8 bits a byte and its delay), on the dense drawing (bench/dense.txt: every line full of letters and "
+        "full-width characters, the same UTF-8 file for all three, tebra with `--utf8`), the input 30 ms a step, the mouse on for all three (vim "
         "`set mouse=a`, nano `--mouse`). Settle: from the last input leaving the terminal to the last byte "
         "arriving there; its floor is both delays and one step's bytes over the rate (the editor's own median "
         "bytes for one step, on no link). Bytes: all the editor wrote after its first screen; its floor is what "

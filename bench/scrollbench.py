@@ -95,15 +95,17 @@ def number(n):
     return len(str(n))
 
 
-def move_bytes(frm, to):
+def move_bytes(frm, to, region=None):
     """The fewest bytes from cell `frm` to cell `to` by standard moves (line feed, carriage return, backspace,
     relative and absolute moves, the row or the column by its number); cells on the way sent again count as
-    one byte each where that is less."""
+    one byte each where that is less. Across a margin of the scroll `region` (top, bottom) only the row by
+    its number goes: a line feed on its foot would scroll it, and moves up or down stop at its margins."""
     (c0, r0), (c1, r1) = frm, to
     if (c0, r0) == (c1, r1):
         return 0
-    vertical = 0 if r0 == r1 else min(r1 - r0 if r1 > r0 else 3 + number(r0 - r1), 3 + number(abs(r1 - r0)),
-                                      3 + number(r1 + 1))
+    crosses = region is not None and ((r1 > r0 and r0 <= region[1] < r1) or (r1 < r0 and r1 < region[0] <= r0))
+    relative = min(r1 - r0 if r1 > r0 else 3 + number(r0 - r1), 3 + number(abs(r1 - r0)))
+    vertical = 0 if r0 == r1 else min(3 + number(r1 + 1), 10 ** 6 if crosses else relative)
     if c1 == c0:
         horizontal = 0
     elif c1 == 0:
@@ -160,7 +162,11 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
         if erase and commonest is None:
             continue
         shifted[came_in] = [(" ", 1, -2, commonest if erase else -3)] * 80 + before[came_in][80:]
-        total = move_bytes(start, edge) + 1 + ((3 if cols == 80 else 5) if erase else 0)
+        total = move_bytes(start, edge, (top, bottom)) + 1 + ((3 if cols == 80 else 5) if erase else 0)
+        # In a wider window the line a scroll brings in must keep the terminal's own colours right of the
+        # screen: the pen's background is the terminal's at the scroll, or that part is erased again after.
+        if cols > 80 and (start_pen is None or start_pen[0] != -1):
+            total += 3
         pens, at = set(), edge
         for r in range(len(after)):
             c = 0
@@ -171,11 +177,11 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
                 if same or want[1] == 0:
                     c += 1
                     continue
-                total += move_bytes(at, (c, r)) + len(want[0].encode())
+                total += move_bytes(at, (c, r), (top, bottom)) + len(want[0].encode())
                 pens.add((want[3], None if want[0] == " " else want[2]))
                 c += max(1, want[1])
                 at = (c, r)
-        total += pen_bytes(pens, start_pen) + min(4, move_bytes(at, end))
+        total += pen_bytes(pens, start_pen) + min(4, move_bytes(at, end, (top, bottom)))
         best = total if best is None else min(best, total)
     return best
 
@@ -192,10 +198,11 @@ def write_dense(folder):
 
 
 def start(peer, folder, name, size):
-    if isinstance(peer, bench.Tebra):
+    # By name: bench.py run as a program makes its peers of the module __main__, not of `bench`.
+    if peer.name == "tebra":
         args = [peer.binary] + (["--utf8"] if name == "dense.txt" else []) + [name]
         return bench.Editor(args, folder, {"TEBRA_WAIT_MS": "0"}, size=size)
-    if isinstance(peer, bench.Vim):
+    if peer.name == "vim":
         return bench.Editor(["vim", "-u", "NONE", "-i", "NONE", "-N", "--noplugin", name], folder, size=size)
     return bench.Editor(["nano", "--ignorercfiles", name], folder, size=size)
 
@@ -241,7 +248,7 @@ def measure(peers):
     for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
         for size in WINDOWS:
             results[(drawing_name, size)] = {
-                peer.name: steps(peer, drawing, size, model=isinstance(peer, bench.Tebra)) for peer in peers}
+                peer.name: steps(peer, drawing, size, model=peer.name == "tebra") for peer in peers}
     return results
 
 

@@ -210,6 +210,16 @@ constexpr const char *KEYS[] = {
 constexpr const char *BUTTONS[] = {"", "", " right", " middle"};
 constexpr const char *TEXTS[] = {"a", "あ", "ｱ", "漢字", "─", "■", "¥", "x y"};
 constexpr const char *MOUSE[] = {"click", "dblclick", "down", "up", "move"};
+// Pastes: line ends of every kind, tabs, wide and narrow characters, one
+// Shift-JIS lacks, a row wider than any Sheet, an empty line.
+constexpr const char *PASTES[] = {
+    "ab\\ncd",
+    "\\t猫\\r\\n x\\ry",
+    "─┼─\\n│■│",
+    "😀a\\n\\nｱ",
+    "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890漢",
+    "\\n",
+};
 
 // A cell, more often where the editor has something to hit: next to the last
 // one (where characters meet), the status row, the title row's scroll arrows
@@ -235,7 +245,7 @@ std::string cell(FuzzedDataProvider &input) {
 }
 
 std::string inputline(FuzzedDataProvider &input, bool mouse) {
-    switch (input.ConsumeIntegralInRange(0, mouse ? 9 : 4)) {
+    switch (input.ConsumeIntegralInRange(0, mouse ? 10 : 5)) {
     case 0: return std::string("key ") + input.PickValueInArray(KEYS);
     case 1:
         return "key 0x" + [&] {
@@ -246,6 +256,7 @@ std::string inputline(FuzzedDataProvider &input, bool mouse) {
     case 2: return std::string("type ") + input.PickValueInArray(TEXTS);
     case 3: return "sleep " + std::to_string(input.ConsumeIntegralInRange(0, 400));
     case 4: return std::string("burst ") + input.PickValueInArray(TEXTS);
+    case 5: return std::string("paste ") + input.PickValueInArray(PASTES);
     default: return std::string(input.PickValueInArray(MOUSE)) + " " + cell(input) + input.PickValueInArray(BUTTONS);
     }
 }

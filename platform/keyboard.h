@@ -40,6 +40,7 @@ inline constexpr int EDITKEY_COUNT = 8;
 inline constexpr int KEYSTRING_BYTES = 6;
 
 using KeyString = std::array<std::uint8_t, KEYSTRING_BYTES>;
+using KeyStrings = std::array<KeyString, EDITKEY_COUNT>;
 
 // Pasted text in two forms: `text`, Shift-JIS with its line ends as they came
 // (CR LF, LF or CR) and its tabs, other control characters left out and a
@@ -52,7 +53,6 @@ struct PastedText {
     bool operator==(const PastedText &) const = default;
 };
 PastedText pastedfromutf8(std::string_view utf8);
-using KeyStrings = std::array<KeyString, EDITKEY_COUNT>;
 
 // The lines of a paste taken, one after the other, each without its line end
 // (CR LF, LF and CR alike); a line end at the very end starts no line.

@@ -36,7 +36,7 @@ void copyout() {
         sent = MSG_CLIP_SENT_DRAWING;
     }
     clip_put(copyText, length);
-    char message[81];
+    char message[TextScreen::COLS + 1];
     std::snprintf(message, sizeof message, sent, rows);
     dispmessage(message);
 }

@@ -6,6 +6,7 @@
 #include "widgets/report.h"
 #include "platform/pc98.h"
 #include "screen/frame.h"
+#include "sheet/sheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,4 +67,7 @@ void placepaste() {
     if (int unconverted = paste_unconverted(); unconverted > 0)
         unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(unconverted), UNCONVERTED_PAUSE);
     placeclipboard();
+    // Two clicks between two polls end a placement with its preview left on
+    // screen; the mode the paste came in shows the Sheet as it is.
+    redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The narrowest Sheet, two columns, has the most lines.
-constexpr int MAX_LINES = SHEET_BYTES / 2;
+// The narrowest Sheet, two columns, has the most lines; the widest has 80.
+constexpr int MAX_LINES = SHEET_BYTES / 2, MAX_WIDTH = 80;
 
 // The cells written since the screen last took them, per line.
 struct ChangeRecord {
@@ -86,6 +86,29 @@ void store(int line, int col, std::uint8_t byte) {
     touch(line, col, col);
     linestart(line)[col] = byte;
 }
+
+// A change to one line. When it ends, the cells that kept their bytes but now
+// read differently count as changed too (the trail of a character whose lead
+// was overwritten reads as a character of its own), so the screen draws them.
+class LineChange {
+public:
+    explicit LineChange(int line) : line_(line) { std::memcpy(old_, linestart(line), ed.sheetWidth); }
+    ~LineChange() {
+        const std::uint8_t *now = linestart(line_);
+        ByteClass was = BYTE_SINGLE, is = BYTE_SINGLE;
+        for (int col = 0; col < ed.sheetWidth; col++) {
+            was = kanjitype(old_[col], was);
+            is = kanjitype(now[col], is);
+            if (was != is && old_[col] == now[col]) notechanged(line_, col, col);
+        }
+    }
+    LineChange(const LineChange &) = delete;
+    LineChange &operator=(const LineChange &) = delete;
+
+private:
+    int line_;
+    std::uint8_t old_[MAX_WIDTH];
+};
 
 void forgetopenstep() {
     for (std::int16_t line : openStep.lines) openStep.touched[line] = false;
@@ -187,6 +210,7 @@ ByteClass sheetclass(int line, int col) {
 void sheetputcell(int line, int col, std::uint8_t code) {
     if (!oncells(line, col, 1)) return;
     SheetStep step;
+    LineChange change(line);
     raiseextent(line * ed.sheetWidth + col);
     repaircuts(line, col, col);
     store(line, col, code);
@@ -195,6 +219,7 @@ void sheetputcell(int line, int col, std::uint8_t code) {
 void sheetputkanji(int line, int col, std::uint8_t first, std::uint8_t second) {
     if (!oncells(line, col, 2)) return;
     SheetStep step;
+    LineChange change(line);
     raiseextent(line * ed.sheetWidth + col);
     repaircuts(line, col, col + 1);
     store(line, col, first);
@@ -214,6 +239,7 @@ void sheetputstr(int line, int col, const std::uint8_t *data, int len) {
     // An empty string cuts no character.
     if (len <= 0) return;
     SheetStep step;
+    LineChange change(line);
     repaircuts(line, col, col + len - 1);
     storestring(line, col, data, len);
 }
@@ -239,6 +265,16 @@ void sheetsetline(int line, const std::uint8_t *bytes) {
     SheetStep step;
     touch(line, 0, ed.sheetWidth - 1);
     std::memcpy(linestart(line), bytes, ed.sheetWidth);
+    // A line put back holds what lay inside the extent when it was taken, but
+    // Ctrl+Z may have lowered the extent since: it reaches the last character
+    // put back again, or saving would leave that character out.
+    int start = -1;
+    ByteClass cls = BYTE_SINGLE;
+    for (int col = 0; col < ed.sheetWidth; col++) {
+        cls = kanjitype(bytes[col], cls);
+        if (bytes[col] != 0x20) start = cls == BYTE_TRAIL ? col - 1 : col;
+    }
+    if (start >= 0) raiseextent(line * ed.sheetWidth + start);
 }
 
 void sheetclear() {
@@ -310,6 +346,7 @@ bool takestep(Direction direction, SheetLines &lines) {
     if (!(direction == Direction::Back ? historyback(step) : historyforward(step))) return false;
     lines = {MAX_LINES, -1};
     for (const StepSpan &span : step.spans) {
+        LineChange change(span.line);
         std::memcpy(linestart(span.line) + span.col, direction == Direction::Back ? span.before : span.after, span.len);
         notechanged(span.line, span.col, span.col + span.len - 1);
         lines.first = std::min<int>(lines.first, span.line);

@@ -48,7 +48,8 @@ void sheetputstr(int line, int col, const std::uint8_t *data, int len);
 // sheetputstr, rows off the Sheet skipped; the extent is raised to the last cell
 // of its bottom row, and to the whole Sheet when it reaches past the last line.
 void sheetputblock(int line, int col, const std::uint8_t *data, int rows, int cols);
-// A whole line as given, with no repair: a line put back as it was.
+// A whole line as given, with no repair: a line put back as it was. The extent
+// is raised to its last character when that lies beyond it.
 void sheetsetline(int line, const std::uint8_t *bytes);
 // The start: every byte a space, nothing used, nothing changed, a new history.
 void sheetclear();

@@ -120,13 +120,15 @@ std::vector<Action> pasteline(std::string_view text) {
             utf8 += text[i];
             continue;
         }
+        // A backslash that ends the line escapes nothing: it is quoted alone.
+        const std::size_t at = i;
         char escaped = i + 1 < text.size() ? text[++i] : '\0';
         switch (escaped) {
         case 'n': utf8 += '\n'; break;
         case 'r': utf8 += '\r'; break;
         case 't': utf8 += '\t'; break;
         case '\\': utf8 += '\\'; break;
-        default: throw Fault{"paste knows the escapes \\n \\r \\t \\\\, not " + quoted(text.substr(i - 1, 2))};
+        default: throw Fault{"paste knows the escapes \\n \\r \\t \\\\, not " + quoted(text.substr(at, 2))};
         }
     }
     for (std::string_view rest = utf8; !rest.empty();) {

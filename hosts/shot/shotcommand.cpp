@@ -6,9 +6,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/script/runner.h"
+#include "hosts/script/script.h"
 #include "hosts/shot/exports.h"
 #include "platform/charset.h"
 
@@ -79,8 +81,22 @@ std::optional<ShotRequest> parsecommandline(const std::vector<std::string> &args
     return request;
 }
 
+// A control character (C0, DEL or C1) in a name: typed into the editor's
+// field it would act as a key (Esc gives the prompt up), and in the script the
+// runner plays a line end would cut the name.
+bool holdscontrol(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); i++) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0 &&
+                        static_cast<unsigned char>(name[i + 1]) >= 0x80;
+        if (byte < 0x20 || byte == 0x7F || c1) return true;
+    }
+    return false;
+}
+
 // Why the editor cannot be given the file, or nothing when it can.
 std::optional<std::string> unloadable(const std::string &name) {
+    if (holdscontrol(name)) return "the name holds a control character, which the editor's file-name field cannot take";
     std::optional<std::string> sjis = charset::utf8tosjis(name);
     if (!sjis) return "the name cannot be written in Shift-JIS";
     if (sjis->size() > NAME_FIELD_BYTES)
@@ -98,6 +114,17 @@ std::string loadandshoot(const ShotRequest &request) {
            "\nkey Esc\nkey Q\n";
 }
 
+// The runner's messages, which may quote a name, line by line as visible text.
+std::string visiblelines(std::string_view messages) {
+    std::string shown;
+    while (!messages.empty()) {
+        const std::size_t end = messages.find('\n');
+        shown += script::visible(messages.substr(0, end)) + "\n";
+        messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
+    }
+    return shown;
+}
+
 }  // namespace
 
 int shotmain(int argc, char **argv, const EditorProgram &program, std::ostream &out, std::ostream &err) {
@@ -111,8 +138,15 @@ int shotmain(int argc, char **argv, const EditorProgram &program, std::ostream &
         out << USAGE << HELP;
         return 0;
     }
+    // Names reach the terminal only as visible text: one could hold escapes.
+    const std::string shownFile = script::visible(request->sheetFile);
     if (std::optional<std::string> reason = unloadable(request->sheetFile)) {
-        err << "tebra-shot: " << request->sheetFile << ": " << *reason << "\n";
+        err << "tebra-shot: " << shownFile << ": " << *reason << "\n";
+        return SHOT_STATUS_FAILED;
+    }
+    if (holdscontrol(request->pictureFile)) {
+        err << "tebra-shot: " << script::visible(request->pictureFile)
+            << ": the name holds a control character, which the picture's name cannot take\n";
         return SHOT_STATUS_FAILED;
     }
     RunnerOptions options;
@@ -130,16 +164,16 @@ int shotmain(int argc, char **argv, const EditorProgram &program, std::ostream &
     int status = runscript(options, loadandshoot(*request), program, out, editorErr);
     std::string messages = editorErr.str();
     if (!loaded) {
-        err << "tebra-shot: " << request->sheetFile
+        err << "tebra-shot: " << shownFile
             << ": the name does not fit the editor's file-name field at this Sheet width\n";
         return SHOT_STATUS_FAILED;
     }
     if (status == SCRIPT_STATUS_NO_SHOT) {
         std::size_t reason = messages.find("no shot: ");
-        err << "tebra-shot: " << (reason == std::string::npos ? messages : messages.substr(reason));
+        err << "tebra-shot: " << visiblelines(reason == std::string::npos ? messages : messages.substr(reason));
         return SHOT_STATUS_FAILED;
     }
-    err << messages;
+    err << visiblelines(messages);
     if (status != 0) {
         err << "tebra-shot: the editor ended with status " << status << "\n";
         return SHOT_STATUS_FAILED;

@@ -19,6 +19,9 @@ constexpr double SLOWEST_BYTES_PER_SECOND = 9600 / 8.0;
 // Beyond twice the time an answer should take (the round trip and the bytes
 // before it at the rate seen), the link has become slower than it was.
 constexpr auto OVERDUE_SLACK = std::chrono::milliseconds(10);
+// An answer later than the quickest by this, or a quarter of it, came
+// through a queue.
+constexpr auto QUEUE_SLACK = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -27,7 +30,13 @@ void OutputPace::roundTrip(Clock::duration rtt) {
     answered_ = true;
 }
 
-double OutputPace::window() const { return answered_ ? rate_ * Seconds(2 * rttMin_ + LINK_SLACK).count() : 0; }
+double OutputPace::window() const {
+    if (!answered_) return 0;
+    // A link that never queued keeps two round trips on its way, so that what
+    // the answers show (no more than it was given) never holds it back; one
+    // that did, a round trip: all it carries without a queue.
+    return rate_ * Seconds((queued_ ? 1 : 2) * rttMin_ + LINK_SLACK).count();
+}
 
 bool OutputPace::mayWrite(Clock::time_point now) {
     if (!answering_ || queries_.empty()) return true;
@@ -71,15 +80,17 @@ void OutputPace::answered(Clock::time_point now) {
                                                                 : std::max(query.sent - lastSent_, now - lastAnswer_))
                          .count();
     // An answer well behind the quickest one came through a queue: the link
-    // was busy, and its rate is what the answers show, however much more it
-    // carried before. Otherwise the link carried all it was given, and the
-    // rate is at least what the answers show.
+    // was busy, and may be slower than it was; the rate seen falls towards
+    // what the answers show, by half at most at each (the link may have been
+    // idle for part of the time between them). Otherwise the link carried all
+    // it was given, and the rate is at least what the answers show.
     auto rtt = now - query.sent;
-    bool queued = answered_ && rtt > 2 * rttMin_ + OVERDUE_SLACK;
+    bool queued = answered_ && rtt > rttMin_ + std::max<Clock::duration>(QUEUE_SLACK, rttMin_ / 4);
     if (seconds > 0) {
         double rate = double(query.through - shown_) / seconds;
-        rate_ = queued ? rate : std::max(rate, rate_);
+        rate_ = std::max(rate, queued ? rate_ / 2 : rate_);
     }
+    queued_ = queued_ || queued;
     rttMin_ = std::min(rttMin_, rtt);
     answered_ = true;
     shown_ = query.through;

@@ -7,7 +7,8 @@
 // says that everything before it has arrived. The answers' spacing gives the
 // rate the link drains at, the quickest answer (or the start-up probe's) its
 // round trip; while more is unanswered than the link carries in two round
-// trips and 20 ms, no frame is written, and the next frame is made from the
+// trips and 20 ms (one round trip once an answer came through a queue), no
+// frame is written, and the next frame is made from the
 // newest state once an answer comes: the frames in between are never sent.
 // An answer later than the rate and round trip seen so far would make it
 // holds the frames too, and one that came through a queue gives the rate
@@ -80,6 +81,7 @@ private:
     std::deque<Query> queries_;
     std::size_t written_ = 0, shown_ = 0, queried_ = 0;
     bool answered_ = false;
+    bool queued_ = false;  // an answer came through a queue: the link can be busy
     Clock::duration rttMin_ = Clock::duration::max();
     double rate_ = 0;
     Clock::time_point lastSent_{}, lastAnswer_{};

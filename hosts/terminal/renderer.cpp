@@ -324,7 +324,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // disagree on the colours of the lines that come in (xterm fills them with
 // the pen's background, kitty with its own), so they are erased afterwards
 // where the terminal erases in the pen's background. A region wider than the
-// screen moves with the pen reset and its lines are erased over the screen's
+// screen moves with the terminal's own background and its lines are erased over the screen's
 // columns only (ECH), leaving right of the screen the terminal's own colours,
 // as everything there has since the first clear.
 void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines) {
@@ -338,9 +338,10 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     } else {
         fill = commonestblank(want, cameIn, cameIn + distance - 1);
     }
-    if (size.cols > COLS && (fg_ != -1 || bg_ != -1 || underline_ != 0)) {
-        out_ += "\x1b[0m";
-        penReset();
+    // Lines are filled with the background alone: the foreground may stay.
+    if (size.cols > COLS && bg_ != -1) {
+        out_ += "\x1b[49m";
+        bg_ = -1;
     }
     if (regionTop_ != shift.top || regionBottom_ != shift.bottom) {
         out_ += "\x1b[";

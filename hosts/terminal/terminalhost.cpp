@@ -181,11 +181,16 @@ void TerminalHost::probeTerminal() {
     probe_.asking = true;
     tty_.write(PROBE);
     const auto start = Clock::now();
-    while (probe_.cols.size() < PROBE_REPORTS && mssince(start) < PROBE_MS) pump(nullptr, PROBE_MS - mssince(start));
+    // Once the first report came, the rest of the round trip is on its way:
+    // over a slow link it may take as long again.
+    auto left = [&] { return PROBE_MS - mssince(probe_.cols.empty() ? start : probe_.firstAt); };
+    while (probe_.cols.size() < PROBE_REPORTS && left() > 0) pump(nullptr, left());
     probe_.asking = false;
     const std::vector<int> &cols = probe_.cols;
-    // A terminal that answered can be asked how far the frames have got.
+    // A terminal that answered can be asked how far the frames have got; the
+    // reports still to come are the probe's, not answers to the pace.
     pace_.setAnswering(!cols.empty());
+    probe_.late = cols.empty() ? 0 : PROBE_REPORTS - cols.size();
     if (cols.size() == PROBE_REPORTS) pace_.roundTrip(Clock::now() - start);
     if (settings_.ambiguous == Settings::Ambiguous::Probe)
         composer_.setAmbiguous(!cols.empty() && cols[0] == 3 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
@@ -244,10 +249,14 @@ void TerminalHost::collect() {
     for (InputEvent &e : decoder_.take()) {
         if (auto *m = std::get_if<MouseReport>(&e)) noteButtons(*m);
         if (auto *report = std::get_if<CursorReport>(&e)) {
-            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS)
+            if (probe_.asking && probe_.cols.size() < PROBE_REPORTS) {
+                if (probe_.cols.empty()) probe_.firstAt = Clock::now();
                 probe_.cols.push_back(report->col);
-            else if (!probe_.asking)
+            } else if (probe_.late > 0) {
+                probe_.late--;
+            } else if (!probe_.asking) {
                 pace_.answered(Clock::now());
+            }
         } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
             tty_.cursorColourWas(colour->spec);
         } else if (std::holds_alternative<ModeReport>(e)) {

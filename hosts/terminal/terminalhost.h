@@ -117,6 +117,8 @@ private:
     struct ProbeAnswers {
         bool asking = false;
         std::vector<int> cols;  // of the cursor reports, in order
+        Clock::time_point firstAt;
+        std::size_t late = 0;  // reports that came after the probe stopped waiting
     };
     ProbeAnswers probe_;
     // The mouse buttons down as the reports read so far tell (bit per

@@ -88,6 +88,21 @@ TEST(HistorySession, AHeldEnterIsOneStep) {
     EXPECT_EQ(field(s, "modified", 1), "0");
 }
 
+// U puts back the lines of its snapshot even where Ctrl+Z has since lowered the
+// extent: the extent reaches them again, so a save keeps them.
+TEST(HistorySession, WhatUPutsBackBeyondTheExtentIsSaved) {
+    Session s;
+    ASSERT_EQ(s.play("click 5 3\nkey Esc\nkey C\nclick 2 2\nclick 8 4\nkey Esc\nkey CtrlZ\nkey CtrlZ\ndump state\n"
+                     "key U\ndump sheet state\nkey Esc\nkey S\ntype pic.txt\nkey Enter\nkey Esc\n"),
+              3)
+        << s.err;
+    EXPECT_EQ(field(s, "sheetUsedLines", 0), "0");
+    EXPECT_EQ(s.section("sheet"), (Lines{"", "", "     *"}));
+    EXPECT_EQ(field(s, "sheetUsedLines", 1), "3");
+    EXPECT_EQ(field(s, "sheetHighOffset", 1), std::to_string(2 * 78 + 5));
+    EXPECT_EQ(s.folder.read("pic.txt"), spaces(78) + "\r\n" + spaces(78) + "\r\n     *" + spaces(72) + "\r\n");
+}
+
 // The view stays while the first changed line is shown; otherwise it moves
 // just far enough: that line onto the top row from above, onto the bottom row
 // from below. The cursor stays where it was.

@@ -122,6 +122,16 @@ TEST(PasteSession, ThePastedBlockFollowsThePointerAndIsTheClipboard) {
     EXPECT_EQ(s.section("sheet", 2), again);
 }
 
+// Two clicks between two polls neither place nor give up a Block; the
+// preview they leave is gone when the mode goes on.
+TEST(PasteSession, TwoClicksAtOnceLeaveNoPreview) {
+    Session s;
+    int status = s.play("move 10 2\npaste ab\ndblclick 10 2\ndump screen sheet\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.screenrow(0, 2), "");
+    EXPECT_EQ(s.section("sheet"), Lines{});
+}
+
 TEST(PasteSession, InLineModeAPasteIsABlockToo) {
     Session s;
     int status = s.play("key S\nmove 10 2\npaste ab\nkey Enter\ndump sheet screen\n");

@@ -140,7 +140,8 @@ TEST(ScriptParse, EveryMalformedLineIsReported) {
                        "sleep -5\n"
                        "sleep 10ms\n"
                        "dump screen colours\n"
-                       "click -1 0\n";
+                       "click -1 0\n"
+                       "paste a\\\n";  // a backslash that ends the line escapes nothing
     script::Parsed parsed = script::parse(text, true);
     EXPECT_EQ(parsed.errors, (std::vector<std::string>{
                                  "line 2: unknown command 'jump'",
@@ -160,6 +161,7 @@ TEST(ScriptParse, EveryMalformedLineIsReported) {
                                  "line 16: sleep needs MS, a number of milliseconds",
                                  "line 17: unknown dump section 'colours'",
                                  "line 18: COL must be 0..79, not '-1'",
+                                 "line 19: paste knows the escapes \\n \\r \\t \\\\, not '\\\\'",
                              }));
 }
 

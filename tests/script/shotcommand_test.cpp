@@ -113,6 +113,35 @@ TEST(ShotCommand, WhatCannotBeDoneIsReported) {
     EXPECT_EQ(run.err, "tebra-shot: " + longName + ": the name is longer than the editor's 69 bytes\n");
 }
 
+// Names with control bytes (a window title, a colour) never reach the
+// terminal as they are, and a name the editor's field cannot take says so.
+TEST(ShotCommand, ControlBytesOfNamesAreShownAsEscapes) {
+    TempFolder folder;
+    folder.write("art.txt", ART);
+    const std::string title = "t\x1b]0;owned\x07", colour = "c\x1b[31m";
+    const std::string longName = std::string(70, 'a') + colour;
+    for (const std::string &name : {title, colour, longName}) folder.write(name + ".txt", ART);
+    const std::string field = ": the name holds a control character, which the editor's file-name field cannot take\n";
+    struct Case {
+        std::string args, err;
+    } cases[] = {
+        {"'" + title + ".txt' a.png", "tebra-shot: t\\x1B]0;owned\\x07.txt" + field},
+        {"'" + colour + ".txt' a.png", "tebra-shot: c\\x1B[31m.txt" + field},
+        {"'" + longName + ".txt' a.png", "tebra-shot: " + std::string(70, 'a') + "c\\x1B[31m.txt" + field},
+        {"'\xe2\x82\xac\x1b[2J.txt' a.png", "tebra-shot: \xe2\x82\xac\\x1B[2J.txt" + field},
+        {"art.txt '" + colour + ".png'",
+         "tebra-shot: c\\x1B[31m.png: the name holds a control character, which the picture's name cannot take\n"},
+        {"art.txt 'no\x1b[31m/a.png'",
+         "tebra-shot: no\\x1B[31m/a.png: the name holds a control character, which the picture's name cannot take\n"},
+    };
+    for (const Case &c : cases) {
+        ShotRun run = shoot(folder, c.args);
+        EXPECT_EQ(run.status, SHOT_STATUS_FAILED) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.args;
+    }
+}
+
 // A drawing taller than the screen's 22 Sheet rows, on a Sheet of 40
 // columns: its last line shows only in an export of the whole drawing.
 std::string tallart() {
@@ -179,10 +208,22 @@ TEST(ShotCommand, HelpGoesToStandardOutput) {
 }
 
 // The page in Debian's Chromium, headless: a script added to a copy of it
-// measures each row, and the title it sets comes back in the dumped page.
-std::vector<double> rowwidthsinchromium(const TempFolder &folder, const std::string &page) {
-    const std::string measure = "<script>document.title = [...document.querySelectorAll('.r')]"
-                                ".map(r => r.getBoundingClientRect().width).join(' ');</script>\n</body>";
+// measures each row and the box of each character that is not plain ASCII,
+// and the title it sets comes back in the dumped page.
+struct MeasuredRow {
+    double width;
+    std::string boxes;  // the column each box starts at, as the row's width divided by `columns` counts them
+};
+
+std::vector<MeasuredRow> rowsinchromium(const TempFolder &folder, const std::string &page, int columns) {
+    const std::string measure =
+        "<script>document.title = [...document.querySelectorAll('.r')].map(r => {\n"
+        "  const row = r.getBoundingClientRect(), cell = row.width / " +
+        std::to_string(columns) +
+        ";\n"
+        "  return row.width + ':' + [...r.querySelectorAll('.c')]\n"
+        "    .map(c => ((c.getBoundingClientRect().left - row.left) / cell).toFixed(2)).join(',');\n"
+        "}).join(' ');</script>\n</body>";
     std::string measured = page;
     measured.replace(measured.rfind("</body>"), 7, measure);
     folder.write("measured.html", measured);
@@ -193,17 +234,21 @@ std::vector<double> rowwidthsinchromium(const TempFolder &folder, const std::str
     std::string dom = folder.read("dom.html");
     std::size_t start = dom.find("<title>"), end = dom.find("</title>");
     if (start == std::string::npos || end == std::string::npos) return {};
-    std::istringstream widths(dom.substr(start + 7, end - start - 7));
-    std::vector<double> out;
-    for (double width; widths >> width;) out.push_back(width);
-    return out;
+    std::istringstream words(dom.substr(start + 7, end - start - 7));
+    std::vector<MeasuredRow> rows;
+    for (std::string word; words >> word;) {
+        std::size_t colon = word.find(':');
+        if (colon == std::string::npos) return {};
+        rows.push_back({std::stod(word.substr(0, colon)), word.substr(colon + 1)});
+    }
+    return rows;
 }
 
 TEST(ShotCommand, TheDrawingAsAPageKeepsItsGridInChromium) {
     TempFolder folder;
-    // Kanji, half-width katakana, a control code (a control picture, which
-    // few Japanese fonts have), characters HTML must escape, a pair with no
-    // character, and a line of ASCII only.
+    // Kanji, half-width katakana, control codes (control pictures, which few
+    // Japanese fonts have), characters HTML must escape, a pair with no
+    // character, full-width squares, and a line of ASCII only.
     folder.write("grid.txt", "\x8a\x47\x95\x60\x82\xAB <&> \xb1\xb2\xb3\r\n"
                              "\x01\x02|\x98\x95|\x81\xa1\x81\xa0|\r\n"
                              "plain ASCII only\r\n");
@@ -214,10 +259,15 @@ TEST(ShotCommand, TheDrawingAsAPageKeepsItsGridInChromium) {
     EXPECT_NE(page.find(" &lt;&amp;&gt; "), std::string::npos);
     EXPECT_EQ(page.find("<&>"), std::string::npos);
     EXPECT_NE(page.find("color: #ffffff; background: #000000"), std::string::npos);
-    std::vector<double> widths = rowwidthsinchromium(folder, page);
-    ASSERT_EQ(widths.size(), 3u) << folder.read("dom.html");
-    EXPECT_GT(widths[0], 0);
-    for (double width : widths) EXPECT_EQ(width, widths[0]);
+    std::vector<MeasuredRow> rows = rowsinchromium(folder, page, 30);
+    ASSERT_EQ(rows.size(), 3u) << folder.read("dom.html");
+    // Every row as wide as the Sheet, and each character at its Sheet column,
+    // as the picture has them.
+    EXPECT_GT(rows[0].width, 0);
+    for (const MeasuredRow &row : rows) EXPECT_EQ(row.width, rows[0].width);
+    EXPECT_EQ(rows[0].boxes, "0.00,2.00,4.00,11.00,12.00,13.00");
+    EXPECT_EQ(rows[1].boxes, "0.00,1.00,3.00,6.00,8.00");
+    EXPECT_EQ(rows[2].boxes, "");
     // In the drawing's colours: /ck2 makes the text green.
     run = shoot(folder, "/ck2 --html grid.txt green.html");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -53,6 +53,10 @@ TEST_F(SheetTest, WritersRepairTheCharactersTheyCut) {
         {"string ending on a left half", "abcd" + U, [] { str("xy", 3); }, "abcxy ", "abcxy ", "ooonnt"},
         {"string with a pair in it", "abcde", [] { str("x" + A, 1); }, "ax" + A + "e", "ax" + A + "e", "onnno"},
         {"string ending in a lead byte", "abcd", [] { str("x\x82", 1); }, "axcd", "axcd", "onoo"},
+        // The trail now reads as a character of its own and is shown so, in
+        // the string's colour as it lies within the string.
+        {"string whose lead cut off at the margin leaves the trail it covered reading alone", PAD76 + "\x81\xA1",
+         [] { str("ab\x82", 75); }, Bytes(75, 'p') + "ab\xA1", Bytes(75, 'p') + "ab\xA1", std::string(75, 'o') + "nnn"},
         {"string over a lone lead in the last column", PAD77 + "\x82", [] { str("x", 77); }, PAD77 + "x", PAD77 + "x",
          std::string(77, 'o') + "n"},
         {"string into the Sheet only", "ab" + A + "c", [] { str("xy", 3, PUT_SHEET); }, "ab xy", "ab" + A + "c",

@@ -91,7 +91,12 @@ TEST(OutputPace, OnASlowLinkTheScreenStaysAboutOneFrameBehind) {
         double frameMs = 200 / link.bytesPerSecond * 1000;
         EXPECT_LE(paced.settleMs, 2.5 * frameMs + 2 * delayMs);
         EXPECT_LT(paced.framesWritten, paced.framesReady / 2) << "stale frames were skipped";
-        EXPECT_NEAR(paced.rate, link.bytesPerSecond, 0.25 * link.bytesPerSecond) << "the answers show the link's rate";
+        // The answers show the link's rate; with one frame on its way each
+        // round trip, the long delay hides some of it, never adds to it.
+        EXPECT_LE(paced.rate, 1.25 * link.bytesPerSecond);
+        if (delayMs == 0) {
+            EXPECT_GE(paced.rate, 0.75 * link.bytesPerSecond);
+        }
 
         link.paced = false;
         OutputPace unused;

@@ -78,6 +78,17 @@ TEST_F(Paste, LinesOfEveryEndTabsAndCharactersOfEveryKindBecomeBlocks) {
                             }));
 }
 
+// Cut to the Sheet: 78 columns of each line, its 51 lines.
+TEST_F(Paste, APasteWiderAndTallerThanTheSheetIsCutToIt) {
+    std::string row;
+    for (int col = 0; col < 100; col++) row += char('0' + col % 10);
+    std::string text;
+    for (int line = 0; line < 60; line++) text += row + "\r\n";
+    pasteAt(0, 1, text);
+    EXPECT_TRUE(editor->shows(0, 22, row.substr(0, 78))) << editor->rows();
+    EXPECT_EQ(savedLines(), std::vector<std::string>(51, row.substr(0, 78)));
+}
+
 // A paste in line mode is a Block; in the menu and its quit question it runs
 // nothing (a paste of "q" would otherwise quit, "y" leave the drawing); at
 // the text prompt it is typed.

@@ -63,7 +63,7 @@ void stop(pid_t pid) {
 class RealXterm : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *tool : {"Xvfb", "xterm", "xdotool", "tmux"})
+        for (const char *tool : {"Xvfb", "xterm", "xdotool", "tmux", "xclip"})
             ASSERT_FALSE(shell(std::string("command -v ") + tool).empty())
                 << tool << " is needed (scripts/setup.sh installs it)";
         // Xvfb picks a free display and writes its number to the pipe.
@@ -82,10 +82,35 @@ protected:
         std::string editor =
             "cd " + shellquoted(folder.root().string()) + " && TEBRA_WAIT_MS=0 exec " + shellquoted(TEBRA_BIN);
         std::string log = folder.path("xterm.log");
+        // The settings under which both take OSC 52 and hand it to the
+        // desktop's CLIPBOARD (tmux names no selection unless told to).
+        folder.write("tmux.conf", "set -g set-clipboard on\n"
+                                  "set -as terminal-overrides ',xterm*:Ms=\\E]52;c%p1%.0s;%p2%s\\007'\n");
         auto startXterm = [&] {
-            xterm = spawn({"xterm", "-b", "0",    "-geometry", "80x25+0+0", "-fa", "IPAGothic", "-fs",
-                           "11",    "-e", "tmux", "-S",        socket,      "-f",  "/dev/null", "new-session",
-                           editor,  ";",  "set",  "-g",        "status",    "off"},
+            xterm = spawn({"xterm",
+                           "-b",
+                           "0",
+                           "-geometry",
+                           "80x25+0+0",
+                           "-fa",
+                           "IPAGothic",
+                           "-fs",
+                           "11",
+                           "-xrm",
+                           "XTerm*allowWindowOps: true",
+                           "-e",
+                           "tmux",
+                           "-S",
+                           socket,
+                           "-f",
+                           folder.path("tmux.conf"),
+                           "new-session",
+                           editor,
+                           ";",
+                           "set",
+                           "-g",
+                           "status",
+                           "off"},
                           display, -1, log);
         };
         // A loaded machine, or fontconfig's first look at the fonts, can keep
@@ -178,6 +203,29 @@ TEST_F(RealXterm, ClicksAndDragsOfTheRealPointerDraw) {
         << saved.size() << " bytes";
     EXPECT_EQ(saved.substr(4 * 80, 78), std::string(10, ' ') + "*" + std::string(67, ' '));
     EXPECT_EQ(saved.substr(7 * 80, 78), std::string(20, ' ') + "*******" + std::string(51, ' '));
+}
+
+// A picture in the X selection pasted with Shift+Insert arrives through xterm
+// and tmux as a bracketed paste and becomes a Block; Ctrl+C sends it back
+// through both to the desktop's clipboard, where xclip reads it.
+TEST_F(RealXterm, APasteOfTheSelectionIsABlockAndCtrlCReachesTheClipboard) {
+    folder.write("cat.txt", " /\\_/\\\n( o.o )  \n > ^ <\n");
+    // xclip stays to serve the selection: it must not hold the pipe shell() reads.
+    x("xclip -i -selection primary " + shellquoted(folder.path("cat.txt")) + " >/dev/null");
+    xdotool(to(10, 5) + " windowfocus --sync " + window);
+    EXPECT_TRUE(termtest::eventually([&] { return cursor() == "1 10 5"; })) << cursor();
+    xdotool("key shift+Insert");
+    EXPECT_TRUE(termtest::eventually([&] { return screen().find("位置を指定して下さい") != std::string::npos; }))
+        << screen();
+    xdotool("key Return");
+    EXPECT_TRUE(showsAt(10, 5, " /\\_/\\")) << screen();
+    EXPECT_TRUE(showsAt(10, 6, "( o.o )"));
+    EXPECT_TRUE(showsAt(10, 7, " > ^ <"));
+    xdotool("key ctrl+c");
+    std::string clipboard;
+    EXPECT_TRUE(termtest::eventually([&] {
+        return (clipboard = x("xclip -o -selection clipboard")) == " /\\_/\\\n( o.o )\n > ^ <\n";
+    })) << clipboard;
 }
 
 }  // namespace

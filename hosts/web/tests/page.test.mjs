@@ -318,6 +318,10 @@ test("a file of the computer opened by the picker or dropped on the screen, Shif
     page.setInputFiles("#open", { name: "art.txt", mimeType: "text/plain", buffer: sjis })]);
   await settled(page);
   await assertShows(page, [], ["art.txt"], folder);
+  // tebra-shot draws the same screen for the file.
+  execFileSync(process.env.TEBRA_SHOT_BIN, ["art.txt", "art.png"], { cwd: folder, stdio: "pipe" });
+  const diff = await differences(page, readFileSync(join(folder, "art.png")));
+  assert.equal(diff.count, 0, `differs from tebra-shot first at ${JSON.stringify(diff.first)}`);
 
   writeFileSync(join(folder, "utf.txt"), ART);
   await page.check("#utf8");
