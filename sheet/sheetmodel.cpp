@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -346,7 +347,10 @@ bool takestep(Direction direction, SheetLines &lines) {
     if (!(direction == Direction::Back ? historyback(step) : historyforward(step))) return false;
     lines = {MAX_LINES, -1};
     for (const StepSpan &span : step.spans) {
-        LineChange change(span.line);
+        // After a stretch that reaches the end of its line no cell is left to
+        // read differently.
+        std::optional<LineChange> change;
+        if (span.col + span.len < ed.sheetWidth) change.emplace(span.line);
         std::memcpy(linestart(span.line) + span.col, direction == Direction::Back ? span.before : span.after, span.len);
         notechanged(span.line, span.col, span.col + span.len - 1);
         lines.first = std::min<int>(lines.first, span.line);

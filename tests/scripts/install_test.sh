@@ -2,8 +2,8 @@
 # The install as a user makes it: `cmake --install` into a folder of its own
 # gives the three programs, their manual pages and the README; the installed
 # programs run from there; each page reads in man without a warning and names
-# every option its program's --help lists (and tebra's every setting of the
-# README's table).
+# every option its program's --help lists, tebra's every setting and command
+# key of the README's tables, tebra-script's every script line.
 set -euo pipefail
 build=$1
 root=$2
@@ -61,5 +61,13 @@ while IFS= read -r key; do
   grep -qE -- "$pattern" <<<"$help" || fail "tebra --help does not list the key $key"
   grep -qE -- "$pattern" <<<"$tebra" || fail "tebra.1 does not list the key $key"
 done <<<"$keys"
+
+# Every line of the README's table of script lines in tebra-script's page.
+script=$(MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man1/tebra-script.1.gz" 2>/dev/null)
+lines=$(sed -n '/^Input lines:/,/^`dump/p' "$root/README.md" | grep -o '^| `[a-z]*' | cut -c4- | sort -u)
+[ -n "$lines" ] || fail "no script lines found in the README"
+for word in $lines dump shot; do
+  grep -qE "^ +$word( |$)" <<<"$script" || fail "tebra-script.1 does not give the script line $word"
+done
 
 exit $((failures > 0))

@@ -251,7 +251,10 @@
   const offerBar = document.getElementById("offer");
   let offered = "";
   document.getElementById("offer-open").addEventListener("click", () => restart(offered));
-  document.getElementById("offer-close").addEventListener("click", () => { offerBar.hidden = true; });
+  document.getElementById("offer-close").addEventListener("click", () => {
+    offerBar.hidden = true;
+    fit();
+  });
 
   // --- the editor's side ------------------------------------------------
   const page = {
@@ -278,7 +281,12 @@
     },
     nextEvent() { return queue.shift() || null; },
     error(bytes) { console.error(new TextDecoder("shift_jis").decode(bytes)); },
-    bell() { watch.bells++; },
+    bell() {
+      watch.bells++;
+      frame.classList.remove("bell");
+      void frame.offsetWidth;  // the animation starts again
+      frame.classList.add("bell");
+    },
     keepRescue(name, contents) {
       rescueToDrop = false;
       try {

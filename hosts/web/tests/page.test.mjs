@@ -232,6 +232,11 @@ test("an input method's composition types kanji at a prompt", async () => {
   await cdp.send("Input.insertText", { text: "漢字" });
   await settled(page);
   await assertShows(page, ["key Esc", "key S", "type 漢字"]);
+  // A character Shift-JIS lacks types nothing and rings the bell.
+  await cdp.send("Input.insertText", { text: "😀" });
+  await settled(page);
+  assert.equal(await page.evaluate(() => window.tebra.bells), 1);
+  await assertShows(page, ["key Esc", "key S", "type 漢字"]);
   await page.context().close();
 });
 
