@@ -6,7 +6,7 @@ namespace web {
 
 namespace {
 
-constexpr int DOM_LEFT = 0, DOM_RIGHT = 2;
+constexpr int DOM_LEFT = 0, DOM_MIDDLE = 1, DOM_RIGHT = 2;
 
 struct NamedKey {
     std::string_view dom;
@@ -23,7 +23,10 @@ constexpr NamedKey NAMED_KEYS[] = {
 };
 
 int driverbutton(int domButton) {
-    return domButton == DOM_LEFT ? MouseDriver::LEFT : domButton == DOM_RIGHT ? MouseDriver::RIGHT : -1;
+    return domButton == DOM_LEFT     ? MouseDriver::LEFT
+           : domButton == DOM_MIDDLE ? MouseDriver::MIDDLE
+           : domButton == DOM_RIGHT  ? MouseDriver::RIGHT
+                                     : -1;
 }
 
 }  // namespace

@@ -354,3 +354,15 @@ test("tebra.cfg edited on the page is read when the editor starts again", async 
   assert.equal(await page.inputValue("#config-text"), "; narrower\n/w40\n/ck3\n");
   await page.context().close();
 });
+
+test("the middle button picks the character under the pointer", async () => {
+  const page = await visit();
+  const a = await cellpoint(page, 10, 5), b = await cellpoint(page, 20, 9);
+  await page.mouse.click(a.x, a.y);
+  await typeKeys(page, ["3"]);
+  await page.mouse.click(a.x, a.y, { button: "middle" });
+  await page.mouse.click(b.x, b.y);
+  await settled(page);
+  await assertShows(page, ["click 10 5", "key 3", "click 10 5 middle", "click 20 9"]);
+  await page.context().close();
+});

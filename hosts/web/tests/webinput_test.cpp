@@ -102,8 +102,11 @@ TEST(WebInput, ThePointerMovesToTheDotAndButtonsCount) {
     EXPECT_EQ(machine.mouse.y(), 50);
     web::deliver(machine, {web::EventKind::Press, 17, 33, 0, false, ""});
     web::deliver(machine, {web::EventKind::Press, 20, 40, 2, false, ""});
-    web::deliver(machine, {web::EventKind::Press, 20, 40, 1, false, ""});  // the middle button: no driver button
-    EXPECT_EQ(machine.mouse.buttons(), 3);
+    web::deliver(machine, {web::EventKind::Press, 20, 40, 1, false, ""});
+    web::deliver(machine, {web::EventKind::Press, 20, 40, 3, false, ""});  // a side button: none of the driver's
+    EXPECT_EQ(machine.mouse.buttons(), 7);
+    MouseRegs middle = query(machine, 5, MouseDriver::MIDDLE);
+    EXPECT_EQ(middle.bx, 1);
     web::deliver(machine, {web::EventKind::Release, 639, 399, 0, false, ""});
     MouseRegs left = query(machine, 5, MouseDriver::LEFT);
     EXPECT_EQ(left.bx, 1);
@@ -113,7 +116,7 @@ TEST(WebInput, ThePointerMovesToTheDotAndButtonsCount) {
     EXPECT_EQ(released.bx, 1);
     EXPECT_EQ(released.cx, 639);
     EXPECT_EQ(released.dx, 399);
-    EXPECT_EQ(machine.mouse.buttons(), 2);
+    EXPECT_EQ(machine.mouse.buttons(), 6);
 }
 
 TEST(WebScreen, DrawsAgainOnlyWhenThePlanesOrThePageChanged) {
