@@ -79,13 +79,19 @@ void OutputPace::answered(Clock::time_point now) {
     double seconds = Seconds(lastAnswer_ == Clock::time_point{} ? now - firstUnqueried_
                                                                 : std::max(query.sent - lastSent_, now - lastAnswer_))
                          .count();
-    // An answer well behind the quickest one came through a queue: the link
-    // was busy, and may be slower than it was; the rate seen falls towards
-    // what the answers show, by half at most at each (the link may have been
-    // idle for part of the time between them). Otherwise the link carried all
-    // it was given, and the rate is at least what the answers show.
+    // An answer later than the quickest one and its own bytes at the rate
+    // seen (a single large frame, the first screen say, is no queue) came
+    // through a queue: the link was busy, and may be slower than it was; the
+    // rate seen falls towards what the answers show, by half at most at each
+    // (the link may have been idle for part of the time between them).
+    // Otherwise the link carried all it was given, and the rate is at least
+    // what the answers show.
     auto rtt = now - query.sent;
-    bool queued = answered_ && rtt > rttMin_ + std::max<Clock::duration>(QUEUE_SLACK, rttMin_ / 4);
+    bool queued = false;
+    if (answered_ && rate_ > 0) {
+        auto carried = std::chrono::duration_cast<Clock::duration>(Seconds(double(query.through - shown_) / rate_));
+        queued = rtt > rttMin_ + carried + std::max<Clock::duration>(QUEUE_SLACK, rttMin_ / 4);
+    }
     if (seconds > 0) {
         double rate = double(query.through - shown_) / seconds;
         rate_ = std::max(rate, queued ? rate_ / 2 : rate_);
