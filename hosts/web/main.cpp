@@ -16,10 +16,6 @@
 #include "platform/commandline.h"
 #include "platform/pc98.h"
 
-// clang-format off
-EM_JS(void, web_ended, (int status), { Module.page.ended(status); });
-// clang-format on
-
 // Text the page has in UTF-8 (tebra.cfg, typed on the page) in Shift-JIS,
 // 〓 for what it lacks: its size, then its bytes, malloc'ed for the page.
 extern "C" EMSCRIPTEN_KEEPALIVE char *web_tosjis(const char *utf8) {
@@ -51,6 +47,6 @@ int main(int argc, char **argv) {
     } catch (const MachineExit &e) {
         status = e.code;
     }
-    web_ended(status);
+    host.finish(status);
     return status;
 }

@@ -47,6 +47,7 @@ EM_JS(void, web_keeprescue, (const char *name, int nameSize, const char *content
     Module.page.keepRescue(HEAPU8.slice(name, name + nameSize), HEAPU8.slice(contents, contents + contentsSize));
 });
 EM_JS(void, web_droprescue, (), { Module.page.dropRescue(); });
+EM_JS(void, web_ended, (int status), { Module.page.ended(status); });
 // The kept drawing's name and contents (malloc'ed, size first), or null.
 EM_JS(char *, web_takerescue, (int part), {
     var bytes = Module.page.keptRescue(part);
@@ -91,6 +92,11 @@ std::string takenrescue(int part) {
 
 WebHost::WebHost(const picture::ScreenFont &font, const EditorProgram &program)
     : font_(font), program_(program), screen_(font) {}
+
+void WebHost::finish(int status) {
+    if (status == 0) web_droprescue();
+    web_ended(status);
+}
 
 void WebHost::offerLastVisit() {
     std::string contents = takenrescue(1);

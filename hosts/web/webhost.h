@@ -27,6 +27,10 @@ public:
     // storage, written as the emergency file in the current folder's
     // manner and offered on the page; nothing when none was left.
     void offerLastVisit();
+    // The editor ended with `status`: a drawing given up on purpose (status
+    // 0, as after Q and Y) is not kept; any other end keeps it, as the
+    // terminal keeps its emergency file.
+    void finish(int status);
 
 private:
     void show(const Machine &machine);

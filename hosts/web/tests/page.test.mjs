@@ -255,6 +255,22 @@ test("a tab closed mid-drawing is offered back on the next visit", async () => {
   await context.close();
 });
 
+test("a drawing given up with Q and Y is not offered again", async () => {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+  const first = await visit(context);
+  await draw(first);
+  await first.keyboard.press("Escape");
+  await first.keyboard.press("q");
+  await settled(first);
+  await first.keyboard.press("y");
+  await first.waitForFunction(() => window.tebra.ended === 0 && !window.tebra.syncing);
+  await first.close();
+  const again = await visit(context);
+  assert.equal(await again.isHidden("#offer"), true);
+  assert.equal(await again.evaluate(() => localStorage.length), 0);
+  await context.close();
+});
+
 test("Ctrl+C puts the drawing on the clipboard, and a paste is placed as a Block", async () => {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
   await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: address });
