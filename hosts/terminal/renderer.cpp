@@ -15,6 +15,8 @@ namespace {
 
 constexpr int COLS = TermPicture::COLS, ROWS = TermPicture::ROWS;
 // Saving the cursor and restoring it.
+// The terminal's own background, the rest of the pen kept.
+constexpr std::string_view OWN_BACKGROUND = "\x1b[49m";
 constexpr std::string_view SAVE_CURSOR = "\x1b"
                                          "7",
                            RESTORE_CURSOR = "\x1b"
@@ -340,7 +342,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     }
     // Lines are filled with the background alone: the foreground may stay.
     if (size.cols > COLS && bg_ != -1) {
-        out_ += "\x1b[49m";
+        out_ += OWN_BACKGROUND;
         bg_ = -1;
     }
     if (regionTop_ != shift.top || regionBottom_ != shift.bottom) {
@@ -480,10 +482,25 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
             }
         }
         if (!next) break;
-        const TermCell pen = *next;
+        // Blanks take the foreground of any glyph on their background: a
+        // glyph's pen serves both, where a blank's would change again for it.
+        if (!inHand && blank(*next)) {
+            for (int row = 0; row < ROWS; row++) {
+                for (int c = left.first[row]; c <= left.last[row]; c++) {
+                    const TermCell &cell = want.cells[row][c];
+                    if (left.cells[row][c] && !blank(cell) && cell.kind != CellKind::WideRight &&
+                        samepen(cell, *next) && blank(*next)) {
+                        next = &cell;
+                        pen(cell);
+                    }
+                }
+            }
+        }
+        const TermCell passPen = *next;
         for (int row = 0; row < ROWS; row++) {
             for (int c = left.first[row]; c <= left.last[row]; c++) {
-                if (left.cells[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left.cells[row], c, row);
+                if (left.cells[row][c] && samepen(want.cells[row][c], passPen))
+                    paintChanged(want, left.cells[row], c, row);
             }
         }
     }
@@ -707,12 +724,16 @@ void Renderer::cursor(const TermPicture &want, const std::optional<Painting> &st
         moveTo(want.cursorCol, want.cursorRow);
         if (back && out_.size() - before.out.size() > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
             resume(before);
-            out_.insert(0, SAVE_CURSOR);
+            // A frame that begins by giving the pen the terminal's own
+            // background (a wider window's scroll) saves the pen after that:
+            // the next such scroll then finds it so already.
+            const bool ownBackground = out_.starts_with(OWN_BACKGROUND);
+            out_.insert(ownBackground ? OWN_BACKGROUND.size() : 0, SAVE_CURSOR);
             out_ += RESTORE_CURSOR;
             col_ = start->col;
             row_ = start->row;
             fg_ = start->fg;
-            bg_ = start->bg;
+            bg_ = ownBackground ? -1 : start->bg;
             underline_ = start->underline;
         }
         if (!cursorVisible_ || !cursorKnown_) out_ += "\x1b[?25h";

@@ -105,7 +105,8 @@ protected:
     // single-byte code its glyph, a double-byte character its character at
     // the left cell, an unpaired half "?". Blank cells over graphics are left
     // to the graphics tests.
-    void expectShowsText() {
+    void expectShowsText() { expectShowsTextOn(vt); }
+    void expectShowsTextOn(const VtermScreen &screen) {
         for (int row = 0; row < TextScreen::ROWS; row++) {
             for (int col = 0; col < TextScreen::COLS; col++) {
                 CodeCell code = text.codeCell(col, row);
@@ -115,13 +116,13 @@ protected:
                     if (want == " ") continue;
                 } else if (code.kind == CodeKind::Pair) {
                     want = charset::jisutf8(code.jis);
-                    EXPECT_EQ(vt.cell(col, row).text, want) << "pair at " << col << "," << row;
+                    EXPECT_EQ(screen.cell(col, row).text, want) << "pair at " << col << "," << row;
                     col++;
                     continue;
                 } else {
                     want = "?";
                 }
-                EXPECT_EQ(vt.cell(col, row).text, want) << "cell " << col << "," << row;
+                EXPECT_EQ(screen.cell(col, row).text, want) << "cell " << col << "," << row;
             }
         }
     }
@@ -1094,6 +1095,34 @@ TEST_F(RenderTest, ACursorThatGoesBackIsSavedAndRestoredWithThePen) {
             EXPECT_EQ(vt.cell(col, row).fg, fg) << col << ", " << row;
             EXPECT_EQ(vt.cell(col, row).bg, bg) << col << ", " << row;
         }
+    }
+}
+
+// In a wider window a scroll first gives the pen the terminal's own
+// background; the cursor saved after that and restored brings that pen
+// back, so the next scroll needs no such change, and everything still shows
+// in its colours, beside the screen the terminal's own.
+TEST_F(RenderTest, AWiderWindowsScrollsSaveThePenWithTheTerminalsOwnBackground) {
+    const TerminalSize size{100, 30};
+    VtermScreen wide(size.cols, size.rows);
+    pointerAt(39, 11);
+    for (int row = 0; row < TextScreen::ROWS; row++) putString(0, row, "row " + std::to_string(row), RED);
+    drawOn(wide, size);
+    for (int step = 0; step < 3; step++) {
+        SCOPED_TRACE(step);
+        moveRows(1, 21, 1);
+        put(60, 22, '#', BLUE_REVERSE);
+        std::string bytes = drawOn(wide, size);
+        ASSERT_TRUE(setsScrollRegion(bytes) || step > 0) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(bytes.find("\x1b[49m") != std::string::npos, step == 0) << ::testing::PrintToString(bytes);
+        expectShowsTextOn(wide);
+        EXPECT_EQ(wide.cell(60, 22).bg, 4);
+        EXPECT_EQ(wide.cell(20, 21).fg, 7) << "the line that came in";
+        for (int row = 0; row < size.rows; row++)
+            for (int col = row < TextScreen::ROWS ? 80 : 0; col < size.cols; col++)
+                ASSERT_EQ(wide.cell(col, row).bg, -1) << col << ", " << row;
+        EXPECT_EQ(wide.cursorCol(), 39);
+        EXPECT_EQ(wide.cursorRow(), 11);
     }
 }
 
