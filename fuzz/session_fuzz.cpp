@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "core/state.h"
 #include "fuzz/check.h"
 #include "hosts/script/runner.h"
