@@ -3,7 +3,7 @@
 #include "core/bytes.h"
 #include "core/messages.h"
 #include "core/state.h"
-#include "menu/files.h"
+#include "widgets/report.h"
 #include "platform/pc98.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
