@@ -9,14 +9,6 @@
 
 namespace terminal {
 
-std::string_view TermCell::text() const { return std::string_view(glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES)); }
-
-void TermCell::setText(std::string_view utf8) {
-    glyph.fill(0);
-    if (utf8.size() > GLYPH_BYTES) utf8 = "?";
-    std::copy(utf8.begin(), utf8.end(), glyph.begin());
-}
-
 ScreenView viewof(const Machine &m) {
     return ScreenView{
         m.text,      m.gfx,      m.console.cursorShown(), m.console.cursorCol(), m.console.cursorRow(), m.mouse.shown(),

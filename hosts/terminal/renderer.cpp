@@ -147,7 +147,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
-    const Painting start = painting();
+    const Standing start{col_, row_, fg_, bg_, underline_};
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
@@ -164,7 +164,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         cursorVisible_ = false;
         cursorKnown_ = true;
     }
-    cursor(want, whole ? std::nullopt : std::optional<Painting>(start));
+    cursor(want, whole ? std::nullopt : std::optional<Standing>(start));
     return out_;
 }
 
@@ -531,12 +531,13 @@ void Renderer::passed(int end, int width) {
 // How many columns a cell's glyph takes where the terminal would repeat it
 // as it draws it, or 0: one character of a width the terminal agrees with.
 int Renderer::repeatable(const TermCell &cell) const {
+    const bool narrow = cell.kind == CellKind::Narrow && repNarrow_;
+    const bool wide = cell.kind == CellKind::WideLeft && repWide_ && wideKnown_;
+    if (!narrow && !wide) return 0;
     auto decoded = utf8::decodefirst(cell.text());
     if (!decoded || decoded->length != cell.text().size()) return 0;
-    if (cell.kind == CellKind::Narrow)
-        return repNarrow_ && (ambiguousKnown_ || narrowglyph(cell.text()) == cell.text()) ? 1 : 0;
-    if (cell.kind == CellKind::WideLeft) return repWide_ && wideKnown_ && alwayswide(cell.text()) ? 2 : 0;
-    return 0;
+    if (narrow) return ambiguousKnown_ || narrowglyph(cell.text()) == cell.text() ? 1 : 0;
+    return alwayswide(cell.text()) ? 2 : 0;
 }
 
 bool Renderer::samepen(const TermCell &a, const TermCell &b) {
@@ -573,8 +574,9 @@ void Renderer::resume(const Painting &from) {
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
-    moveTo(col, row);
-    pen(cell);
+    // Most cells of a run follow the one before in its pen.
+    if (col != col_ || row != row_) moveTo(col, row);
+    if (!inpen(cell)) pen(cell);
     if (cell.kind == CellKind::WideLeft && wideKnown_ && alwayswide(cell.text())) {
         out_ += cell.text();
         passed(col + 2, 2);
@@ -701,14 +703,19 @@ void Renderer::penReset() {
 // A cursor that goes back to where the frame found it may be saved before the
 // frame (ESC 7) and restored after it (ESC 8), which takes four bytes
 // whatever the distance; the pen comes back with it.
-void Renderer::cursor(const TermPicture &want, const std::optional<Painting> &start) {
+void Renderer::cursor(const TermPicture &want, const std::optional<Standing> &start) {
     if (want.cursorShown) {
         const bool back = start && start->col >= 0 && start->row >= 0 && want.cursorCol == start->col &&
                           want.cursorRow == start->row && (col_ != start->col || row_ != start->row);
-        const Painting before = painting();
+        // The move sends bytes and may take the cells it sends again as shown
+        // in the pen, on the row it ends on only.
+        const std::size_t before = out_.size();
+        std::optional<Row> rowBefore;
+        if (back) rowBefore = shown_.cells[std::size_t(want.cursorRow)];
         moveTo(want.cursorCol, want.cursorRow);
-        if (back && out_.size() - before.out.size() > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
-            resume(before);
+        if (back && out_.size() - before > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
+            out_.resize(before);
+            shown_.cells[std::size_t(want.cursorRow)] = *rowBefore;
             // A frame that begins by giving the pen the terminal's own
             // background (a wider window's scroll) saves the pen after that:
             // the next such scroll then finds it so already.

@@ -99,6 +99,10 @@ private:
         int regionTop, regionBottom;
     };
     Painting painting() const;
+    // Where the cursor and the pen stand, as a frame found them.
+    struct Standing {
+        int col, row, fg, bg, underline;
+    };
     void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
     void passed(int end, int width);
@@ -107,7 +111,7 @@ private:
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     void penReset();
-    void cursor(const TermPicture &want, const std::optional<Painting> &start);
+    void cursor(const TermPicture &want, const std::optional<Standing> &start);
     void tooSmall(TerminalSize size);
     void fullScreenRegion();
 
