@@ -151,8 +151,10 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
+    const bool looksKnown = shownLooksKnown_ && !whole;
+    if (cellsChanged) shownLooksKnown_ = false;
     if (whole) fullClear(want, size);
-    if (auto shift = cellsChanged && !whole ? shiftedBand(want) : std::nullopt)
+    if (auto shift = cellsChanged && !whole ? shiftedBand(want, looksKnown) : std::nullopt)
         paintShifted(want, *shift, size);
     else if (cellsChanged)
         paintChanges(want);
@@ -220,7 +222,7 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) const {
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bool looksKnown) {
     std::array<int, ROWS> inPlace{};
     int changedRows = 0;
     for (int r = 0; r < ROWS; r++) {
@@ -232,11 +234,15 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     // than the row painted in place.
     if (changedRows < 2) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
-    std::array<std::uint64_t, ROWS> wantLook, shownLook;
-    for (int r = 0; r < ROWS; r++) {
-        wantLook[r] = lookof(want.cells[r]);
-        shownLook[r] = lookof(shown_.cells[r]);
-    }
+    std::array<std::uint64_t, ROWS> wantLook;
+    for (int r = 0; r < ROWS; r++) wantLook[r] = lookof(want.cells[r]);
+    if (!looksKnown)
+        for (int r = 0; r < ROWS; r++) shownLook_[r] = lookof(shown_.cells[r]);
+    const std::array<std::uint64_t, ROWS> shownLook = shownLook_;
+    // Whatever is chosen, every row of the terminal looks as `want` does by
+    // the end of the frame.
+    shownLook_ = wantLook;
+    shownLooksKnown_ = true;
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
     };

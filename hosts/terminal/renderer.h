@@ -70,7 +70,8 @@ private:
         int top, bottom, lines;
         int gain;  // about how many bytes the move saves
     };
-    std::optional<Shift> shiftedBand(const TermPicture &want) const;
+    // `looksKnown`: shownLook_ holds the looks of the shadow's rows.
+    std::optional<Shift> shiftedBand(const TermPicture &want, bool looksKnown);
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
@@ -118,6 +119,10 @@ private:
     std::string out_;
     TermPicture shown_;
     bool valid_ = false;
+    // A fingerprint of each row of the shadow, kept from the frame that
+    // worked out its picture's (the search for a scroll needs both sides').
+    std::array<std::uint64_t, TermPicture::ROWS> shownLook_{};
+    bool shownLooksKnown_ = false;
     bool showingTooSmall_ = false;
     TerminalSize tooSmallSize_;
     // The terminal cursor as last left, -1 when unknown; in a window wider
