@@ -461,10 +461,27 @@ bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &change
     return false;
 }
 
+// A run of changed cells on a row (a whole screen changed, say) mostly needs
+// neither a move nor a change of pen: such a cell is sent here as its glyph,
+// as paintChanged would send it.
 void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
-    for (int row = 0; row < ROWS; row++)
-        for (int c = left.first[row]; c <= left.last[row]; c++)
-            if (left.cells[row][c]) paintChanged(want, left.cells[row], c, row);
+    for (int row = 0; row < ROWS; row++) {
+        const Row &w = want.cells[std::size_t(row)];
+        Row &s = shown_.cells[std::size_t(row)];
+        for (int c = left.first[row]; c <= left.last[row]; c++) {
+            if (!left.cells[row][c]) continue;
+            const TermCell &cell = w[std::size_t(c)];
+            if (c != col_ || row != row_ || cell.kind != CellKind::Narrow || repNarrow_ || !inpen(cell)) {
+                paintChanged(want, left.cells[row], c, row);
+                continue;
+            }
+            left.cells[row][c] = false;
+            s[std::size_t(c)] = cell;
+            out_ += cell.text();
+            if (blank(cell)) s[std::size_t(c)].fg = keptfg(cell);
+            passed(c + 1, 1);
+        }
+    }
 }
 
 // The pen in hand first, then the pen of the first cell left, until no
