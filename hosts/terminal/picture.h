@@ -83,11 +83,8 @@ ScreenView viewof(const Machine &machine);
 
 class Composer {
 public:
-    explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
-    void setAmbiguous(AmbiguousWidth ambiguous) {
-        ambiguous_ = ambiguous;
-        composed_ = false;
-    }
+    explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) { setAmbiguous(ambiguous); }
+    void setAmbiguous(AmbiguousWidth ambiguous);
     AmbiguousWidth ambiguous() const { return ambiguous_; }
 
     // Only the rows whose text, graphics or pointer changed since the last
@@ -111,6 +108,13 @@ private:
     std::string_view kanji(std::uint16_t jis);
 
     AmbiguousWidth ambiguous_;
+    // Each single-byte code's glyph as a cell holds it, in the width chosen
+    // for ambiguous glyphs, and whether the code is a blank.
+    struct Single {
+        std::array<char, TermCell::GLYPH_BYTES> glyph;
+        bool blank;
+    };
+    std::array<Single, 256> singles_;
     GfxCells gfx_;
     std::unordered_map<std::uint16_t, std::string> kanjiGlyphs_;
     TermPicture picture_;
