@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
+#include "program/editor.h"
 #include "core/state.h"
 #include "hosts/terminal/picture.h"
 #include "hosts/terminal/renderer.h"
-#include "input/keys.h"
+#include "core/keys.h"
 #include "platform/machine.h"
 #include "platform/pc98.h"
 #include "screen/frame.h"

@@ -191,7 +191,9 @@ def report(results, floors):
         "`set mouse=a`, nano `--mouse`). Settle: from the last input leaving the terminal to the last byte "
         "arriving there; its floor is both delays and one step's bytes over the rate (the editor's own median "
         "bytes for one step, on no link). Bytes: all the editor wrote after its first screen; its floor is what "
-        "the editor writes when the whole input comes at once (one change from the first screen to the last).")
+        "the editor writes when the whole input comes at once (one change from the first screen to the last). The "
+        "harness keeps the link's time in Python, to within a millisecond or two on a busy machine: ratios of "
+        "settle times of a few milliseconds are that noise.")
     add("")
     add("| input | link | tebra: settle, bytes | vim: settle, bytes | nano: settle, bytes | "
         "tebra settle / best peer | floors (tebra, vim, nano): settle, bytes |")

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor.h"
+#include "program/editor.h"
 #include "core/options.h"
 #include "core/state.h"
 #include "fuzz/check.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/editor.h"
+#include "program/editor.h"
 #include "core/state.h"
 #include "fuzz/check.h"
 #include "menu/files.h"

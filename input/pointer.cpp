@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointercells.h"
-#include "input/keys.h"
+#include "core/keys.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 
@@ -241,4 +241,11 @@ int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, st
     ed.cursorCol = col;
     ed.cursorRow = row;
     return cancel != 0 || accept != 0;
+}
+
+void pointeroffstatus() {
+    std::int16_t col, row;
+    getcursor(col, row);
+    if (row > ed.statusRow - 2) row = static_cast<std::int16_t>(ed.statusRow - 2);
+    movecursor(col, row);
 }

@@ -50,5 +50,8 @@ void getcursor(std::int16_t &col, std::int16_t &row);
 // with no press count or key read on the way.
 void pointercell(std::int16_t &col, std::int16_t &row);
 void movecursor(std::int16_t col, std::int16_t row);
+// The pointer off the status row, before the row is drawn again (it may not
+// stay there): moved up to the row above the prompt row.
+void pointeroffstatus();
 // One non-blocking poll; 1 when cancel or accept is set. col/row are read and updated.
 int pollcursor(std::int16_t &cancel, std::int16_t &accept, std::int16_t &col, std::int16_t &row);

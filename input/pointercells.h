@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "input/keys.h"
+#include "core/keys.h"
 
 // Steps (col, row) for KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN and returns
 // true; any other key changes nothing and returns false.

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "input/keys.h"
+#include "core/keys.h"
 
 struct HotZone {
     std::uint8_t key;  // '*' ends a table

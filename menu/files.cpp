@@ -11,7 +11,8 @@
 #include "input/zones.h"
 #include "menu/backupname.h"
 #include "menu/confirm.h"
-#include "modes/lineedit.h"
+#include "widgets/lineedit.h"
+#include "widgets/report.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -30,24 +31,10 @@ constexpr int NAME_COLUMN = 19;
 constexpr int OFFERED_NAME_BYTES = std::min(NAME_BUFFER_BYTES - 1, TextScreen::COLS - NAME_COLUMN);
 constexpr int MESSAGE_PAUSE = 20;
 constexpr int TOO_BIG_PAUSE = 30;
-constexpr int RED = 1;
 // The row of a load's failure and of a file too big, above the prompt row.
 constexpr int LOAD_MESSAGE_ROW = 20;
-// A count of characters given as 〓 is shown up to this, so that its message
-// keeps to the row.
-constexpr std::size_t MAX_COUNT_SHOWN = 99999;
 
 std::int16_t promptrow() { return static_cast<std::int16_t>(ed.statusRow - 1); }
-
-// A message in red from the start of a row (from 0; TextScreen::ROWS, one
-// past the last, reaches the message row through the console).
-void redmessage(int row, const char *message, int pause) {
-    textcolour(RED);
-    consolegoto(0, row);
-    conprintf("%s", message);
-    textcolour(ed.colourText);
-    waitloop(pause);
-}
 
 // What a load found: a failure and a file too big on `row`, anything else on
 // the message row. The pauses, when `paused`, give time to read a message
@@ -116,12 +103,6 @@ int piecelength(const char *buf) {
 }
 
 }  // namespace
-
-void unconvertedmessage(const char *format, std::size_t count, int pause) {
-    char message[TextScreen::COLS + 1];
-    std::snprintf(message, sizeof message, format, static_cast<int>(std::min<std::size_t>(count, MAX_COUNT_SHOWN)));
-    redmessage(TextScreen::ROWS, message, pause);
-}
 
 void cmdsave() {
     char name[NAME_BUFFER_BYTES];

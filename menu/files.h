@@ -40,9 +40,6 @@ void tellload(LoadOutcome outcome);
 // it stays until the next mode name; once.
 void tellstartupload();
 ReplaceAnswer askreplace(const char *name);
-// The message-row report, in red, of `count` characters given as 〓 by a
-// conversion (`format` holds one %d), then a pause of `pause` units.
-void unconvertedmessage(const char *format, std::size_t count, int pause);
 // How the drawing's file is written: Shift-JIS, or with --utf8 UTF-8 with the
 // line ends of the file last read.
 DosText savetextform();

@@ -218,9 +218,10 @@ TextConversion sjistexttoutf8(std::string_view sjis) {
         std::optional<std::string> character;
         if (b < 0x80) {
             character = std::string(1, static_cast<char>(b));
-        } else if (startspair(b) && i + 1 < sjis.size()) {
+        } else if (startspair(b) && i + 1 < sjis.size() && sjis[i + 1] != '\n') {
             // As the editor scans a line, so that each stand-in takes the
-            // columns its code took.
+            // columns its code took. A line end is no part of a line: after
+            // a lead byte cut at the margin it still ends the line.
             character = decodepair(b, static_cast<std::uint8_t>(sjis[++i]));
         } else {
             character = decodebyte(b);

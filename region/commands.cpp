@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "input/pointer.h"
-#include "menu/menubar.h"
+#include "widgets/menubar.h"
 #include "screen/frame.h"
 #include "sheet/sheetmodel.h"
 

@@ -3,7 +3,6 @@
 #include "core/bytes.h"
 #include "core/messages.h"
 #include "core/state.h"
-#include "input/pointer.h"
 #include "platform/pc98.h"
 #include "platform/textscreen.h"
 #include "screen/cells.h"
@@ -108,12 +107,6 @@ void disptitlename() {
 }
 
 void dispstatus() {
-    // The pointer may not stay on the status row, which is being redrawn.
-    std::int16_t col, row;
-    getcursor(col, row);
-    if (row > ed.statusRow - 2) row = static_cast<std::int16_t>(ed.statusRow - 2);
-    movecursor(col, row);
-
     for (const StatusPlace &place : STATUS_PLACES) {
         if (place.frameX1 < 0) continue;
         gfx_setcolour(ed.gfxFrameColour);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/messages.h"
-#include "input/keys.h"
+#include "core/keys.h"
 
 // A frame around a button, in pixels.
 struct FrameRect {

@@ -3,12 +3,12 @@
 
 1. No include cycle between the editor's units (a unit is a header with its
    source file: core/state.h and core/state.cpp are the unit core/state).
-2. Between the editor's folders only the dependencies that its subsystems
-   need (FOLDER_NEEDS); the top of the editor (TOP_UNITS) may use every folder
-   and nothing below includes it.
+2. The editor's folders stand in one order (EDITOR_FOLDERS, from the bottom
+   up): a folder's units include only their own folder and the folders below
+   it, with no exception.
 3. platform/ includes nothing of the editor or the hosts.
 4. The hosts include only the machine (platform/), the editor's entry header
-   (core/main.h) and their own files.
+   (program/main.h) and their own files.
 
 Usage: check-includes.py [ROOT]   (ROOT: the source tree, by default the
 folder above this script). Exit status 1 and one line per breach when a rule
@@ -20,27 +20,15 @@ import sys
 import tempfile
 from pathlib import Path
 
-EDITOR_FOLDERS = ["core", "screen", "input", "sheet", "modes", "region", "menu"]
+# The editor's folders from the bottom up: the state, bytes, key codes and
+# ends; the screen's cells and frame; the pointer and the hot zones; the
+# Sheet; the widgets that prompts and regions share (the line editor, the
+# menu bar, the red reports); the regions, the paste and text entry, which
+# place Blocks; the command menu; the modes, which open it; and the top
+# (start-up, the mode loop, what the hosts see).
+EDITOR_FOLDERS = ["core", "screen", "input", "sheet", "widgets", "region", "menu", "modes", "program"]
 
-# Start-up, the mode loop and shutdown, and what the editor hands the hosts:
-# they sit above every subsystem.
-TOP_UNITS = {"core/editor", "core/main", "core/stateview"}
-
-# Which editor folders each folder's units may include, besides their own.
-# core/ (without its top) is the lowest layer; the frame keeps the pointer off
-# the status row (screen -> input) while the pointer and the zones write cells
-# and wait (input -> screen).
-FOLDER_NEEDS = {
-    "core": set(),
-    "screen": {"core", "input"},
-    "input": {"core", "screen"},
-    "sheet": {"core", "screen", "input"},
-    "modes": {"core", "screen", "input", "sheet", "region", "menu"},
-    "region": {"core", "screen", "input", "sheet", "menu"},
-    "menu": {"core", "screen", "input", "sheet", "modes", "region"},
-}
-
-HOST_ALLOWED = {"core/main.h"}
+HOST_ALLOWED = {"program/main.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -113,10 +101,8 @@ def check(root):
                 if there not in EDITOR_FOLDERS or other == me:
                     continue
                 graph[me].add(other)
-                if other in TOP_UNITS and me not in TOP_UNITS:
-                    breaches.append(f"{name}: includes {included}, the top of the editor")
-                elif me not in TOP_UNITS and there != top and there not in FOLDER_NEEDS[top]:
-                    breaches.append(f"{name}: includes {included}, but {top}/ does not use {there}/")
+                if EDITOR_FOLDERS.index(there) > EDITOR_FOLDERS.index(top):
+                    breaches.append(f"{name}: includes {included}, but {there}/ is not below {top}/")
     for component in cycles(graph):
         breaches.append("include cycle between " + ", ".join(component))
 
@@ -135,7 +121,7 @@ def check(root):
             for included in includes(path):
                 if folder(included) in ("platform", "hosts") or included in HOST_ALLOWED:
                     continue
-                breaches.append(f"{name}: includes {included}; a host sees only the machine and core/main.h")
+                breaches.append(f"{name}: includes {included}; a host sees only the machine and program/main.h")
     return files, breaches
 
 
@@ -145,19 +131,19 @@ BROKEN_TREE = {
     "core/ends.h": "",
     "core/ends.cpp": '#include "core/state.h"\n',
     "core/options.cpp": '#include "modes/dotmode.h"\n',
-    "core/editor.cpp": '#include "modes/dotmode.h"\n',
+    "program/editor.cpp": '#include "modes/dotmode.h"\n',
     "modes/dotmode.h": '#include "core/state.h"\n',
-    "screen/frame.cpp": '#include "core/editor.h"\n',
+    "screen/frame.cpp": '#include "program/editor.h"\n',
     "platform/pc98.cpp": '#include "platform/machine.h"\n#include "core/state.h"\n',
-    "hosts/script/main.cpp": '#include "core/main.h"\n#include "platform/pc98.h"\n#include "sheet/sheet.h"\n',
+    "hosts/script/main.cpp": '#include "program/main.h"\n#include "platform/pc98.h"\n#include "sheet/sheet.h"\n',
     "hosts/terminal/tests/render_test.cpp": '#include "sheet/sheet.h"\n',
 }
 BROKEN_FINDINGS = [
-    "core/options.cpp: includes modes/dotmode.h, but core/ does not use modes/",
-    "screen/frame.cpp: includes core/editor.h, the top of the editor",
+    "core/options.cpp: includes modes/dotmode.h, but modes/ is not below core/",
+    "screen/frame.cpp: includes program/editor.h, but program/ is not below screen/",
     "include cycle between core/ends, core/state",
     "platform/pc98.cpp: includes core/state.h; the machine uses nothing above it",
-    "hosts/script/main.cpp: includes sheet/sheet.h; a host sees only the machine and core/main.h",
+    "hosts/script/main.cpp: includes sheet/sheet.h; a host sees only the machine and program/main.h",
 ]
 
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "hosts/script/dump.h"
 #include "hosts/script/scriptlines.h"
 #include "platform/machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "platform/machine.h"
 
 enum class ShotKind { Screen, Sheet, Html, Text };

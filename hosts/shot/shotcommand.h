@@ -16,7 +16,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "core/main.h"
+#include "program/main.h"
 
 inline constexpr int SHOT_STATUS_FAILED = 1;
 inline constexpr int SHOT_STATUS_USAGE = 2;

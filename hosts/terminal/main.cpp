@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "hosts/terminal/codeset.h"
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/terminalhost.h"

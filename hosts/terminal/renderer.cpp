@@ -505,10 +505,25 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
             }
         }
         if (!next) break;
-        const TermCell pen = *next;
+        // Blanks take the foreground of any glyph on their background: a
+        // glyph's pen serves both, where a blank's would change again for it.
+        if (!inHand && blank(*next)) {
+            for (int row = 0; row < ROWS; row++) {
+                for (int c = left.first[row]; c <= left.last[row]; c++) {
+                    const TermCell &cell = want.cells[row][c];
+                    if (left.cells[row][c] && !blank(cell) && cell.kind != CellKind::WideRight &&
+                        samepen(cell, *next) && blank(*next)) {
+                        next = &cell;
+                        pen(cell);
+                    }
+                }
+            }
+        }
+        const TermCell passPen = *next;
         for (int row = 0; row < ROWS; row++) {
             for (int c = left.first[row]; c <= left.last[row]; c++) {
-                if (left.cells[row][c] && samepen(want.cells[row][c], pen)) paintChanged(want, left.cells[row], c, row);
+                if (left.cells[row][c] && samepen(want.cells[row][c], passPen))
+                    paintChanged(want, left.cells[row], c, row);
             }
         }
     }

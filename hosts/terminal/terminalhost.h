@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "hosts/terminal/consoletext.h"
 #include "hosts/terminal/inputdecoder.h"
 #include "hosts/terminal/outputpace.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "hosts/web/fonttable.h"
 #include "hosts/web/webhost.h"
 #include "platform/charset.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "core/main.h"
+#include "program/main.h"
 #include "hosts/web/webinput.h"
 #include "hosts/web/webscreen.h"
 #include "platform/machine.h"

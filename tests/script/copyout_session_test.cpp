@@ -40,12 +40,14 @@ TEST(CopyOutSession, TheClipboardAfterACutTheMarkTextOrAPaste) {
 // text as tebra-shot --text writes of it.
 TEST(CopyOutSession, WithAnEmptyClipboardTheDrawingGoesAsTebraShotWritesIt) {
     Session s;
-    s.folder.write("art.txt", "\x8a\x47 TEBRA   \r\n\r\n  |\xc3\xbd\xc4|\r\n\x98\x95\r\n");
+    // The last line but one ends in the lead byte of a character cut at the
+    // margin: its line end still ends it.
+    s.folder.write("art.txt", "\x8a\x47 TEBRA   \r\n\r\n  |\xc3\xbd\xc4|\r\n\x98\x95\r\nx\x82\r\nend\r\n");
     int status = s.play("key Esc\nkey R\ntype art.txt\nkey Enter\nkey Esc\nkey S\nkey CtrlC\ndump screen\n", CLIPBOARD);
     EXPECT_EQ(status, 3) << s.err;
-    const std::string drawing = "絵 TEBRA\n\n  |ﾃｽﾄ|\n〓\n";
+    const std::string drawing = "絵 TEBRA\n\n  |ﾃｽﾄ|\n〓\nx〓\nend\n";
     EXPECT_EQ(s.folder.read("clipboard.txt"), drawing) << "in line mode too";
-    EXPECT_EQ(s.screenrow(0, 24), "絵の4行を端末へ送りました");
+    EXPECT_EQ(s.screenrow(0, 24), "絵の6行を端末へ送りました");
     std::string shot = "cd '" + s.folder.path("") + "' && '" TEBRA_SHOT_BIN "' --text art.txt art.out";
     ASSERT_EQ(std::system(shot.c_str()), 0);
     EXPECT_EQ(s.folder.read("art.out"), drawing);

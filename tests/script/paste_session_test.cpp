@@ -54,8 +54,9 @@ TEST(PasteSession, ThePastedLinesAreTheRowsOfABlock) {
 
 TEST(PasteSession, TheCharactersShiftJisLacksAreCountedOnTheMessageRow) {
     Session s;
-    s.play("paste 😀€\\n☃\nkey Enter\n");
+    s.play("paste 😀€\\n☃\ndump screen\nkey Enter\n");
     EXPECT_EQ(s.sent("Shift-JISにない文字が3個あり、〓にしました"), 1) << s.console;
+    EXPECT_EQ(s.screenrow(0, 24), "位置を指定して下さい") << "the placement's message takes the row whole";
     Session none;
     none.play("paste abc\nkey Enter\n");
     EXPECT_EQ(none.sent("Shift-JISにない文字が"), 0);

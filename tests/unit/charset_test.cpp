@@ -311,6 +311,14 @@ TEST(SjisToUtf8, ScansPairsAsTheEditorDoes) {
     }
 }
 
+// A text's lines are scanned one by one: a lead byte cut at the margin
+// stands alone and its line end stays one.
+TEST(SjisTextToUtf8, ALineEndIsNoSecondByte) {
+    const charset::TextConversion text = charset::sjistexttoutf8("x\x82\nA\x82\xA0\x82\n\x82");
+    EXPECT_EQ(text.text, "x〓\nAあ〓\n〓");
+    EXPECT_EQ(text.unconverted, 3u);
+}
+
 // --- file names ---
 
 TEST(FileNames, ConvertWithCp932AndPassOtherBytesThrough) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/editor.h"
+#include "program/editor.h"
 #include "modes/dotmode.h"
 #include "platform/charset.h"
 #include "platform/pc98.h"

@@ -7,7 +7,7 @@
 #include "input/zones.h"
 #include "menu/files.h"
 #include "menu/menu.h"
-#include "modes/lineedit.h"
+#include "widgets/lineedit.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetfile.h"

@@ -208,17 +208,6 @@ TEST_F(NoColourGraphicsFrameTest, AFailingGraphicsModeIsReportedAndTheScreenStil
 
 // --- the status row ---
 
-TEST_F(FrameTest, DispstatusMovesThePointerOffTheStatusRow) {
-    mouseinit();
-    const struct { int row, rowAfter; } cases[] = {{23, 21}, {24, 21}, {22, 21}, {21, 21}, {5, 5}};
-    for (auto c : cases) {
-        machine.mouse.moveTo(30 * 8 + 1, c.row * 16 + 1);
-        dispstatus();
-        EXPECT_EQ(machine.mouse.x(), 30 * 8 + 4) << c.row;
-        EXPECT_EQ(machine.mouse.y(), c.rowAfter * 16 + 8) << c.row;
-    }
-}
-
 TEST_F(FrameTest, DispstatusDrawsTheRowInTheTextColourWithTheSelectedPalette) {
     mouseinit();
     ed.colourText = 6;

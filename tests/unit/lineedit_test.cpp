@@ -1,6 +1,6 @@
 #include "editor_fixture.h"
 
-#include "modes/lineedit.h"
+#include "widgets/lineedit.h"
 #include "screen/cells.h"
 
 #include <cstring>

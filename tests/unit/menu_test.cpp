@@ -6,7 +6,7 @@
 #include "input/zones.h"
 #include "menu/confirm.h"
 #include "menu/menu.h"
-#include "menu/menubar.h"
+#include "widgets/menubar.h"
 #include "modes/linemode.h"
 #include "screen/cells.h"
 #include "screen/frame.h"

@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
 #include "../tempfolder.h"
-#include "core/main.h"
+#include "program/main.h"
 #include "core/messages.h"
 #include "core/options.h"
 #include "error_end.h"

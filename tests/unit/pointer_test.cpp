@@ -38,6 +38,18 @@ protected:
 
 // --- mouseinit ---
 
+// Before the status row is drawn again (the first screen, a closed menu).
+TEST_F(PointerTest, ThePointerMovesOffTheStatusRow) {
+    mouseinit();
+    const struct { int row, rowAfter; } cases[] = {{23, 21}, {24, 21}, {22, 21}, {21, 21}, {5, 5}};
+    for (auto c : cases) {
+        machine.mouse.moveTo(30 * 8 + 1, c.row * 16 + 1);
+        pointeroffstatus();
+        EXPECT_EQ(machine.mouse.x(), 30 * 8 + 4) << c.row;
+        EXPECT_EQ(machine.mouse.y(), c.rowAfter * 16 + 8) << c.row;
+    }
+}
+
 TEST_F(PointerTest, MouseInitWithAUsableDriverSaysNothingAndHidesTheTextCursor) {
     ed.cursorState = CURSOR_TEXT;
     ed.cursorCol = ed.cursorRow = 0;

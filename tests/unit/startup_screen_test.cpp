@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 #include "error_end.h"
 
-#include "core/main.h"
+#include "program/main.h"
 #include "input/zones.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "editor_fixture.h"
 
-#include "core/stateview.h"
+#include "program/stateview.h"
 
-#include "core/main.h"
+#include "program/main.h"
 #include "sheet/sheetmodel.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "input/pointer.h"
 #include "input/zones.h"
-#include "modes/textentry.h"
+#include "region/textentry.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <regex>
 
-#include "core/editor.h"
+#include "program/editor.h"
 #include "hosts/terminal/renderer.h"
 #include "input/zones.h"
 #include "hosts/terminal/tests/erasingterminal.h"

@@ -1,16 +1,16 @@
-#include "core/editor.h"
+#include "program/editor.h"
 
 #include "core/ends.h"
-#include "core/main.h"
+#include "program/main.h"
 #include "core/messages.h"
 #include "core/options.h"
 #include "input/pointer.h"
 #include "input/zones.h"
 #include "menu/files.h"
 #include "modes/dotmode.h"
-#include "modes/lineedit.h"
+#include "widgets/lineedit.h"
 #include "modes/linemode.h"
-#include "modes/textentry.h"
+#include "region/textentry.h"
 #include "platform/pc98.h"
 #include "screen/cells.h"
 #include "screen/frame.h"
@@ -128,6 +128,7 @@ void screensetup() {
     mouseinit();
     graphicssetup();
     disptitle();
+    pointeroffstatus();
     dispstatus();
     redrawrows(1, static_cast<std::int16_t>(ed.statusRow - 1));
     dispruler();

@@ -1,4 +1,4 @@
-#include "menu/menubar.h"
+#include "widgets/menubar.h"
 
 #include "core/state.h"
 #include "input/pointer.h"
@@ -34,6 +34,7 @@ void menukeys(const char *const labels[8]) {
 
 void menuclose() {
     for (int row = ed.statusRow - 2; row <= ed.statusRow; row++) clrrow(row);
+    pointeroffstatus();
     dispstatus();
     dispruler();
     redrawrows(ed.statusRow - 2, ed.statusRow - 1);

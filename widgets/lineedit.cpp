@@ -1,4 +1,4 @@
-#include "modes/lineedit.h"
+#include "widgets/lineedit.h"
 
 #include <algorithm>
 #include <cstring>

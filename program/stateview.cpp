@@ -1,6 +1,6 @@
-#include "core/stateview.h"
+#include "program/stateview.h"
 
-#include "core/main.h"
+#include "program/main.h"
 #include "core/state.h"
 #include "platform/charset.h"
 #include "menu/files.h"
