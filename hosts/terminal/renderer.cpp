@@ -462,26 +462,45 @@ bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &change
 }
 
 // A run of changed cells on a row (a whole screen changed, say) mostly needs
-// neither a move nor a change of pen: such a cell is sent here as its glyph,
-// as paintChanged would send it.
+// neither a move nor a change of pen: such cells go out as their glyphs, as
+// paintChanged would send them one by one.
 void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++) {
-        const Row &w = want.cells[std::size_t(row)];
-        Row &s = shown_.cells[std::size_t(row)];
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (!left.cells[row][c]) continue;
-            const TermCell &cell = w[std::size_t(c)];
-            if (c != col_ || row != row_ || cell.kind != CellKind::Narrow || repNarrow_ || !inpen(cell)) {
+            const int end = row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row]) : c;
+            if (end > c)
+                c = end - 1;
+            else
                 paintChanged(want, left.cells[row], c, row);
-                continue;
-            }
-            left.cells[row][c] = false;
-            s[std::size_t(c)] = cell;
-            out_ += cell.text();
-            if (blank(cell)) s[std::size_t(c)].fg = keptfg(cell);
-            passed(c + 1, 1);
         }
     }
+}
+
+// Sends the cells from `col` on, up to `last` at most, while each is still to
+// paint, narrow, not repeated and in the pen as it stands, and the cursor is
+// at the first; returns the column after them. The glyphs are gathered in a
+// buffer of the frame's own, which the shadow's and the output's writes
+// cannot alias.
+int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last) {
+    if (col != col_ || repNarrow_) return col;
+    Row &shown = shown_.cells[std::size_t(row_)];
+    std::array<char, COLS * TermCell::GLYPH_BYTES> bytes;
+    std::size_t length = 0;
+    int c = col;
+    for (; c <= last && left[c] && want[c].kind == CellKind::Narrow && inpen(want[c]); c++) {
+        const TermCell &cell = want[c];
+        left[c] = false;
+        shown[c] = cell;
+        if (blank(cell)) shown[c].fg = keptfg(cell);
+        const std::string_view glyph = cell.text();
+        std::copy(glyph.begin(), glyph.end(), bytes.begin() + std::ptrdiff_t(length));
+        length += glyph.size();
+    }
+    if (c == col) return col;
+    out_.append(bytes.data(), length);
+    passed(c, 1);
+    return c;
 }
 
 // The pen in hand first, then the pen of the first cell left, until no

@@ -86,6 +86,8 @@ private:
     void paintChanges(const TermPicture &want);
     static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
+    int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
+                int last);
     void paintByPen(const TermPicture &want, Changed left);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     static bool samepen(const TermCell &a, const TermCell &b);
