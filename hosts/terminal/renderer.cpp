@@ -80,7 +80,8 @@ bool looksame(const Row &a, const Row &b) {
 // have the same one (a blank's foreground may differ between them, so no
 // foreground counts), and most pairs of rows are told apart by comparing it.
 // Each cell is mixed on its own with its column, and the results summed, so
-// the cells do not wait on each other.
+// the cells do not wait on each other; one multiply a cell is enough, since
+// rows whose fingerprints agree are compared in full.
 std::uint64_t lookof(const Row &row) {
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull, COLUMN = 0x100000001B3ull;
     std::uint64_t look = 0;
@@ -90,7 +91,7 @@ std::uint64_t lookof(const Row &row) {
         std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
         std::uint64_t rest = cell.bg | std::uint64_t(cell.underline) << 8 | std::uint64_t(cell.kind) << 16;
         std::uint64_t mixed = (glyph ^ std::uint64_t(c + 1) * COLUMN) * MIX;
-        look += (mixed ^ mixed >> 29 ^ rest) * MIX;
+        look += mixed ^ mixed >> 29 ^ rest << 40;
     }
     return look;
 }
