@@ -63,13 +63,9 @@ bool pastedblock() {
 void placepaste() {
     if (!pastedblock()) return;
     dispmode(MSG_MODE_PASTE);
-    // Said before the Block follows the pointer, as a load says it; the
-    // row is then cleared, as the placement's shorter message does not
-    // cover it.
-    if (int unconverted = paste_unconverted(); unconverted > 0) {
+    // Said before the Block follows the pointer, as a load says it.
+    if (int unconverted = paste_unconverted(); unconverted > 0)
         unconvertedmessage(MSG_LOAD_UNCONVERTED, static_cast<std::size_t>(unconverted), UNCONVERTED_PAUSE);
-        dispmode(MSG_MODE_PASTE);
-    }
     placeclipboard();
     // Two clicks between two polls end a placement with its preview left on
     // screen; the mode the paste came in shows the Sheet as it is.

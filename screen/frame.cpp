@@ -154,6 +154,8 @@ void promptstart() {
 }
 
 void dispmessage(const char *text) {
+    // A longer message before it (a copy's count) must not show past its end.
+    clrrow(MESSAGE_ROW);
     // The row one past the last puts the console cursor on the message row.
     consolegoto(0, TextScreen::ROWS);
     dispstr(text);

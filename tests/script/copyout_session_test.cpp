@@ -58,6 +58,26 @@ TEST(CopyOutSession, WithAnEmptyClipboardTheDrawingGoesAsTebraShotWritesIt) {
     EXPECT_TRUE(std::filesystem::exists(empty.folder.path("clipboard.txt"))) << "an empty drawing is sent too";
 }
 
+// The message of a copy is longer than the prompts that follow it on the
+// message row: none of it may show after them.
+TEST(CopyOutSession, TheNextPromptTakesTheMessageRowWhole) {
+    struct Case {
+        const char *name;
+        const char *script;
+        const char *prompt;
+    } cases[] = {
+        {"line mode's end point", "key S\nkey CtrlC\nclick 10 5\n", "終点を指定して下さい"},
+        {"a box in dot mode", "key CtrlC\nkey B\n", "始点を指定して下さい"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        int status = s.play(std::string(c.script) + "dump screen\n", CLIPBOARD);
+        EXPECT_EQ(status, 3) << s.err;
+        EXPECT_EQ(s.screenrow(0, 24), c.prompt);
+    }
+}
+
 // Only dot mode and line mode copy; elsewhere Ctrl+C is a key like others.
 TEST(CopyOutSession, TheMenuAndThePromptsSendNothing) {
     Session s;
