@@ -30,6 +30,9 @@ constexpr int MOVE_BYTES = 8, SCROLL_BYTES = 20;
 constexpr int SURE_GAIN = 64;
 // How many rows that differ a little a moved band may take in at either end.
 constexpr int EXTENDED = 2;
+// Up to how many runs of changed cells painting one pen at a time tries the
+// nearest cell next: each choice weighs the way to every run left.
+constexpr int NEAREST_RUNS = 12;
 
 using Row = std::array<TermCell, COLS>;
 
@@ -436,10 +439,23 @@ void Renderer::paintChanges(const TermPicture &want) {
     }
     const Painting start = painting();
     paintInReadingOrder(want, changed);
-    const Painting byRows = painting();
-    resume(start);
-    paintByPen(want, changed);
-    if (byRows.out.size() <= out_.size()) resume(byRows);
+    Painting shortest = painting();
+    auto tryByPen = [&](bool nearestFirst) {
+        resume(start);
+        paintByPen(want, changed, nearestFirst);
+        if (out_.size() < shortest.out.size()) shortest = painting();
+    };
+    tryByPen(false);
+    if (runs(changed) <= NEAREST_RUNS) tryByPen(true);
+    resume(shortest);
+}
+
+int Renderer::runs(const Changed &changed) {
+    int runs = 0;
+    for (int row = 0; row < ROWS; row++)
+        for (int c = changed.first[row]; c <= changed.last[row]; c++)
+            runs += changed.cells[row][c] && (c == 0 || !changed.cells[row][c - 1]);
+    return runs;
 }
 
 // A change within one row (a cursor move, a placed character) gains too
@@ -506,7 +522,7 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
 
 // The pen in hand first, then the pen of the first cell left, until no
 // changed cell is left.
-void Renderer::paintByPen(const TermPicture &want, Changed left) {
+void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFirst) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (left.cells[row][c] && want.cells[row][c].kind == CellKind::WideRight)
@@ -525,6 +541,7 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
             }
         }
         if (!next) break;
+        if (nearestFirst && !inHand) next = &cheapestToReach(want, left);
         // Blanks take the foreground of any glyph on their background: a
         // glyph's pen serves both, where a blank's would change again for it.
         if (!inHand && blank(*next)) {
@@ -540,12 +557,70 @@ void Renderer::paintByPen(const TermPicture &want, Changed left) {
             }
         }
         const TermCell passPen = *next;
+        if (nearestFirst) {
+            paintNearestFirst(want, left, passPen);
+            continue;
+        }
         for (int row = 0; row < ROWS; row++) {
             for (int c = left.first[row]; c <= left.last[row]; c++) {
                 if (left.cells[row][c] && samepen(want.cells[row][c], passPen))
                     paintChanged(want, left.cells[row], c, row);
             }
         }
+    }
+}
+
+// The changed cell left that the move and the change of pen reach in the
+// fewest bytes (the first in reading order among equals): the next pen is
+// the one of cells near the cursor, where the cells of a far one would take
+// a long way there and back.
+const TermCell &Renderer::cheapestToReach(const TermPicture &want, const Changed &left) const {
+    const TermCell *best = nullptr;
+    std::size_t bestBytes = 0;
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = left.first[row]; c <= left.last[row]; c++) {
+            const TermCell &cell = want.cells[row][c];
+            if (!left.cells[row][c] || (c > 0 && left.cells[row][c - 1] && samepen(want.cells[row][c - 1], cell)))
+                continue;
+            int resentFrom;
+            const std::size_t bytes = motion(c, row, resentFrom).size() + penChange(cell).size();
+            if (!best || bytes < bestBytes) {
+                best = &cell;
+                bestBytes = bytes;
+            }
+        }
+    }
+    return *best;
+}
+
+// The cells of one pen, each next the one the cursor reaches in the fewest
+// bytes, among equals one on the cursor's row, else the first in reading
+// order: a few cells scattered over two rows either side of a scroll
+// region's margin are then reached without crossing it back and forth.
+void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen) {
+    auto leftInPen = [&](int col, int row) { return left.cells[row][col] && samepen(want.cells[row][col], passPen); };
+    for (;;) {
+        int bestCol = -1, bestRow = -1;
+        std::size_t bestBytes = 0;
+        const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftInPen(col_, row_);
+        if (atCursor) {
+            bestCol = col_;
+            bestRow = row_;
+        }
+        for (int row = 0; row < ROWS && !atCursor; row++) {
+            for (int c = left.first[row]; c <= left.last[row]; c++) {
+                if (!leftInPen(c, row) || (c > 0 && leftInPen(c - 1, row))) continue;
+                int resentFrom;
+                const std::size_t bytes = motion(c, row, resentFrom).size();
+                if (bestCol < 0 || bytes < bestBytes || (bytes == bestBytes && row == row_ && bestRow != row_)) {
+                    bestCol = c;
+                    bestRow = row;
+                    bestBytes = bytes;
+                }
+            }
+        }
+        if (bestCol < 0) return;
+        paintChanged(want, left.cells[bestRow], bestCol, bestRow);
     }
 }
 
@@ -660,6 +735,21 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 // the line feeds stay above the bottom row, so none of these scrolls.
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
+    int resentFrom = -1;
+    out_ += motion(col, row, resentFrom);
+    for (int c = std::max(resentFrom, 0); resentFrom >= 0 && c < col; c++) {
+        TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
+        if (blank(cell)) cell.fg = keptfg(cell);
+    }
+    col_ = col;
+    row_ = row;
+}
+
+// The bytes of the shortest way to the cell, and where on its row the cells
+// sent again start (-1: none are).
+std::string Renderer::motion(int col, int row, int &resentFrom) const {
+    resentFrom = -1;
+    if (row == row_ && col == col_) return "";
     std::string best = cup(col, row);
     auto consider = [&best](std::string motion) {
         if (motion.size() < best.size()) best = std::move(motion);
@@ -693,7 +783,6 @@ void Renderer::moveTo(int col, int row) {
     if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
-        int resentFrom = -1;
         auto considerResent = [&](const std::string &before, int from) {
             if (from >= col || before.size() >= best.size()) return;
             auto again = resent(from, col, row, best.size() - before.size());
@@ -704,16 +793,8 @@ void Renderer::moveTo(int col, int row) {
         };
         if (col_ >= 0) considerResent(vertical, col_);
         considerResent(vertical + '\r', 0);
-        if (resentFrom >= 0) {
-            for (int c = resentFrom; c < col; c++) {
-                TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-                if (blank(cell)) cell.fg = keptfg(cell);
-            }
-        }
     }
-    out_ += best;
-    col_ = col;
-    row_ = row;
+    return best;
 }
 
 // The glyphs of cells from..to-1 of `row` as the terminal shows them, when
@@ -733,22 +814,25 @@ std::optional<std::string> Renderer::resent(int from, int to, int row, std::size
 }
 
 void Renderer::pen(const TermCell &cell) {
-    const int underline = cell.underline ? 1 : 0;
     if (inpen(cell)) return;
+    out_ += penChange(cell);
+    if (!blankfits(cell)) fg_ = cell.fg;
+    bg_ = cell.bg;
+    underline_ = cell.underline ? 1 : 0;
+}
+
+std::string Renderer::penChange(const TermCell &cell) const {
+    if (inpen(cell)) return "";
+    const int underline = cell.underline ? 1 : 0;
     std::string params;
     auto add = [&params](const std::string &param) {
         if (!params.empty()) params += ';';
         params += param;
     };
     if (underline != underline_) add(underline ? "4" : "24");
-    if (cell.fg != fg_ && !blankfits(cell)) {
-        add(std::string{'3', char('0' + cell.fg)});
-        fg_ = cell.fg;
-    }
+    if (cell.fg != fg_ && !blankfits(cell)) add(std::string{'3', char('0' + cell.fg)});
     if (cell.bg != bg_) add(std::string{'4', char('0' + cell.bg)});
-    out_ += "\x1b[" + params + 'm';
-    bg_ = cell.bg;
-    underline_ = underline;
+    return "\x1b[" + params + 'm';
 }
 
 // After SGR 0: no underline, and colours that are the terminal's own, which

@@ -88,7 +88,10 @@ private:
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
                 int last);
-    void paintByPen(const TermPicture &want, Changed left);
+    static int runs(const Changed &changed);
+    void paintByPen(const TermPicture &want, Changed left, bool nearestFirst);
+    const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
+    void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     static bool samepen(const TermCell &a, const TermCell &b);
     bool inpen(const TermCell &cell) const;
@@ -111,8 +114,10 @@ private:
     void passed(int end, int width);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
+    std::string motion(int col, int row, int &resentFrom) const;
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
+    std::string penChange(const TermCell &cell) const;
     void penReset();
     void cursor(const TermPicture &want, const std::optional<Standing> &start);
     void tooSmall(TerminalSize size);

@@ -349,6 +349,27 @@ TEST_F(RenderTest, RowsOfTwoColoursAreSentOnePenAtATime) {
     EXPECT_EQ(vt.cell(3, 1).text, "#");
 }
 
+// Painting one pen at a time, the cells of a pen go out nearest first: from
+// the cell just painted, the one beside it before the one a row up, so the
+// cursor goes up once and not up and back down.
+TEST_F(RenderTest, EachPensCellsAreReachedNearestFirst) {
+    constexpr std::uint8_t GREEN = 0x81;
+    const std::regex vertical("\n|\x1b\\[[0-9;]*[ABdH]");
+    draw();
+    put(10, 5, 'g', GREEN);
+    draw();
+    put(10, 5, 'h', GREEN);
+    put(5, 4, 'w');
+    put(12, 5, 'v');
+    const std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(10, 5).fg, 2);
+    EXPECT_EQ(vt.cell(5, 4).fg, 7);
+    EXPECT_EQ(vt.cell(12, 5).fg, 7);
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), vertical), std::sregex_iterator()), 1)
+        << ::testing::PrintToString(bytes);
+}
+
 // The cursor reaches the next cell to paint by the shortest way from where
 // the last one left it: nothing when it is there, the cells in between sent
 // again, backspaces, line feeds, a carriage return, a relative move or
