@@ -134,9 +134,12 @@ std::uint8_t getcommand(std::int16_t &col, std::int16_t &row, const HotZone *tab
             }
         }
         // A paste comes before any key typed after it; what it holds is
-        // the caller's to read, never a command.
-        if (paste_open()) event = KEY_PASTE;
-        if (dos_keywaiting()) {
+        // the caller's to read, never a command. The keys behind it come in
+        // as it is taken: they are the caller's too (an Enter that places
+        // it), not a command of this pass.
+        if (paste_open())
+            event = KEY_PASTE;
+        else if (dos_keywaiting()) {
             std::uint8_t key = uppercase(dos_getkey());
             if (key == KEY_ENTER)
                 event = zonekey(col, row, table);

@@ -133,6 +133,17 @@ TEST(PasteSession, TwoClicksAtOnceLeaveNoPreview) {
     EXPECT_EQ(s.section("sheet"), Lines{});
 }
 
+// Keys typed behind a paste while the editor was busy (here a drag) come
+// after it: they are the placement's (Enter places it), never commands (the
+// Ctrl+Z took back the drag).
+TEST(PasteSession, KeysTypedBehindAPasteWhileBusyAreThePlacements) {
+    Session s;
+    int status = s.play("down 10 5\nkey x\npaste ab\nkey CtrlZ\nkey Enter\nup 10 5\ndump sheet state\n");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(s.section("sheet"), (Lines{"", "", "", "", spaces(10) + "ab"}));
+    EXPECT_EQ(statevalue(s, "historyPosition"), "2") << "the drag and the placement";
+}
+
 TEST(PasteSession, InLineModeAPasteIsABlockToo) {
     Session s;
     int status = s.play("key S\nmove 10 2\npaste ab\nkey Enter\ndump sheet screen\n");
