@@ -8,13 +8,3 @@ void TextScreen::powerOn() {
         attrs[i + 1] = 0x00;
     }
 }
-
-CodeCell TextScreen::codeCell(int col, int row) const {
-    const std::uint8_t *cell = codes + offset(col, row);
-    if (cell[1] == 0) return {CodeKind::Single, cell[0], 0};
-    bool leftHalf = !(cell[1] & RIGHT_HALF_BIT);
-    if (leftHalf && col + 1 < COLS && cell[2] == cell[0] && cell[3] == (cell[1] | RIGHT_HALF_BIT)) {
-        return {CodeKind::Pair, 0, halfjis(cell[0], cell[1])};
-    }
-    return {CodeKind::Half, 0, 0};
-}

@@ -67,7 +67,15 @@ struct TextScreen {
     static constexpr int offset(int col, int row) { return (row * COLS + col) * 2; }
 
     // The cell at (col, row), read with the cell after it on the same row (a
-    // character split over two rows is two halves).
-    CodeCell codeCell(int col, int row) const;
+    // character split over two rows is two halves). Read for every cell of
+    // every row the terminal composes.
+    CodeCell codeCell(int col, int row) const {
+        const std::uint8_t *cell = codes + offset(col, row);
+        if (cell[1] == 0) return {CodeKind::Single, cell[0], 0};
+        bool leftHalf = !(cell[1] & RIGHT_HALF_BIT);
+        if (leftHalf && col + 1 < COLS && cell[2] == cell[0] && cell[3] == (cell[1] | RIGHT_HALF_BIT))
+            return {CodeKind::Pair, 0, halfjis(cell[0], cell[1])};
+        return {CodeKind::Half, 0, 0};
+    }
     std::uint8_t attrAt(int col, int row) const { return attrs[offset(col, row)]; }
 };

@@ -184,9 +184,4 @@ bool GfxCells::samerow(int a, int b) const {
                        sizeof(Kept) * TextScreen::COLS) == 0;
 }
 
-GfxCell GfxCells::at(int col, int row) const {
-    const Kept &kept = cells_[row * TextScreen::COLS + col];
-    return {glyphs_[kept.glyph], kept.colour, kept.solid};
-}
-
 }  // namespace terminal

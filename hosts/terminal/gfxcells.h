@@ -28,7 +28,10 @@ class GfxCells {
 public:
     // Whether any cell was worked out again.
     bool update(const GraphicsPlane &gfx);
-    GfxCell at(int col, int row) const;
+    GfxCell at(int col, int row) const {
+        const Kept &kept = cells_[std::size_t(row * TextScreen::COLS + col)];
+        return {glyphs_[kept.glyph], kept.colour, kept.solid};
+    }
     // Whether two rows show the same graphics.
     bool samerow(int a, int b) const;
 

@@ -9,14 +9,6 @@
 
 namespace terminal {
 
-std::string_view TermCell::text() const { return std::string_view(glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES)); }
-
-void TermCell::setText(std::string_view utf8) {
-    glyph.fill(0);
-    if (utf8.size() > GLYPH_BYTES) utf8 = "?";
-    std::copy(utf8.begin(), utf8.end(), glyph.begin());
-}
-
 ScreenView viewof(const Machine &m) {
     return ScreenView{
         m.text,      m.gfx,      m.console.cursorShown(), m.console.cursorCol(), m.console.cursorRow(), m.mouse.shown(),
@@ -25,7 +17,26 @@ ScreenView viewof(const Machine &m) {
 
 namespace {
 constexpr std::uint8_t BLACK = 0, WHITE = 7;
+
+// The colours of a visible glyph in `attr`.
+void glyphcolours(TermCell &cell, std::uint8_t attr) {
+    auto colour = std::uint8_t(attrcolour(attr));
+    bool reverse = attr & ATTR_REVERSE;
+    cell.fg = reverse ? BLACK : colour;
+    cell.bg = reverse ? colour : BLACK;
+}
 }  // namespace
+
+void Composer::setAmbiguous(AmbiguousWidth ambiguous) {
+    ambiguous_ = ambiguous;
+    composed_ = false;
+    for (int code = 0; code < 256; code++) {
+        const std::string_view glyph = charset::glyph(std::uint8_t(code));
+        TermCell cell;
+        cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(glyph) : glyph);
+        singles_[std::size_t(code)] = {cell.glyph, glyph == " "};
+    }
+}
 
 // The mouse pointer is the terminal's own cursor: the editor shows it and
 // the console cursor one at a time, so a pointer move costs the terminal only
@@ -130,6 +141,14 @@ void Composer::composeRow(const ScreenView &view, int row) {
                 cells[col + 1] = right;
             }
             col++;
+        } else if (const Single &single = singles_[code.code];
+                   code.kind == CodeKind::Single && !single.blank && (attr & ATTR_VISIBLE)) {
+            // Most cells: a glyph of its own, whatever the graphics behind.
+            TermCell &cell = cells[col];
+            cell.glyph = single.glyph;
+            cell.kind = CellKind::Narrow;
+            cell.underline = false;
+            glyphcolours(cell, attr);
         } else if (code.kind == CodeKind::Single) {
             narrowCell(cells[col], charset::glyph(code.code), attr, behind);
         } else {
@@ -170,8 +189,7 @@ void Composer::narrowCell(TermCell &cell, std::string_view glyph, std::uint8_t a
         return;
     }
     cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(glyph) : glyph);
-    cell.fg = reverse ? BLACK : colour;
-    cell.bg = reverse ? colour : BLACK;
+    glyphcolours(cell, attr);
 }
 
 // The mouse pointer beside a shown console cursor: the cell (both cells of a

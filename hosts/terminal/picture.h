@@ -4,7 +4,9 @@
 // width table, and every glyph comes from the character tables, so nothing on
 // the screen can reach the terminal as a control byte.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,8 +36,22 @@ struct TermCell {
     bool underline = false;                 // the mouse pointer's mark beside the console cursor
     CellKind kind = CellKind::Narrow;
 
-    std::string_view text() const;
-    void setText(std::string_view utf8);
+    // Both run for every cell of every row composed and painted.
+    std::string_view text() const {
+        std::uint64_t word;
+        std::memcpy(&word, glyph.data(), sizeof word);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The lowest zero byte of the word is the first flagged.
+            const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            return {glyph.data(), zero ? std::size_t(std::countr_zero(zero) / 8) : GLYPH_BYTES};
+        }
+        return {glyph.data(), ::strnlen(glyph.data(), GLYPH_BYTES)};
+    }
+    void setText(std::string_view utf8) {
+        if (utf8.size() > GLYPH_BYTES) utf8 = "?";
+        glyph.fill(0);
+        std::copy(utf8.begin(), utf8.end(), glyph.begin());
+    }
     // Every frame compares the whole screen with what the terminal shows, so
     // a cell compares as its bytes (the glyph is NUL-padded, and no byte of
     // the cell is padding), not field by field.
@@ -67,11 +83,8 @@ ScreenView viewof(const Machine &machine);
 
 class Composer {
 public:
-    explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) : ambiguous_(ambiguous) {}
-    void setAmbiguous(AmbiguousWidth ambiguous) {
-        ambiguous_ = ambiguous;
-        composed_ = false;
-    }
+    explicit Composer(AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) { setAmbiguous(ambiguous); }
+    void setAmbiguous(AmbiguousWidth ambiguous);
     AmbiguousWidth ambiguous() const { return ambiguous_; }
 
     // Only the rows whose text, graphics or pointer changed since the last
@@ -95,6 +108,13 @@ private:
     std::string_view kanji(std::uint16_t jis);
 
     AmbiguousWidth ambiguous_;
+    // Each single-byte code's glyph as a cell holds it, in the width chosen
+    // for ambiguous glyphs, and whether the code is a blank.
+    struct Single {
+        std::array<char, TermCell::GLYPH_BYTES> glyph;
+        bool blank;
+    };
+    std::array<Single, 256> singles_;
     GfxCells gfx_;
     std::unordered_map<std::uint16_t, std::string> kanjiGlyphs_;
     TermPicture picture_;

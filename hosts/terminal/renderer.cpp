@@ -83,7 +83,8 @@ bool looksame(const Row &a, const Row &b) {
 // have the same one (a blank's foreground may differ between them, so no
 // foreground counts), and most pairs of rows are told apart by comparing it.
 // Each cell is mixed on its own with its column, and the results summed, so
-// the cells do not wait on each other.
+// the cells do not wait on each other; one multiply a cell is enough, since
+// rows whose fingerprints agree are compared in full.
 std::uint64_t lookof(const Row &row) {
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull, COLUMN = 0x100000001B3ull;
     std::uint64_t look = 0;
@@ -93,7 +94,7 @@ std::uint64_t lookof(const Row &row) {
         std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
         std::uint64_t rest = cell.bg | std::uint64_t(cell.underline) << 8 | std::uint64_t(cell.kind) << 16;
         std::uint64_t mixed = (glyph ^ std::uint64_t(c + 1) * COLUMN) * MIX;
-        look += (mixed ^ mixed >> 29 ^ rest) * MIX;
+        look += mixed ^ mixed >> 29 ^ rest << 40;
     }
     return look;
 }
@@ -150,12 +151,14 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         valid_ = false;
     }
     bool whole = !valid_;
-    const Painting start = painting();
+    const Standing start{col_, row_, fg_, bg_, underline_};
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
+    const bool looksKnown = shownLooksKnown_ && !whole;
+    if (cellsChanged) shownLooksKnown_ = false;
     if (whole) fullClear(want, size);
-    if (auto shift = cellsChanged && !whole ? shiftedBand(want) : std::nullopt)
+    if (auto shift = cellsChanged && !whole ? shiftedBand(want, looksKnown) : std::nullopt)
         paintShifted(want, *shift, size);
     else if (cellsChanged)
         paintChanges(want);
@@ -167,7 +170,7 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
         cursorVisible_ = false;
         cursorKnown_ = true;
     }
-    cursor(want, whole ? std::nullopt : std::optional<Painting>(start));
+    cursor(want, whole ? std::nullopt : std::optional<Standing>(start));
     return out_;
 }
 
@@ -223,7 +226,7 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) const {
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bool looksKnown) {
     std::array<int, ROWS> inPlace{};
     int changedRows = 0;
     for (int r = 0; r < ROWS; r++) {
@@ -235,11 +238,15 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want) co
     // than the row painted in place.
     if (changedRows < 2) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
-    std::array<std::uint64_t, ROWS> wantLook, shownLook;
-    for (int r = 0; r < ROWS; r++) {
-        wantLook[r] = lookof(want.cells[r]);
-        shownLook[r] = lookof(shown_.cells[r]);
-    }
+    std::array<std::uint64_t, ROWS> wantLook;
+    for (int r = 0; r < ROWS; r++) wantLook[r] = lookof(want.cells[r]);
+    if (!looksKnown)
+        for (int r = 0; r < ROWS; r++) shownLook_[r] = lookof(shown_.cells[r]);
+    const std::array<std::uint64_t, ROWS> shownLook = shownLook_;
+    // Whatever is chosen, every row of the terminal looks as `want` does by
+    // the end of the frame.
+    shownLook_ = wantLook;
+    shownLooksKnown_ = true;
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
     };
@@ -471,10 +478,46 @@ bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &change
     return false;
 }
 
+// A run of changed cells on a row (a whole screen changed, say) mostly needs
+// neither a move nor a change of pen: such cells go out as their glyphs, as
+// paintChanged would send them one by one.
 void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
-    for (int row = 0; row < ROWS; row++)
-        for (int c = left.first[row]; c <= left.last[row]; c++)
-            if (left.cells[row][c]) paintChanged(want, left.cells[row], c, row);
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = left.first[row]; c <= left.last[row]; c++) {
+            if (!left.cells[row][c]) continue;
+            const int end = row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row]) : c;
+            if (end > c)
+                c = end - 1;
+            else
+                paintChanged(want, left.cells[row], c, row);
+        }
+    }
+}
+
+// Sends the cells from `col` on, up to `last` at most, while each is still to
+// paint, narrow, not repeated and in the pen as it stands, and the cursor is
+// at the first; returns the column after them. The glyphs are gathered in a
+// buffer of the frame's own, which the shadow's and the output's writes
+// cannot alias.
+int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last) {
+    if (col != col_ || repNarrow_) return col;
+    Row &shown = shown_.cells[std::size_t(row_)];
+    std::array<char, COLS * TermCell::GLYPH_BYTES> bytes;
+    std::size_t length = 0;
+    int c = col;
+    for (; c <= last && left[c] && want[c].kind == CellKind::Narrow && inpen(want[c]); c++) {
+        const TermCell &cell = want[c];
+        left[c] = false;
+        shown[c] = cell;
+        if (blank(cell)) shown[c].fg = keptfg(cell);
+        const std::string_view glyph = cell.text();
+        std::copy(glyph.begin(), glyph.end(), bytes.begin() + std::ptrdiff_t(length));
+        length += glyph.size();
+    }
+    if (c == col) return col;
+    out_.append(bytes.data(), length);
+    passed(c, 1);
+    return c;
 }
 
 // The pen in hand first, then the pen of the first cell left, until no
@@ -621,12 +664,13 @@ void Renderer::passed(int end, int width) {
 // How many columns a cell's glyph takes where the terminal would repeat it
 // as it draws it, or 0: one character of a width the terminal agrees with.
 int Renderer::repeatable(const TermCell &cell) const {
+    const bool narrow = cell.kind == CellKind::Narrow && repNarrow_;
+    const bool wide = cell.kind == CellKind::WideLeft && repWide_ && wideKnown_;
+    if (!narrow && !wide) return 0;
     auto decoded = utf8::decodefirst(cell.text());
     if (!decoded || decoded->length != cell.text().size()) return 0;
-    if (cell.kind == CellKind::Narrow)
-        return repNarrow_ && (ambiguousKnown_ || narrowglyph(cell.text()) == cell.text()) ? 1 : 0;
-    if (cell.kind == CellKind::WideLeft) return repWide_ && wideKnown_ && alwayswide(cell.text()) ? 2 : 0;
-    return 0;
+    if (narrow) return ambiguousKnown_ || narrowglyph(cell.text()) == cell.text() ? 1 : 0;
+    return alwayswide(cell.text()) ? 2 : 0;
 }
 
 bool Renderer::samepen(const TermCell &a, const TermCell &b) {
@@ -663,8 +707,9 @@ void Renderer::resume(const Painting &from) {
 }
 
 void Renderer::paintCell(const TermCell &cell, int col, int row) {
-    moveTo(col, row);
-    pen(cell);
+    // Most cells of a run follow the one before in its pen.
+    if (col != col_ || row != row_) moveTo(col, row);
+    if (!inpen(cell)) pen(cell);
     if (cell.kind == CellKind::WideLeft && wideKnown_ && alwayswide(cell.text())) {
         out_ += cell.text();
         passed(col + 2, 2);
@@ -800,14 +845,19 @@ void Renderer::penReset() {
 // A cursor that goes back to where the frame found it may be saved before the
 // frame (ESC 7) and restored after it (ESC 8), which takes four bytes
 // whatever the distance; the pen comes back with it.
-void Renderer::cursor(const TermPicture &want, const std::optional<Painting> &start) {
+void Renderer::cursor(const TermPicture &want, const std::optional<Standing> &start) {
     if (want.cursorShown) {
         const bool back = start && start->col >= 0 && start->row >= 0 && want.cursorCol == start->col &&
                           want.cursorRow == start->row && (col_ != start->col || row_ != start->row);
-        const Painting before = painting();
+        // The move sends bytes and may take the cells it sends again as shown
+        // in the pen, on the row it ends on only.
+        const std::size_t before = out_.size();
+        std::optional<Row> rowBefore;
+        if (back) rowBefore = shown_.cells[std::size_t(want.cursorRow)];
         moveTo(want.cursorCol, want.cursorRow);
-        if (back && out_.size() - before.out.size() > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
-            resume(before);
+        if (back && out_.size() - before > SAVE_CURSOR.size() + RESTORE_CURSOR.size()) {
+            out_.resize(before);
+            shown_.cells[std::size_t(want.cursorRow)] = *rowBefore;
             // A frame that begins by giving the pen the terminal's own
             // background (a wider window's scroll) saves the pen after that:
             // the next such scroll then finds it so already.

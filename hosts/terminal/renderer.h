@@ -70,7 +70,8 @@ private:
         int top, bottom, lines;
         int gain;  // about how many bytes the move saves
     };
-    std::optional<Shift> shiftedBand(const TermPicture &want) const;
+    // `looksKnown`: shownLook_ holds the looks of the shadow's rows.
+    std::optional<Shift> shiftedBand(const TermPicture &want, bool looksKnown);
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
@@ -85,6 +86,8 @@ private:
     void paintChanges(const TermPicture &want);
     static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
+    int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
+                int last);
     static int runs(const Changed &changed);
     void paintByPen(const TermPicture &want, Changed left, bool nearestFirst);
     const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
@@ -102,6 +105,10 @@ private:
         int regionTop, regionBottom;
     };
     Painting painting() const;
+    // Where the cursor and the pen stand, as a frame found them.
+    struct Standing {
+        int col, row, fg, bg, underline;
+    };
     void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
     void passed(int end, int width);
@@ -112,13 +119,17 @@ private:
     void pen(const TermCell &cell);
     std::string penChange(const TermCell &cell) const;
     void penReset();
-    void cursor(const TermPicture &want, const std::optional<Painting> &start);
+    void cursor(const TermPicture &want, const std::optional<Standing> &start);
     void tooSmall(TerminalSize size);
     void fullScreenRegion();
 
     std::string out_;
     TermPicture shown_;
     bool valid_ = false;
+    // A fingerprint of each row of the shadow, kept from the frame that
+    // worked out its picture's (the search for a scroll needs both sides').
+    std::array<std::uint64_t, TermPicture::ROWS> shownLook_{};
+    bool shownLooksKnown_ = false;
     bool showingTooSmall_ = false;
     TerminalSize tooSmallSize_;
     // The terminal cursor as last left, -1 when unknown; in a window wider

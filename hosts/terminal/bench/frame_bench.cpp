@@ -1,7 +1,9 @@
 // One frame of the terminal front end, composed and rendered against the
 // shadow of the last one, for the events a user makes most: a pointer move,
-// a placed character, a scroll of the drawing by one line. The screen is a
-// drawing of one mark a row with a status row and graphics frames below.
+// a placed character, a scroll of the drawing by one line; and the frame in
+// which every cell of the drawing area changes (a paste as large as the
+// Sheet undone and redone). The screen is a drawing of one mark a row with a
+// status row and graphics frames below.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,15 +50,18 @@ struct DrawnScreen {
     }
 };
 
-// Each iteration makes the change for its step, then the frame.
+// Each iteration makes the change for its step, then the frame; the bytes
+// a frame sends are counted beside its time.
 template <typename Change>
 void frames(benchmark::State &state, Change change) {
     DrawnScreen screen;
     int step = 0;
+    double bytes = 0;
     for (auto _ : state) {
         change(screen, step++);
-        benchmark::DoNotOptimize(screen.frame());
+        bytes += double(screen.frame());
     }
+    state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 
 void BM_PointerMove(benchmark::State &state) {
@@ -78,6 +83,18 @@ void BM_ScrollLine(benchmark::State &state) {
     });
 }
 BENCHMARK(BM_ScrollLine);
+
+// Two drawings that differ in every cell of the drawing area, by turns: a
+// letter a cell, each row's letters shifted by one from the row above's, as
+// a Block of the Sheet's size pasted and then undone leaves them.
+void BM_WholeDrawingChanges(benchmark::State &state) {
+    frames(state, [](DrawnScreen &screen, int step) {
+        const char base = step % 2 ? 'A' : 'a';
+        for (int row = 1; row <= DRAWING_ROWS; row++)
+            for (int col = 0; col < DRAWING_COLS; col++) screen.put(col, row, std::uint8_t(base + (row + col) % 26));
+    });
+}
+BENCHMARK(BM_WholeDrawingChanges);
 
 }  // namespace
 }  // namespace terminal
