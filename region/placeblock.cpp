@@ -81,7 +81,8 @@ void placeclipboard() {
     std::int16_t x, y;
     getcursor(x, y);
     // Low on the screen the preview starts high enough for the Block to show,
-    // as far as the screen has room for it.
-    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(std::max(0, ed.statusRow - 1 - ed.clipRows));
+    // as far as the screen has room for it: from the first row of the drawing
+    // area at most, as on the title row the pointer would scroll the view.
+    if (y >= ed.statusRow - 3) y = static_cast<std::int16_t>(std::max(1, ed.statusRow - 1 - ed.clipRows));
     placeblock(ed.clipBuffer, clipshape(), x, y, UNDO_FIRST);
 }

@@ -123,6 +123,24 @@ TEST(PasteSession, ThePastedBlockFollowsThePointerAndIsTheClipboard) {
     EXPECT_EQ(s.section("sheet", 2), again);
 }
 
+// Low on the screen a Block taller than the room left starts on the first
+// row of the drawing area: on the title row the pointer would scroll the
+// view up by itself, and the preview would not show.
+TEST(PasteSession, ATallPasteLowOnTheScreenStartsOnTheFirstRow) {
+    Session s;
+    std::string tall, pasted;
+    for (int line = 0; line < 51; line++) tall += "line" + std::to_string(line) + "\r\n";
+    for (int row = 0; row < 30; row++) pasted += "row" + std::to_string(row) + "\\n";
+    s.folder.write("tall.txt", tall);
+    int status = s.play("key RollUp\nkey RollUp\nkey RollUp\nkey RollUp\nkey RollUp\nmove 10 21\npaste " + pasted +
+                            "\nsleep 500\ndump screen state\n",
+                        "", "tall.txt");
+    EXPECT_EQ(status, 3) << s.err;
+    EXPECT_EQ(statevalue(s, "topLineOffset"), "4") << "the view stays";
+    EXPECT_EQ(s.screenrow(0, 1), "line5     row0");
+    EXPECT_EQ(s.screenrow(0, 2), "line6     row1");
+}
+
 // Two clicks between two polls neither place nor give up a Block; the
 // preview they leave is gone when the mode goes on.
 TEST(PasteSession, TwoClicksAtOnceLeaveNoPreview) {
