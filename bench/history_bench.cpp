@@ -81,20 +81,23 @@ void BM_ScrollStep(benchmark::State &state) {
 }
 BENCHMARK(BM_ScrollStep)->ArgName("frame")->Arg(0)->Arg(1);
 
-// Each iteration one key: Ctrl+Z and Ctrl+Y by turns.
+// Each iteration one key: Ctrl+Z and Ctrl+Y by turns; with the frame, the
+// bytes it sends are counted beside its time.
 void BM_UndoRedoWholeSheet(benchmark::State &state) {
     Editor editor;
     const std::vector<std::uint8_t> before = wholesheet('a'), after = wholesheet('A');
     sheetputblock(0, 0, before.data(), LINES, WIDTH);
     sheetputblock(0, 0, after.data(), LINES, WIDTH);
     int step = 0;
+    double bytes = 0;
     for (auto _ : state) {
         if (step++ % 2)
             redostep();
         else
             undostep();
-        if (state.range(0)) benchmark::DoNotOptimize(editor.frame());
+        if (state.range(0)) bytes += double(editor.frame());
     }
+    if (state.range(0)) state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UndoRedoWholeSheet)->ArgName("frame")->Arg(0)->Arg(1);
 

@@ -121,18 +121,16 @@ void Composer::composeRow(const ScreenView &view, int row) {
     for (int col = 0; col < TermPicture::COLS; col++) {
         CodeCell code = view.text.codeCell(col, row);
         std::uint8_t attr = view.text.attrAt(col, row);
-        const GfxCell &behind = gfx_.at(col, row);
+        // The graphics behind are looked up only for the cells that may show
+        // them.
         if (code.kind == CodeKind::Pair) {
             if (!(attr & ATTR_VISIBLE)) {
-                narrowCell(cells[col], " ", attr, behind);
+                narrowCell(cells[col], " ", attr, gfx_.at(col, row));
                 narrowCell(cells[col + 1], " ", attr, gfx_.at(col + 1, row));
             } else {
-                auto colour = std::uint8_t(attrcolour(attr));
-                bool reverse = attr & ATTR_REVERSE;
                 TermCell left;
                 left.setText(kanji(code.jis));
-                left.fg = reverse ? BLACK : colour;
-                left.bg = reverse ? colour : BLACK;
+                glyphcolours(left, attr);
                 left.kind = CellKind::WideLeft;
                 TermCell right = left;
                 right.setText("");
@@ -150,11 +148,11 @@ void Composer::composeRow(const ScreenView &view, int row) {
             cell.underline = false;
             glyphcolours(cell, attr);
         } else if (code.kind == CodeKind::Single) {
-            narrowCell(cells[col], charset::glyph(code.code), attr, behind);
+            narrowCell(cells[col], charset::glyph(code.code), attr, gfx_.at(col, row));
         } else {
             // Half of a double-byte character without its other half (one cut
             // by a later write, or split over two rows at column 79).
-            narrowCell(cells[col], "?", attr, behind);
+            narrowCell(cells[col], "?", attr, gfx_.at(col, row));
         }
     }
 }
