@@ -44,8 +44,6 @@ namespace {
 
 struct Extent {
     std::int16_t high, used;
-    int position = 0;       // the history's position when it was seen
-    bool stepOpen = false;  // a step was being made then
 };
 Extent lastExtent;
 HistoryCounts lastCounts;
@@ -68,17 +66,12 @@ void checkextent() {
     bool loaded = ed.modified == 0 && counts.steps == 0 &&
                   (ed.sheetUsedLines == 0 ? ed.sheetHighOffset == 0
                                           : ed.sheetHighOffset == ed.sheetUsedLines * ed.sheetWidth - 1);
-    // A step being made when last seen (a drag) may end and be undone within
-    // one event, by a Ctrl+Z typed while the button was held: the position is
-    // then back where it was, not below it.
-    const bool stepOpen = sheetstepopen();
-    bool undone = counts.position < lastExtent.position ||
-                  (lastExtent.stepOpen && !stepOpen && counts.position == lastExtent.position);
+    bool undone = counts.position < lastCounts.position;
     SESSION_CHECK(ed.sheetHighOffset >= lastExtent.high || loaded || undone, "the extent fell from %d to %d",
                   lastExtent.high, ed.sheetHighOffset);
     SESSION_CHECK(ed.sheetUsedLines >= lastExtent.used || loaded || undone, "used lines fell from %d to %d",
                   lastExtent.used, ed.sheetUsedLines);
-    lastExtent = {ed.sheetHighOffset, ed.sheetUsedLines, counts.position, stepOpen};
+    lastExtent = {ed.sheetHighOffset, ed.sheetUsedLines};
     if (ed.sheetUsedLines == 0) {
         SESSION_CHECK(ed.sheetHighOffset == 0, "high offset %d with nothing written", ed.sheetHighOffset);
     } else if (ed.sheetHighOffset == lineBytes) {
@@ -353,7 +346,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // For reading a kept input back as the script it plays.
     if (std::getenv("FUZZ_SHOW_SESSION")) std::fprintf(stderr, "%s", session.c_str());
-    lastExtent = {};
+    lastExtent = {0, 0};
     lastCounts = {0, 0, 0};
     eventsChecked = 0;
     frameShown = false;
