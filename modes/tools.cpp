@@ -134,6 +134,10 @@ void filltool() {
     dispmessage(MSG_PICK_POSITION);
     std::int16_t x, y;
     getcursor(x, y);
+    // F pressed with the pointer on the status row (just after choosing a
+    // character) or the title row would start the fill resting on a scroll
+    // zone, and the view would run away by itself.
+    y = std::clamp<std::int16_t>(y, 1, static_cast<std::int16_t>(ed.statusRow - 1));
     movecursor(x, y);
     static FillPreview preview;
     FollowState follow = followfrom(x, y);

@@ -1,5 +1,7 @@
 // Whole-editor sessions of dot mode, line mode and the command menu, played by
 // tebra-script.
+#include <algorithm>
+
 #include "tests/script/session.h"
 
 namespace {
@@ -105,6 +107,35 @@ TEST(DotModeSession, KeysWithoutACommandAreIgnoredWithoutARedraw) {
 // Two presses between two polls end the end-point phase with its preview on
 // screen; whatever comes next, a new run or another mode, shows the Sheet as
 // it is, not that preview.
+// F pressed just after a palette cell was clicked, or with the pointer on
+// the title row, starts on the drawing area's nearest row: resting on either
+// scroll zone the view would scroll away by itself. The fill then goes where
+// the click is.
+TEST(DotModeSession, AFillStartedOffTheDrawingAreaKeepsTheView) {
+    std::string tall;
+    for (int line = 0; line < 51; line++) tall += ".\r\n";
+    const struct {
+        const char *start;
+        const char *view;
+    } cases[] = {
+        {"click 20 23\n", "topLineOffset -1"},
+        {"key RollUp\nkey RollUp\nkey RollUp\nkey RollUp\nkey RollUp\nmove 30 0\n", "topLineOffset 4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        Session s;
+        s.folder.write("tall.txt", tall);
+        int status =
+            s.play(std::string(c.start) + "key F\nsleep 1000\ndump state\nclick 0 1\ndump sheet\n", "", "tall.txt");
+        EXPECT_EQ(status, 3) << s.err;
+        const Lines state = s.section("state");
+        EXPECT_NE(std::find(state.begin(), state.end(), c.view), state.end());
+        const Lines sheet = s.section("sheet");
+        EXPECT_EQ(sheet.size(), 51u);
+        EXPECT_EQ(sheet.empty() ? "" : sheet.back(), "*");
+    }
+}
+
 TEST(LineModeSession, AnUnfinishedPhaseLeavesNoPreviewBehind) {
     for (const char *next : {"click 10 10\nmove 12 10\n", "key s\n"}) {
         SCOPED_TRACE(next);
