@@ -406,8 +406,16 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
     const Row &s = shown_.cells[row];
     std::array<bool, COLS> dirty{};
     if (looksame(w, s)) return dirty;
-    for (int c = 0; c < COLS; c++) dirty[c] = !looksame(w[c], s[c]);
-    for (bool grew = true; grew;) {
+    auto wide = [](const TermCell &cell) {
+        return cell.kind == CellKind::WideLeft || cell.kind == CellKind::WideRight;
+    };
+    bool wideChanged = false;
+    for (int c = 0; c < COLS; c++) {
+        dirty[c] = !looksame(w[c], s[c]);
+        wideChanged |= dirty[c] && (wide(w[c]) || wide(s[c]));
+    }
+    // Most changed rows hold no double-byte character where they changed.
+    for (bool grew = wideChanged; grew;) {
         grew = false;
         for (int c = 0; c < COLS; c++) {
             if (!dirty[c]) continue;
