@@ -3,6 +3,8 @@
 // keyboard and the mouse driver can take as it is.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+
 #include "fuzz/check.h"
 #include "hosts/terminal/inputdecoder.h"
 #include "platform/charset.h"
@@ -56,19 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider input(data, size);
     int escMs = input.ConsumeIntegralInRange(1, 100);
     InputDecoder decoder(escMs);
+    // A paste whose end bracket is missing waits its own quiet time, longer
+    // than the Esc time; nothing waits longer.
+    const int longestWait = std::max(escMs, InputDecoder::PASTE_QUIET_MS);
     while (input.remaining_bytes() > 0) {
         switch (input.ConsumeIntegralInRange(0, 3)) {
         case 0: decoder.timeout(input.ConsumeIntegralInRange(0, 2 * escMs)); break;
         case 1: decoder.add(input.ConsumeIntegral<std::uint8_t>()); break;
         default: decoder.add(input.ConsumeRandomLengthString(64)); break;
         }
-        FUZZ_CHECK(decoder.msUntilTimeout() >= -1 && decoder.msUntilTimeout() <= escMs, "%d ms until timeout",
+        FUZZ_CHECK(decoder.msUntilTimeout() >= -1 && decoder.msUntilTimeout() <= longestWait, "%d ms until timeout",
                    decoder.msUntilTimeout());
         for (const InputEvent &event : decoder.take()) checkevent(event);
     }
-    // Quiet for the Esc time resolves whatever waits on the clock.
-    decoder.timeout(escMs);
+    // Quiet for the longest wait resolves whatever waits on the clock.
+    decoder.timeout(longestWait);
     for (const InputEvent &event : decoder.take()) checkevent(event);
-    FUZZ_CHECK(decoder.msUntilTimeout() == -1, "still waiting after the Esc time");
+    FUZZ_CHECK(decoder.msUntilTimeout() == -1, "still waiting after the longest wait");
     return 0;
 }
