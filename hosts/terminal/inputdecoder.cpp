@@ -219,10 +219,10 @@ void InputDecoder::ss3(std::uint8_t final) {
 void InputDecoder::finishOsc() {
     state_ = State::Ground;
     if (!osc_ || seq_.size() > OSC_LIMIT || !seq_.starts_with("12;")) return;
-    std::string spec = seq_.substr(3);
+    std::string name = seq_.substr(3);
     const char *allowed = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ#:/.";
-    if (spec.empty() || spec.find_first_not_of(allowed) != std::string::npos) return;
-    emit(CursorColourReport{spec});
+    if (name.empty() || name.find_first_not_of(allowed) != std::string::npos) return;
+    emit(CursorColourReport{name});
 }
 
 void InputDecoder::finishX10() {

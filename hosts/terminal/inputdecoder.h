@@ -79,7 +79,7 @@ struct ModeReport {
 // value as the terminal gave it, only letters, digits and "#", ":", "/", "."
 // (rgb:ffff/8080/0000, say), so that it can be sent back.
 struct CursorColourReport {
-    std::string spec;
+    std::string name;
     bool operator==(const CursorColourReport &) const = default;
 };
 

@@ -258,7 +258,7 @@ void TerminalHost::collect() {
                 pace_.answered(Clock::now());
             }
         } else if (auto *colour = std::get_if<CursorColourReport>(&e)) {
-            tty_.cursorColourWas(colour->spec);
+            tty_.cursorColourWas(colour->name);
         } else if (std::holds_alternative<ModeReport>(e)) {
             // The answer to a question the editor no longer asks: no input.
         } else if (std::holds_alternative<Unconvertible>(e)) {

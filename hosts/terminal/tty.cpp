@@ -37,7 +37,7 @@ constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1003l\x1b[?1002l";
 constexpr std::string_view CURSOR_COLOUR_QUERY = "\x1b]12;?\x07";
 // The longest colour kept to be given back, and what setting it takes.
-constexpr std::size_t COLOUR_SPEC_MOST = 48, COLOUR_BACK_MOST = COLOUR_SPEC_MOST + 6;
+constexpr std::size_t COLOUR_NAME_MOST = 48, COLOUR_BACK_MOST = COLOUR_NAME_MOST + 6;
 constexpr std::string_view LEAVE_REGION_PEN = "\x1b[r\x1b[0m";
 constexpr std::string_view LEAVE_MODES = "\x1b]112\x07\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
 // GNU screen without `altscreen on` ignores the alternate screen, and the
@@ -116,9 +116,9 @@ void Tty::armEmergency() {
     emergency.armed = 1;
 }
 
-void Tty::cursorColourWas(const std::string &spec) {
-    if (!cursorColour_.empty() || spec.size() > COLOUR_SPEC_MOST) return;
-    cursorColour_ = spec;
+void Tty::cursorColourWas(const std::string &name) {
+    if (!cursorColour_.empty() || name.size() > COLOUR_NAME_MOST) return;
+    cursorColour_ = name;
     if (fullScreen_) armEmergency();
 }
 

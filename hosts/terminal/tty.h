@@ -55,7 +55,7 @@ public:
     // The cursor's colour before the editor set its own, as the terminal
     // answered the question on entering: the way out sets it again, for
     // terminals that do not give their own back on request (rxvt-unicode).
-    void cursorColourWas(const std::string &spec);
+    void cursorColourWas(const std::string &name);
 
     // For a crash handler: puts the terminal back with the prepared bytes and
     // settings. Async-signal-safe.

@@ -27,7 +27,7 @@ std::ostream &operator<<(std::ostream &os, const InputEvent &e) {
         }
         void operator()(const CursorReport &c) { os << "CPR(" << c.row << "," << c.col << ")"; }
         void operator()(const ModeReport &m) { os << "DECRPM(" << m.mode << "," << m.value << ")"; }
-        void operator()(const CursorColourReport &c) { os << "CursorColour(" << c.spec << ")"; }
+        void operator()(const CursorColourReport &c) { os << "CursorColour(" << c.name << ")"; }
         void operator()(const Unconvertible &) { os << "Bell"; }
     };
     std::visit(Print{os}, e);
