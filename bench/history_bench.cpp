@@ -26,17 +26,9 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetmodel.h"
 #include "sheet/undo.h"
+#include "tests/quiethost.h"
 
 namespace {
-
-// A host that shows nothing and hands in nothing: the benchmark calls the
-// editor's operations itself.
-class QuietHost : public Host {
-public:
-    void idle(Machine &, bool) override {}
-    void wait(Machine &, int) override {}
-    void errorBytes(std::string_view) override {}
-};
 
 constexpr int WIDTH = 80, LINES = SHEET_BYTES / WIDTH;
 

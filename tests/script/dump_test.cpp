@@ -4,6 +4,7 @@
 
 #include "platform/charset.h"
 #include "platform/machine.h"
+#include "tests/quiethost.h"
 
 namespace {
 
@@ -91,12 +92,6 @@ TEST(DumpSheet, LinesAsTextWithoutTrailingBlanks) {
     EXPECT_EQ(dump::sheet(sheet), (dump::Lines{"ab  あ", "??x", "", "", "?"}));
     EXPECT_EQ(dump::sheet({"  ", ""}), dump::Lines{});
 }
-
-struct QuietHost : Host {
-    void idle(Machine &, bool) override {}
-    void wait(Machine &, int) override {}
-    void errorBytes(std::string_view) override {}
-};
 
 TEST(DumpState, PairsThenConsoleAndPointer) {
     QuietHost host;

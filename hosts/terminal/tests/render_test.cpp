@@ -18,6 +18,7 @@
 #include "screen/frame.h"
 #include "screen/graphics.h"
 #include "sheet/sheet.h"
+#include "tests/quiethost.h"
 
 namespace terminal {
 namespace {
@@ -211,12 +212,6 @@ TEST_F(RenderTest, ControlBytesInCellsShowAsGlyphsAndNeverReachTheTerminal) {
     }
     EXPECT_EQ(vt.bells(), 0);
 }
-
-class QuietHost : public Host {
-    void idle(Machine &, bool) override {}
-    void wait(Machine &, int) override {}
-    void errorBytes(std::string_view) override {}
-};
 
 // The editor's own drawing on a machine, rendered into a terminal.
 class RenderSheet : public ::testing::Test {

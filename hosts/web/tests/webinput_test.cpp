@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "hosts/web/webscreen.h"
+#include "tests/quiethost.h"
 
 namespace {
-
-class QuietHost : public Host {
-public:
-    void idle(Machine &, bool) override {}
-    void wait(Machine &, int) override {}
-    void errorBytes(std::string_view) override {}
-};
 
 std::string typed(Machine &machine) {
     std::string bytes;
