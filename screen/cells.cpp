@@ -107,6 +107,8 @@ void dispspace(int n) {
     for (int i = 0; i < n; i++) dos_directconsole(0x20);
 }
 
+void ringbell() { dos_directconsole(0x07); }
+
 void waitloop(int units) {
     // The busy loop counted to 100 x units as a signed 16-bit value, so more
     // than 327 units wrapped to a shorter wait or none.

@@ -20,4 +20,6 @@ void reversecolour(int colour);
 void putcharcell(std::uint8_t first, std::uint8_t second, std::uint8_t attr, int x, int y);
 void dispstr(const char *s);
 void dispspace(int n);
+// The console bell (BEL): a key that has nothing to do here.
+void ringbell();
 void waitloop(int units);

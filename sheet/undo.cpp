@@ -3,6 +3,7 @@
 #include "core/ends.h"
 #include "core/state.h"
 #include "platform/pc98.h"
+#include "screen/cells.h"
 #include "screen/frame.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetmodel.h"
@@ -19,8 +20,6 @@ void copyintosnapshot(std::uint8_t *const rows[], std::int16_t first, std::int16
 void restoresnapshot(std::uint8_t *const rows[], std::int16_t first, std::int16_t last) {
     for (std::int16_t i = 0; i <= last - first; i++) sheetsetline(first + i, rows[i]);
 }
-
-constexpr std::uint8_t BEL = 0x07;
 
 // The view moves only when the first changed line is not shown, and only as
 // far as needed: onto the top row from above, onto the bottom row from below.
@@ -42,7 +41,7 @@ void takestep(bool (*step)(SheetLines &)) {
     if (step(changed))
         showstep(changed);
     else
-        dos_directconsole(BEL);
+        ringbell();
 }
 
 }  // namespace

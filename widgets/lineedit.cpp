@@ -19,8 +19,6 @@ enum : std::uint8_t {
     LINE_EMPTY = 0x1A,
 };
 
-constexpr std::uint8_t BELL = 0x07;
-
 // One call's editing state.
 struct LineField {
     char *text;
@@ -38,8 +36,6 @@ struct LineField {
     bool singleat(int i) const { return classat(i, BYTE_SINGLE); }
     void reclass() { byteclasses(text, classes, length); }
 };
-
-void bell() { dos_directconsole(BELL); }
 
 void echo(char byte) { dos_directconsole(static_cast<std::uint8_t>(byte)); }
 
@@ -110,7 +106,7 @@ void deletebefore(LineField &f) {
 void older(LineField &f) {
     f.entry++;
     if (f.entry >= HISTORY_ENTRIES || f.history[f.entry][0] == '\0') {
-        bell();
+        ringbell();
         f.entry--;
         return;
     }
@@ -123,7 +119,7 @@ void newer(LineField &f) {
     f.entry--;
     if (f.entry < -1) {
         f.entry = -1;
-        bell();
+        ringbell();
         return;
     }
     blankfield(f);
@@ -133,7 +129,7 @@ void newer(LineField &f) {
 // b1 has been read; the second byte of the character is the next key byte.
 void typedouble(LineField &f, char b1) {
     auto refuse = [] {
-        bell();
+        ringbell();
         dos_rawkey();
     };
     if (f.pos >= f.length - 2) {
@@ -170,14 +166,14 @@ void typedouble(LineField &f, char b1) {
 
 void typesingle(LineField &f, char b) {
     if (f.pos >= f.length - 1) {
-        bell();
+        ringbell();
     } else if (f.pos == f.len) {
         f.text[f.pos] = b;
         echo(b);
         f.len++;
         f.pos++;
     } else if (f.insert) {
-        if (f.len >= f.length - 1) return bell();
+        if (f.len >= f.length - 1) return ringbell();
         insbyte(f.text, b, f.pos);
         dispstr(f.text + f.pos);
         f.len++;
@@ -221,7 +217,7 @@ bool editkey(LineField &f, std::uint8_t key) {
         else if (key >= 0x20)
             typesingle(f, static_cast<char>(key));
         else
-            bell();
+            ringbell();
     }
     f.reclass();
     cursorto(f, f.pos);
