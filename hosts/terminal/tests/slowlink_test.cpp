@@ -14,7 +14,8 @@ namespace {
 
 using termtest::PtyEditor;
 
-constexpr const char *PAGE_DOWN = "\x1b[6~";
+constexpr const char *PAGE_DOWN = "\x1b[6~", *PAGE_UP = "\x1b[5~";
+constexpr int WARM_UP = 20;
 constexpr int STEPS = 25;
 
 // A line of text on every sixth line: what a frame costs beyond the lines it
@@ -54,19 +55,27 @@ TEST(SlowLink, HeldScrollStepsAreCoalescedAndTheLastScreenIsRight) {
     // The link: 6 bytes each 10 ms (some 4,800 bit/s); a step each 30 ms, about
     // what a step's frame takes there.
     editor.readLimit = 6;
-    for (int step = 0; step < STEPS; step++) {
-        editor.send(PAGE_DOWN);
-        for (int tick = 0; tick < 3; tick++) {
+    auto hold = [&](const char *key, int steps) {
+        for (int step = 0; step < steps; step++) {
+            editor.send(key);
+            for (int tick = 0; tick < 3; tick++) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                editor.pump();
+            }
+        }
+        for (int quiet = 0; quiet < 1000; quiet += 10) {
+            int before = frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             editor.pump();
+            if (frames != before) quiet = 0;
         }
-    }
-    for (int quiet = 0; quiet < 1000; quiet += 10) {
-        int before = frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        editor.pump();
-        if (frames != before) quiet = 0;
-    }
+    };
+    // The first screen went at once: the link got slow after it. Down and
+    // back, some 2 kB, before the steps counted: enough for the pace to see it.
+    hold(PAGE_DOWN, WARM_UP);
+    hold(PAGE_UP, WARM_UP);
+    frames = 0;
+    hold(PAGE_DOWN, STEPS);
     editor.readLimit = SIZE_MAX;
     editor.pump();
 
