@@ -78,6 +78,7 @@ private:
     // What painting `want` over the shadow as it stands changes, found in one
     // pass over each row.
     Changed changes(const TermPicture &want) const;
+    static bool severalPens(const TermPicture &want, const Changed &changed);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {
