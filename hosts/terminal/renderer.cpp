@@ -309,8 +309,8 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bo
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
     const int distance = std::abs(shift.lines);
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
-    const bool penFills =
-        fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonestblank(want, cameIn, cameIn + distance - 1).bg;
+    const int commonestBg = commonestblank(want, cameIn, cameIn + distance - 1).bg;
+    auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonestBg; };
     const Painting start = painting();
     std::optional<Painting> best;
     auto keepShortest = [&] {
@@ -320,14 +320,36 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         paintChanges(want);
         keepShortest();
     }
-    for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen}) {
-        if (lines != NewLines::Painted && !erasesInColour_) continue;
-        if (lines == NewLines::ErasedInPen && !(penFills && size.cols == COLS)) continue;
-        resume(start);
+    NewLines shortestLines = NewLines::Painted;
+    auto tryScroll = [&](const Painting &from, NewLines lines) {
+        resume(from);
+        if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
         scroll(want, shift, size, lines);
         paintChanges(want);
+        if (!best || out_.size() < best->out.size()) shortestLines = lines;
         keepShortest();
+    };
+    for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
+        if (lines == NewLines::Painted || erasesInColour_) tryScroll(start, lines);
+    // The rows beside the band may be painted before it moves: the cursor
+    // then reaches its margin from them, often with a short relative move.
+    // Not in a wider window, whose scroll takes the terminal's own
+    // background: the pen the frame starts with has it already.
+    if (size.cols > COLS) {
+        resume(*best);
+        return;
     }
+    resume(start);
+    paintChanges(want, shift.top, shift.bottom);
+    if (out_.size() == start.out.size()) {
+        resume(*best);
+        return;
+    }
+    // The new lines as they went out shortest after the move alone.
+    const Painting beside = painting();
+    const NewLines lines = shortestLines;
+    tryScroll(beside, lines);
+    if (lines == NewLines::ErasedInPen) tryScroll(beside, NewLines::ErasedInCommonest);
     resume(*best);
 }
 
@@ -366,12 +388,18 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         col_ = row_ = -1;
     }
     auto first = shown_.cells.begin() + shift.top, end = shown_.cells.begin() + shift.bottom + 1;
+    // A line feed or reverse index keeps the column: the cursor goes to the
+    // margin where it stands, unless the row's start is as near (an erase of
+    // the whole line from elsewhere takes one byte more).
+    const int margin = shift.lines > 0 ? shift.bottom : shift.top;
+    int resentFrom;
+    const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
+                            motion(col_, margin, resentFrom).size() + 1 < motion(0, margin, resentFrom).size();
+    moveTo(keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
-        moveTo(0, shift.bottom);
         out_.append(std::size_t(distance), '\n');
         std::move(first + distance, end, first);  // the lines that come in are filled below
     } else {
-        moveTo(0, shift.top);
         for (int i = 0; i < distance; i++) out_ += "\x1bM";
         std::move_backward(first, end - distance, end);
     }
@@ -381,9 +409,9 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         Row &row = shown_.cells[std::size_t(r)];
         row.fill(unknown);
         if (lines == NewLines::Painted) continue;
-        moveTo(0, r);
+        if (row_ != r || size.cols > COLS) moveTo(0, r);
         pen(fill);
-        out_ += size.cols == COLS ? "\x1b[K" : csi(COLS, 'X');
+        out_ += size.cols > COLS ? csi(COLS, 'X') : col_ == 0 ? "\x1b[K" : "\x1b[2K";
         fill.fg = keptfg(fill);
         row.fill(fill);
     }
@@ -434,10 +462,11 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
 // sent one pen at a time, wherever its cells are, such a frame is much
 // shorter. Both orders are tried when the changes span rows and pens, and the
 // shorter goes out.
-void Renderer::paintChanges(const TermPicture &want) {
+void Renderer::paintChanges(const TermPicture &want, int keptTop, int keptBottom) {
     Changed changed;
     for (int row = 0; row < ROWS; row++) {
-        const auto &cells = changed.cells[row] = changedCells(want, row);
+        const auto &cells = changed.cells[row] =
+            row >= keptTop && row <= keptBottom ? std::array<bool, COLS>{} : changedCells(want, row);
         changed.first[row] = int(std::find(cells.begin(), cells.end(), true) - cells.begin());
         changed.last[row] = int(cells.rend() - std::find(cells.rbegin(), cells.rend(), true)) - 1;
     }
@@ -445,13 +474,13 @@ void Renderer::paintChanges(const TermPicture &want) {
         paintInReadingOrder(want, changed);
         return;
     }
-    const Painting start = painting();
+    const Painting start = painting(&changed);
     paintInReadingOrder(want, changed);
-    Painting shortest = painting();
+    Painting shortest = painting(&changed);
     auto tryByPen = [&](bool nearestFirst) {
         resume(start);
         paintByPen(want, changed, nearestFirst);
-        if (out_.size() < shortest.out.size()) shortest = painting();
+        if (out_.size() < shortest.out.size()) shortest = painting(&changed);
     };
     tryByPen(false);
     if (runs(changed) <= NEAREST_RUNS) tryByPen(true);
@@ -698,13 +727,17 @@ bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_
 // later frames find it unchanged by comparing whole rows.
 std::uint8_t Renderer::keptfg(const TermCell &cell) const { return cell.fg != cell.bg ? cell.fg : std::uint8_t(fg_); }
 
-Renderer::Painting Renderer::painting() const {
-    return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
+Renderer::Painting Renderer::painting(const Changed *changed) const {
+    Painting kept{out_, {}, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
+    kept.rows.reserve(std::size_t(ROWS));
+    for (int r = 0; r < ROWS; r++)
+        if (!changed || changed->first[r] <= changed->last[r]) kept.rows.emplace_back(r, shown_.cells[r]);
+    return kept;
 }
 
 void Renderer::resume(const Painting &from) {
     out_ = from.out;
-    shown_ = from.shown;
+    for (const auto &[r, row] : from.rows) shown_.cells[std::size_t(r)] = row;
     col_ = from.col;
     row_ = from.row;
     fg_ = from.fg;

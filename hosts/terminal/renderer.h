@@ -13,6 +13,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hosts/terminal/picture.h"
 
@@ -83,7 +85,8 @@ private:
         std::array<int, TermPicture::ROWS> first{}, last{};
     };
     std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
-    void paintChanges(const TermPicture &want);
+    // Rows keptTop..keptBottom are left as they are.
+    void paintChanges(const TermPicture &want, int keptTop = 0, int keptBottom = -1);
     static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
@@ -97,14 +100,15 @@ private:
     bool inpen(const TermCell &cell) const;
     bool blankfits(const TermCell &cell) const;
     std::uint8_t keptfg(const TermCell &cell) const;
-    // What painting changes, kept to try another order from the same start.
+    // What painting changes, kept to try another order from the same start:
+    // of the shadow, the rows painting may change.
     struct Painting {
         std::string out;
-        TermPicture shown;
+        std::vector<std::pair<int, std::array<TermCell, TermPicture::COLS>>> rows;
         int col, row, fg, bg, underline;
         int regionTop, regionBottom;
     };
-    Painting painting() const;
+    Painting painting(const Changed *changed = nullptr) const;
     // Where the cursor and the pen stand, as a frame found them.
     struct Standing {
         int col, row, fg, bg, underline;
