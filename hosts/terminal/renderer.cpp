@@ -45,6 +45,16 @@ std::string csi(int n, char final) {
     return out + final;
 }
 
+int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : int(std::to_string(n).size()); }
+
+// The length of csi(n, final).
+int csibytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
+
+// The length of cup(col, row).
+int cupbytes(int col, int row) {
+    return 3 + (row > 0 || col > 0 ? digits(row + 1) : 0) + (col > 0 ? 1 + digits(col + 1) : 0);
+}
+
 // The absolute move, with the parameters left out where they are 1.
 std::string cup(int col, int row) {
     std::string out = "\x1b[";
@@ -392,9 +402,8 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     // margin where it stands, unless the row's start is as near (an erase of
     // the whole line from elsewhere takes one byte more).
     const int margin = shift.lines > 0 ? shift.bottom : shift.top;
-    int resentFrom;
-    const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
-                            motion(col_, margin, resentFrom).size() + 1 < motion(0, margin, resentFrom).size();
+    const bool keepColumn =
+        col_ >= 0 && col_ < COLS && size.cols == COLS && motionBytes(col_, margin) + 1 <= motionBytes(0, margin);
     moveTo(keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
         out_.append(std::size_t(distance), '\n');
@@ -474,17 +483,24 @@ void Renderer::paintChanges(const TermPicture &want, int keptTop, int keptBottom
         paintInReadingOrder(want, changed);
         return;
     }
-    const Painting start = painting(&changed);
+    const Painting start = painting();
     paintInReadingOrder(want, changed);
-    Painting shortest = painting(&changed);
+    Painting shortest = painting();
     auto tryByPen = [&](bool nearestFirst) {
         resume(start);
         paintByPen(want, changed, nearestFirst);
-        if (out_.size() < shortest.out.size()) shortest = painting(&changed);
+        if (out_.size() < shortest.out.size()) shortest = painting();
     };
     tryByPen(false);
-    if (runs(changed) <= NEAREST_RUNS) tryByPen(true);
-    resume(shortest);
+    if (runs(changed) > NEAREST_RUNS) {
+        resume(shortest);
+        return;
+    }
+    tryByPen(true);
+    resume(start);
+    markWideRights(want, changed);
+    paintNearestFirst(want, changed, nullptr);
+    if (out_.size() >= shortest.out.size()) resume(shortest);
 }
 
 int Renderer::runs(const Changed &changed) {
@@ -559,13 +575,19 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
 
 // The pen in hand first, then the pen of the first cell left, until no
 // changed cell is left.
-void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFirst) {
+// The right halves of wide glyphs are drawn with their left ones: orders
+// that pick cells one by one take them off first.
+void Renderer::markWideRights(const TermPicture &want, Changed &left) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (left.cells[row][c] && want.cells[row][c].kind == CellKind::WideRight)
                 paintChanged(want, left.cells[row], c, row);
         }
     }
+}
+
+void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFirst) {
+    markWideRights(want, left);
     for (;;) {
         const TermCell *next = nullptr;
         bool inHand = false;
@@ -595,7 +617,7 @@ void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFir
         }
         const TermCell passPen = *next;
         if (nearestFirst) {
-            paintNearestFirst(want, left, passPen);
+            paintNearestFirst(want, left, &passPen);
             continue;
         }
         for (int row = 0; row < ROWS; row++) {
@@ -613,14 +635,13 @@ void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFir
 // a long way there and back.
 const TermCell &Renderer::cheapestToReach(const TermPicture &want, const Changed &left) const {
     const TermCell *best = nullptr;
-    std::size_t bestBytes = 0;
+    int bestBytes = 0;
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             const TermCell &cell = want.cells[row][c];
             if (!left.cells[row][c] || (c > 0 && left.cells[row][c - 1] && samepen(want.cells[row][c - 1], cell)))
                 continue;
-            int resentFrom;
-            const std::size_t bytes = motion(c, row, resentFrom).size() + penChange(cell).size();
+            const int bytes = motionBytes(c, row) + penChangeBytes(cell);
             if (!best || bytes < bestBytes) {
                 best = &cell;
                 bestBytes = bytes;
@@ -630,25 +651,31 @@ const TermCell &Renderer::cheapestToReach(const TermPicture &want, const Changed
     return *best;
 }
 
-// The cells of one pen, each next the one the cursor reaches in the fewest
-// bytes, among equals one on the cursor's row, else the first in reading
-// order: a few cells scattered over two rows either side of a scroll
+// The cells of one pen (`passPen`), each next the one the cursor reaches in
+// the fewest bytes, among equals one on the cursor's row, else the first in
+// reading order: a few cells scattered over two rows either side of a scroll
 // region's margin are then reached without crossing it back and forth.
-void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen) {
-    auto leftInPen = [&](int col, int row) { return left.cells[row][col] && samepen(want.cells[row][col], passPen); };
+// Without a pen, each next the cell the move and the change of pen reach in
+// the fewest bytes, whatever its pen: the cell a pass of one pen would leave
+// for later may be the one right there in another.
+void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const TermCell *passPen) {
+    auto leftToPaint = [&](int col, int row) {
+        return left.cells[row][col] && (!passPen || samepen(want.cells[row][col], *passPen));
+    };
     for (;;) {
-        int bestCol = -1, bestRow = -1;
-        std::size_t bestBytes = 0;
-        const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftInPen(col_, row_);
+        int bestCol = -1, bestRow = -1, bestBytes = 0;
+        const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftToPaint(col_, row_) &&
+                              (passPen || inpen(want.cells[row_][col_]));
         if (atCursor) {
             bestCol = col_;
             bestRow = row_;
         }
         for (int row = 0; row < ROWS && !atCursor; row++) {
             for (int c = left.first[row]; c <= left.last[row]; c++) {
-                if (!leftInPen(c, row) || (c > 0 && leftInPen(c - 1, row))) continue;
-                int resentFrom;
-                const std::size_t bytes = motion(c, row, resentFrom).size();
+                const TermCell &cell = want.cells[row][c];
+                if (!leftToPaint(c, row) || (c > 0 && leftToPaint(c - 1, row) && samepen(want.cells[row][c - 1], cell)))
+                    continue;
+                const int bytes = motionBytes(c, row) + (passPen ? 0 : penChangeBytes(cell));
                 if (bestCol < 0 || bytes < bestBytes || (bytes == bestBytes && row == row_ && bestRow != row_)) {
                     bestCol = c;
                     bestRow = row;
@@ -727,17 +754,13 @@ bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_
 // later frames find it unchanged by comparing whole rows.
 std::uint8_t Renderer::keptfg(const TermCell &cell) const { return cell.fg != cell.bg ? cell.fg : std::uint8_t(fg_); }
 
-Renderer::Painting Renderer::painting(const Changed *changed) const {
-    Painting kept{out_, {}, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
-    kept.rows.reserve(std::size_t(ROWS));
-    for (int r = 0; r < ROWS; r++)
-        if (!changed || changed->first[r] <= changed->last[r]) kept.rows.emplace_back(r, shown_.cells[r]);
-    return kept;
+Renderer::Painting Renderer::painting() const {
+    return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
 }
 
 void Renderer::resume(const Painting &from) {
     out_ = from.out;
-    for (const auto &[r, row] : from.rows) shown_.cells[std::size_t(r)] = row;
+    shown_ = from.shown;
     col_ = from.col;
     row_ = from.row;
     fg_ = from.fg;
@@ -838,6 +861,39 @@ std::string Renderer::motion(int col, int row, int &resentFrom) const {
     return best;
 }
 
+// The length of motion(col, row), without making it: the search for an
+// order weighs many ways there.
+int Renderer::motionBytes(int col, int row) const {
+    if (row == row_ && col == col_) return 0;
+    int best = cupbytes(col, row);
+    const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
+                                                   (row < row_ && row_ >= regionTop_ && row < regionTop_));
+    const bool relative = row_ >= 0 && !crossesMargin;
+    int vertical = 0;
+    if (relative && row > row_)
+        vertical = std::min(row - row_, csibytes(row - row_));
+    else if (relative && row < row_)
+        vertical = csibytes(row_ - row);
+    auto across = [&](int down) {
+        best = std::min({best, down + 1 + (col > 0 ? csibytes(col) : 0), down + csibytes(col + 1)});
+        if (col_ < 0) return;
+        if (col == col_) best = std::min(best, down);
+        if (col > col_) best = std::min(best, down + csibytes(col - col_));
+        if (col < col_) best = std::min(best, down + std::min(col_ - col, csibytes(col_ - col)));
+    };
+    if (relative) across(vertical);
+    if (row != row_) across(csibytes(row + 1));
+    if (relative) {
+        auto considerResent = [&](int before, int from) {
+            if (from >= col || before >= best) return;
+            if (auto again = resent(from, col, row, std::size_t(best - before))) best = before + int(again->size());
+        };
+        if (col_ >= 0) considerResent(vertical, col_);
+        considerResent(vertical + 1, 0);
+    }
+    return best;
+}
+
 // The glyphs of cells from..to-1 of `row` as the terminal shows them, when
 // each is one narrow glyph in the pen as it stands and all of them take
 // fewer than `limit` bytes (each takes one at least, so a long way is given
@@ -860,6 +916,17 @@ void Renderer::pen(const TermCell &cell) {
     if (!blankfits(cell)) fg_ = cell.fg;
     bg_ = cell.bg;
     underline_ = cell.underline ? 1 : 0;
+}
+
+// The length of penChange(cell).
+int Renderer::penChangeBytes(const TermCell &cell) const {
+    if (inpen(cell)) return 0;
+    const int underline = cell.underline ? 1 : 0;
+    int params = 0, count = 0;
+    if (underline != underline_) params += underline ? 1 : 2, count++;
+    if (cell.fg != fg_ && !blankfits(cell)) params += 2, count++;
+    if (cell.bg != bg_) params += 2, count++;
+    return 3 + params + std::max(count - 1, 0);
 }
 
 std::string Renderer::penChange(const TermCell &cell) const {

@@ -13,8 +13,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "hosts/terminal/picture.h"
 
@@ -94,21 +92,21 @@ private:
     static int runs(const Changed &changed);
     void paintByPen(const TermPicture &want, Changed left, bool nearestFirst);
     const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
-    void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen);
+    void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell *passPen);
+    void markWideRights(const TermPicture &want, Changed &left);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     static bool samepen(const TermCell &a, const TermCell &b);
     bool inpen(const TermCell &cell) const;
     bool blankfits(const TermCell &cell) const;
     std::uint8_t keptfg(const TermCell &cell) const;
-    // What painting changes, kept to try another order from the same start:
-    // of the shadow, the rows painting may change.
+    // What painting changes, kept to try another order from the same start.
     struct Painting {
         std::string out;
-        std::vector<std::pair<int, std::array<TermCell, TermPicture::COLS>>> rows;
+        TermPicture shown;
         int col, row, fg, bg, underline;
         int regionTop, regionBottom;
     };
-    Painting painting(const Changed *changed = nullptr) const;
+    Painting painting() const;
     // Where the cursor and the pen stand, as a frame found them.
     struct Standing {
         int col, row, fg, bg, underline;
@@ -119,9 +117,11 @@ private:
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
     std::string motion(int col, int row, int &resentFrom) const;
+    int motionBytes(int col, int row) const;
     std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
     void pen(const TermCell &cell);
     std::string penChange(const TermCell &cell) const;
+    int penChangeBytes(const TermCell &cell) const;
     void penReset();
     void cursor(const TermPicture &want, const std::optional<Standing> &start);
     void tooSmall(TerminalSize size);
