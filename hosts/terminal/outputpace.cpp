@@ -59,13 +59,23 @@ OutputPace::Clock::time_point OutputPace::overdueAt() const {
 bool OutputPace::written(std::size_t bytes, Clock::time_point now) {
     if (written_ == queried_) firstUnqueried_ = now;
     written_ += bytes;
-    if (!answering_ || !queries_.empty()) return false;
-    std::size_t unqueried = written_ - queried_;
-    if (unqueried < QUERY_BYTES && double(unshown()) <= window()) return false;
+    if (!answering_ || !queries_.empty() || !queryDue(now)) return false;
     written_ += QUERY.size();
     queried_ = written_;
     queries_.push_back({written_, now});
+    lastQuery_ = now;
     return true;
+}
+
+bool OutputPace::queryDue(Clock::time_point now) const {
+    if (double(unshown()) > window()) return true;
+    std::size_t unqueried = written_ - queried_;
+    if (unqueried < QUERY_BYTES) return false;
+    // Over a fast link the query would go with every few small frames (a
+    // scroll step, a cursor move) for nothing; should the link get slow, the
+    // next one's answer is late, which holds the frames and makes the queries
+    // frequent again.
+    return !quick_ || unqueried >= QUERY_BYTES_MOST || now - lastQuery_ >= QUERY_SPACING;
 }
 
 void OutputPace::answered(Clock::time_point now) {
@@ -97,6 +107,7 @@ void OutputPace::answered(Clock::time_point now) {
         rate_ = std::max(rate, queued ? rate_ / 2 : rate_);
     }
     queued_ = queued_ || queued;
+    quick_ = rtt <= QUICK_ANSWER;
     rttMin_ = std::min(rttMin_, rtt);
     answered_ = true;
     shown_ = query.through;

@@ -13,8 +13,11 @@
 // An answer later than the rate and round trip seen so far would make it
 // holds the frames too, and one that came through a queue gives the rate
 // anew, so a link that gets slower is followed within an answer or two.
-// Queries go out only after enough bytes (a single cursor move costs none),
-// and a terminal that does not answer within a few seconds is not asked again.
+// Queries go out only after enough bytes (a single cursor move costs none);
+// while the answers come at once (a local terminal, a fast network) only now
+// and then, so that small frames seldom carry one, yet often enough that a
+// link that gets slow is seen within a fraction of a second or a few kB. A
+// terminal that does not answer within a few seconds is not asked again.
 //
 // Pure: the host gives it the times and byte counts.
 #pragma once
@@ -33,6 +36,12 @@ public:
     static constexpr std::string_view QUERY = "\x1b[6n";
     // Bytes written with no query before one goes with the next frame.
     static constexpr std::size_t QUERY_BYTES = 128;
+    // While the answers come quickly: the time between queries, and the
+    // bytes that may go unasked meanwhile.
+    static constexpr Clock::duration QUERY_SPACING = std::chrono::seconds(1);
+    static constexpr std::size_t QUERY_BYTES_MOST = 2048;
+    // An answer within this of its query came over a fast link.
+    static constexpr Clock::duration QUICK_ANSWER = std::chrono::milliseconds(20);
 
     // Whether the terminal answers queries (it answered the start-up probe);
     // a terminal that does not is never asked, and every frame goes at once.
@@ -72,6 +81,8 @@ private:
     };
     // The unanswered bytes allowed while a query is on its way.
     double window() const;
+    // Whether the frame just written at `now` should carry a query.
+    bool queryDue(Clock::time_point now) const;
     Clock::time_point giveUpAt() const;
     // When the oldest unanswered query is later than the link as seen so far
     // would make it: a sign that the link got slower, so frames wait.
@@ -82,9 +93,11 @@ private:
     std::size_t written_ = 0, shown_ = 0, queried_ = 0;
     bool answered_ = false;
     bool queued_ = false;  // an answer came through a queue: the link can be busy
+    bool quick_ = false;   // the last answer came within QUICK_ANSWER
     Clock::duration rttMin_ = Clock::duration::max();
     double rate_ = 0;
     Clock::time_point lastSent_{}, lastAnswer_{};
+    Clock::time_point lastQuery_{};  // when the last query was written
     // When the first byte after the last query (or since forgetting) was written.
     Clock::time_point firstUnqueried_{};
 };

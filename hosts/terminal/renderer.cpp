@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
+#include "hosts/terminal/sequence.h"
 #include "platform/utf8.h"
 
 namespace terminal {
@@ -38,46 +39,32 @@ using Row = std::array<TermCell, COLS>;
 
 void append(std::string &out, int n) { out += std::to_string(n); }
 
-// A control sequence with a count, the count left out where it is 1.
-std::string csi(int n, char final) {
-    std::string out = "\x1b[";
-    if (n != 1) append(out, n);
-    return out + final;
-}
-
-int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : int(std::to_string(n).size()); }
-
-// The length of csi(n, final).
-int csibytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
-
-// The length of cup(col, row).
-int cupbytes(int col, int row) {
-    return 3 + (row > 0 || col > 0 ? digits(row + 1) : 0) + (col > 0 ? 1 + digits(col + 1) : 0);
-}
-
 // The absolute move, with the parameters left out where they are 1.
-std::string cup(int col, int row) {
-    std::string out = "\x1b[";
-    if (row > 0 || col > 0) append(out, row + 1);
-    if (col > 0) {
-        out += ';';
-        append(out, col + 1);
-    }
-    return out + 'H';
+Sequence cup(int col, int row) {
+    Sequence out;
+    out.add("\x1b[");
+    if (row > 0 || col > 0) out.number(row + 1);
+    if (col > 0) out.add(';').number(col + 1);
+    return out.add('H');
 }
-
-bool bylength(const std::string &a, const std::string &b) { return a.size() < b.size(); }
 
 // A blank's foreground shows only as the colour of a terminal cursor over
 // it, which any colour but the background's keeps visible: blanks that
 // differ only there look the same, and one is painted in whatever such
 // foreground the pen has.
-bool blank(const TermCell &cell) {
+[[gnu::always_inline]] inline bool blank(const TermCell &cell) {
     return cell.kind == CellKind::Narrow && !cell.underline && cell.glyph[0] == ' ' && cell.glyph[1] == '\0';
 }
 
-bool looksame(const TermCell &a, const TermCell &b) {
+// Inlined wherever cells are compared one by one: it runs for every cell of
+// every changed row, often several times a frame.
+[[gnu::always_inline]] inline bool looksame(const TermCell &a, const TermCell &b) {
     return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
+}
+
+// The two cells are sent in one pen.
+[[gnu::always_inline]] inline bool samepen(const TermCell &a, const TermCell &b) {
+    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
 }
 
 // Rows are compared whole for every frame and many times over in the search
@@ -168,10 +155,13 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     const bool looksKnown = shownLooksKnown_ && !whole;
     if (cellsChanged) shownLooksKnown_ = false;
     if (whole) fullClear(want, size);
-    if (auto shift = cellsChanged && !whole ? shiftedBand(want, looksKnown) : std::nullopt)
-        paintShifted(want, *shift, size);
-    else if (cellsChanged)
-        paintChanges(want);
+    if (cellsChanged) {
+        const Changed changed = changes(want);
+        if (auto shift = whole ? std::nullopt : shiftedBand(want, changed, looksKnown))
+            paintShifted(want, *shift, size, changed);
+        else
+            paintChanges(want, changed);
+    }
     if (whole && (cursorVisible_ || !cursorKnown_)) {
         // A whole screen may reach the terminal in pieces over a slow link;
         // a cursor dancing over them would flicker. Other frames leave the
@@ -236,13 +226,9 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bool looksKnown) {
-    std::array<int, ROWS> inPlace{};
-    int changedRows = 0;
-    for (int r = 0; r < ROWS; r++) {
-        inPlace[r] = paintbytes(want.cells[r], shown_.cells[r]);
-        changedRows += inPlace[r] > 0;
-    }
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, const Changed &changed, bool looksKnown) {
+    const std::array<int, ROWS> &inPlace = changed.inPlace;
+    const int changedRows = int(ROWS - std::count(inPlace.begin(), inPlace.end(), 0));
     // One changed row (a placed character, a moved pointer's mark) is never
     // worth a move: the move's region and the row it brings in cost more
     // than the row painted in place.
@@ -316,51 +302,56 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bo
 // blank among them, or in the pen as it stands where that differs (which
 // spares changing it twice), or painted whole. The shortest of these goes
 // out.
-void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
+void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace) {
     const int distance = std::abs(shift.lines);
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
-    const int commonestBg = commonestblank(want, cameIn, cameIn + distance - 1).bg;
-    auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonestBg; };
+    const TermCell commonest = commonestblank(want, cameIn, cameIn + distance - 1);
+    auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonest.bg; };
     const Painting start = painting();
     std::optional<Painting> best;
+    bool lastShortest = false;  // the way tried last is the shortest, and stands
     auto keepShortest = [&] {
-        if (!best || out_.size() < best->out.size()) best = painting();
+        lastShortest = !best || out_.size() < best->out.size();
+        if (lastShortest) best = painting();
     };
     if (shift.gain <= SURE_GAIN) {
-        paintChanges(want);
+        paintChanges(want, inPlace);
         keepShortest();
     }
     NewLines shortestLines = NewLines::Painted;
-    auto tryScroll = [&](const Painting &from, NewLines lines) {
-        resume(from);
+    // From `from`, or from where the painting stands.
+    auto tryScroll = [&](const Painting *from, NewLines lines) {
+        if (from) resume(*from);
+        lastShortest = false;
         if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
-        scroll(want, shift, size, lines);
-        paintChanges(want);
+        scroll(shift, size, lines, commonest);
+        paintChanges(want, changes(want));
         if (!best || out_.size() < best->out.size()) shortestLines = lines;
         keepShortest();
     };
     for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
-        if (lines == NewLines::Painted || erasesInColour_) tryScroll(start, lines);
+        if (lines == NewLines::Painted || erasesInColour_) tryScroll(best ? &start : nullptr, lines);
     // The rows beside the band may be painted before it moves: the cursor
     // then reaches its margin from them, often with a short relative move.
     // Not in a wider window, whose scroll takes the terminal's own
-    // background: the pen the frame starts with has it already.
-    if (size.cols > COLS) {
-        resume(*best);
-        return;
+    // background: the pen the frame starts with has it already. The new
+    // lines go as they went out shortest after the move alone.
+    if (size.cols == COLS) {
+        resume(start);
+        lastShortest = false;
+        paintChanges(want, changes(want, shift.top, shift.bottom));
+        const NewLines lines = shortestLines;
+        if (out_.size() == start.out.size()) {
+            // nothing beside the band changed
+        } else if (lines == NewLines::ErasedInPen) {
+            const Painting beside = painting();
+            tryScroll(&beside, lines);
+            tryScroll(&beside, NewLines::ErasedInCommonest);
+        } else {
+            tryScroll(nullptr, lines);
+        }
     }
-    resume(start);
-    paintChanges(want, shift.top, shift.bottom);
-    if (out_.size() == start.out.size()) {
-        resume(*best);
-        return;
-    }
-    // The new lines as they went out shortest after the move alone.
-    const Painting beside = painting();
-    const NewLines lines = shortestLines;
-    tryScroll(beside, lines);
-    if (lines == NewLines::ErasedInPen) tryScroll(beside, NewLines::ErasedInCommonest);
-    resume(*best);
+    if (!lastShortest) resume(*best);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
@@ -371,7 +362,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // screen moves with the terminal's own background and its lines are erased over the screen's
 // columns only (ECH), leaving right of the screen the terminal's own colours,
 // as everything there has since the first clear.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines) {
+void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
@@ -380,7 +371,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         fill.fg = std::uint8_t(fg_);
         fill.bg = std::uint8_t(bg_);
     } else {
-        fill = commonestblank(want, cameIn, cameIn + distance - 1);
+        fill = commonest;
     }
     // Lines are filled with the background alone: the foreground may stay.
     if (size.cols > COLS && bg_ != -1) {
@@ -402,8 +393,9 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
     // margin where it stands, unless the row's start is as near (an erase of
     // the whole line from elsewhere takes one byte more).
     const int margin = shift.lines > 0 ? shift.bottom : shift.top;
-    const bool keepColumn =
-        col_ >= 0 && col_ < COLS && size.cols == COLS && motionBytes(col_, margin) + 1 <= motionBytes(0, margin);
+    int resentFrom;
+    const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
+                            motion(col_, margin, resentFrom).size() + 1 <= motion(0, margin, resentFrom).size();
     moveTo(keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
         out_.append(std::size_t(distance), '\n');
@@ -420,7 +412,10 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         if (lines == NewLines::Painted) continue;
         if (row_ != r || size.cols > COLS) moveTo(0, r);
         pen(fill);
-        out_ += size.cols > COLS ? csi(COLS, 'X') : col_ == 0 ? "\x1b[K" : "\x1b[2K";
+        if (size.cols > COLS)
+            out_ += Sequence().csi(COLS, 'X').view();
+        else
+            out_ += col_ == 0 ? "\x1b[K" : "\x1b[2K";
         fill.fg = keptfg(fill);
         row.fill(fill);
     }
@@ -435,35 +430,75 @@ void Renderer::fullScreenRegion() {
     col_ = row_ = -1;
 }
 
-// The changed cells of a row, with both halves, old and new, of any wide
+// The changed cells of each row, with both halves, old and new, of any wide
 // glyph among them: drawing over either half of a wide glyph blanks the other
-// half in the terminal.
-std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) const {
-    const Row &w = want.cells[row];
-    const Row &s = shown_.cells[row];
-    std::array<bool, COLS> dirty{};
-    if (looksame(w, s)) return dirty;
+// half in the terminal. What a row sends painted in place is counted from its
+// changed cells before they are widened, as the cells themselves differ.
+Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int keptBottom) const {
+    Changed changed;
     auto wide = [](const TermCell &cell) {
         return cell.kind == CellKind::WideLeft || cell.kind == CellKind::WideRight;
     };
-    bool wideChanged = false;
-    for (int c = 0; c < COLS; c++) {
-        dirty[c] = !looksame(w[c], s[c]);
-        wideChanged |= dirty[c] && (wide(w[c]) || wide(s[c]));
-    }
-    // Most changed rows hold no double-byte character where they changed.
-    for (bool grew = wideChanged; grew;) {
-        grew = false;
+    // Whether the changes take more than one pen is told from the first
+    // changed cell in reading order (a right half goes with its left one).
+    int rows = 0;
+    const TermCell *firstPen = nullptr;
+    bool severalPens = false;
+    auto notePen = [&](const TermCell &cell) {
+        if (severalPens || cell.kind == CellKind::WideRight) return;
+        if (!firstPen)
+            firstPen = &cell;
+        else
+            severalPens = !samepen(*firstPen, cell);
+    };
+    for (int row = 0; row < ROWS; row++) {
+        const Row &w = want.cells[row];
+        const Row &s = shown_.cells[row];
+        std::array<bool, COLS> &dirty = changed.cells[row];
+        changed.first[row] = COLS;
+        changed.last[row] = -1;
+        if ((row >= keptTop && row <= keptBottom) || std::memcmp(w.data(), s.data(), sizeof w) == 0) continue;
+        const TermCell *rowFirstPen = firstPen;
+        const bool rowSeveralPens = severalPens;
+        int bytes = 0;
+        bool wideChanged = false, inRun = false;
         for (int c = 0; c < COLS; c++) {
-            if (!dirty[c]) continue;
-            auto mark = [&](int other) {
-                if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
-            };
-            if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
-            if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
+            const bool differs = !looksame(w[c], s[c]);
+            dirty[c] = differs;
+            bytes += differs ? (inRun ? 1 : MOVE_BYTES + 1) : 0;
+            inRun = differs;
+            if (!differs) continue;
+            wideChanged |= wide(w[c]) || wide(s[c]);
+            notePen(w[c]);
         }
+        changed.inPlace[row] = bytes;
+        if (bytes == 0) continue;
+        rows++;
+        // Most changed rows hold no double-byte character where they changed.
+        if (wideChanged) {
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (int c = 0; c < COLS; c++) {
+                    if (!dirty[c]) continue;
+                    auto mark = [&](int other) {
+                        if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
+                    };
+                    if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
+                    if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
+                }
+            }
+            firstPen = rowFirstPen;
+            severalPens = rowSeveralPens;
+            for (int c = 0; c < COLS; c++)
+                if (dirty[c]) notePen(w[c]);
+        }
+        changed.first[row] = int(std::find(dirty.begin(), dirty.end(), true) - dirty.begin());
+        changed.last[row] = int(dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true)) - 1;
     }
-    return dirty;
+    // A change within one row (a cursor move, a placed character) gains too
+    // little from another order to be worth trying it.
+    changed.severalRowsAndPens = rows >= 2 && severalPens;
+    return changed;
 }
 
 // Row by row is the natural order, but a screen whose rows each hold two
@@ -471,36 +506,31 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
 // sent one pen at a time, wherever its cells are, such a frame is much
 // shorter. Both orders are tried when the changes span rows and pens, and the
 // shorter goes out.
-void Renderer::paintChanges(const TermPicture &want, int keptTop, int keptBottom) {
-    Changed changed;
-    for (int row = 0; row < ROWS; row++) {
-        const auto &cells = changed.cells[row] =
-            row >= keptTop && row <= keptBottom ? std::array<bool, COLS>{} : changedCells(want, row);
-        changed.first[row] = int(std::find(cells.begin(), cells.end(), true) - cells.begin());
-        changed.last[row] = int(cells.rend() - std::find(cells.rbegin(), cells.rend(), true)) - 1;
-    }
-    if (!severalRowsAndPens(want, changed)) {
+void Renderer::paintChanges(const TermPicture &want, const Changed &changed) {
+    if (!changed.severalRowsAndPens) {
         paintInReadingOrder(want, changed);
         return;
     }
-    const Painting start = painting();
+    keep(ordersStart_, changed);
     paintInReadingOrder(want, changed);
-    Painting shortest = painting();
-    auto tryByPen = [&](bool nearestFirst) {
-        resume(start);
-        paintByPen(want, changed, nearestFirst);
-        if (out_.size() < shortest.out.size()) shortest = painting();
+    keep(shortestOrder_, changed);
+    auto keepShortest = [&] {
+        if (out_.size() < shortestOrder_.out.size()) keep(shortestOrder_, changed);
     };
-    tryByPen(false);
-    if (runs(changed) > NEAREST_RUNS) {
-        resume(shortest);
-        return;
+    resume(ordersStart_, changed);
+    paintByPen(want, changed, false);
+    keepShortest();
+    if (runs(changed) <= NEAREST_RUNS) {
+        resume(ordersStart_, changed);
+        paintByPen(want, changed, true);
+        keepShortest();
+        resume(ordersStart_, changed);
+        Changed left = changed;
+        markWideRights(want, left);
+        paintNearestFirst(want, left, nullptr);
+        keepShortest();
     }
-    tryByPen(true);
-    resume(start);
-    markWideRights(want, changed);
-    paintNearestFirst(want, changed, nullptr);
-    if (out_.size() >= shortest.out.size()) resume(shortest);
+    resume(shortestOrder_, changed);
 }
 
 int Renderer::runs(const Changed &changed) {
@@ -509,26 +539,6 @@ int Renderer::runs(const Changed &changed) {
         for (int c = changed.first[row]; c <= changed.last[row]; c++)
             runs += changed.cells[row][c] && (c == 0 || !changed.cells[row][c - 1]);
     return runs;
-}
-
-// A change within one row (a cursor move, a placed character) gains too
-// little from another order to be worth trying it.
-bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &changed) {
-    int rows = 0;
-    for (int row = 0; row < ROWS; row++) rows += changed.first[row] <= changed.last[row];
-    if (rows < 2) return false;
-    const TermCell *first = nullptr;
-    for (int row = 0; row < ROWS; row++) {
-        for (int c = changed.first[row]; c <= changed.last[row]; c++) {
-            const TermCell &cell = want.cells[row][c];
-            if (!changed.cells[row][c] || cell.kind == CellKind::WideRight) continue;
-            if (!first)
-                first = &cell;
-            else if (!samepen(*first, cell))
-                return true;
-        }
-    }
-    return false;
 }
 
 // A run of changed cells on a row (a whole screen changed, say) mostly needs
@@ -549,9 +559,9 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
 
 // Sends the cells from `col` on, up to `last` at most, while each is still to
 // paint, narrow, not repeated and in the pen as it stands, and the cursor is
-// at the first; returns the column after them. The glyphs are gathered in a
-// buffer of the frame's own, which the shadow's and the output's writes
-// cannot alias.
+// at the first; returns the column after them. Each glyph's whole word is
+// copied into a buffer of the frame's own and the next one written over its
+// padding, so the run goes out in one append.
 int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last) {
     if (col != col_ || repNarrow_) return col;
     Row &shown = shown_.cells[std::size_t(row_)];
@@ -560,12 +570,11 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
     int c = col;
     for (; c <= last && left[c] && want[c].kind == CellKind::Narrow && inpen(want[c]); c++) {
         const TermCell &cell = want[c];
-        left[c] = false;
+        std::memcpy(bytes.data() + length, cell.glyph.data(), TermCell::GLYPH_BYTES);
+        length += cell.text().size();
         shown[c] = cell;
         if (blank(cell)) shown[c].fg = keptfg(cell);
-        const std::string_view glyph = cell.text();
-        std::copy(glyph.begin(), glyph.end(), bytes.begin() + std::ptrdiff_t(length));
-        length += glyph.size();
+        left[c] = false;
     }
     if (c == col) return col;
     out_.append(bytes.data(), length);
@@ -635,13 +644,14 @@ void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFir
 // a long way there and back.
 const TermCell &Renderer::cheapestToReach(const TermPicture &want, const Changed &left) const {
     const TermCell *best = nullptr;
-    int bestBytes = 0;
+    std::size_t bestBytes = 0;
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             const TermCell &cell = want.cells[row][c];
             if (!left.cells[row][c] || (c > 0 && left.cells[row][c - 1] && samepen(want.cells[row][c - 1], cell)))
                 continue;
-            const int bytes = motionBytes(c, row) + penChangeBytes(cell);
+            int resentFrom;
+            const std::size_t bytes = motion(c, row, resentFrom).size() + penChange(cell).size();
             if (!best || bytes < bestBytes) {
                 best = &cell;
                 bestBytes = bytes;
@@ -663,7 +673,8 @@ void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const T
         return left.cells[row][col] && (!passPen || samepen(want.cells[row][col], *passPen));
     };
     for (;;) {
-        int bestCol = -1, bestRow = -1, bestBytes = 0;
+        int bestCol = -1, bestRow = -1;
+        std::size_t bestBytes = 0;
         const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftToPaint(col_, row_) &&
                               (passPen || inpen(want.cells[row_][col_]));
         if (atCursor) {
@@ -675,7 +686,8 @@ void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const T
                 const TermCell &cell = want.cells[row][c];
                 if (!leftToPaint(c, row) || (c > 0 && leftToPaint(c - 1, row) && samepen(want.cells[row][c - 1], cell)))
                     continue;
-                const int bytes = motionBytes(c, row) + (passPen ? 0 : penChangeBytes(cell));
+                int resentFrom;
+                const std::size_t bytes = motion(c, row, resentFrom).size() + (passPen ? 0 : penChange(cell).size());
                 if (bestCol < 0 || bytes < bestBytes || (bytes == bestBytes && row == row_ && bestRow != row_)) {
                     bestCol = c;
                     bestRow = row;
@@ -737,10 +749,6 @@ int Renderer::repeatable(const TermCell &cell) const {
     return alwayswide(cell.text()) ? 2 : 0;
 }
 
-bool Renderer::samepen(const TermCell &a, const TermCell &b) {
-    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
-}
-
 // The cell needs no change of the pen as it stands.
 bool Renderer::inpen(const TermCell &cell) const {
     return cell.bg == bg_ && int(cell.underline) == underline_ && (cell.fg == fg_ || blankfits(cell));
@@ -758,9 +766,32 @@ Renderer::Painting Renderer::painting() const {
     return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
 }
 
+void Renderer::keep(Painting &into, const Changed &changed) const {
+    into.out = out_;
+    for (int r = 0; r < ROWS; r++)
+        if (changed.first[r] <= changed.last[r]) into.shown.cells[std::size_t(r)] = shown_.cells[std::size_t(r)];
+    into.col = col_;
+    into.row = row_;
+    into.fg = fg_;
+    into.bg = bg_;
+    into.underline = underline_;
+    into.regionTop = regionTop_;
+    into.regionBottom = regionBottom_;
+}
+
+void Renderer::resume(const Painting &from, const Changed &changed) {
+    for (int r = 0; r < ROWS; r++)
+        if (changed.first[r] <= changed.last[r]) shown_.cells[std::size_t(r)] = from.shown.cells[std::size_t(r)];
+    resumeStanding(from);
+}
+
 void Renderer::resume(const Painting &from) {
-    out_ = from.out;
     shown_ = from.shown;
+    resumeStanding(from);
+}
+
+void Renderer::resumeStanding(const Painting &from) {
+    out_ = from.out;
     col_ = from.col;
     row_ = from.row;
     fg_ = from.fg;
@@ -800,7 +831,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
     int resentFrom = -1;
-    out_ += motion(col, row, resentFrom);
+    out_ += motion(col, row, resentFrom).view();
     for (int c = std::max(resentFrom, 0); resentFrom >= 0 && c < col; c++) {
         TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
         if (blank(cell)) cell.fg = keptfg(cell);
@@ -810,137 +841,101 @@ void Renderer::moveTo(int col, int row) {
 }
 
 // The bytes of the shortest way to the cell, and where on its row the cells
-// sent again start (-1: none are).
-std::string Renderer::motion(int col, int row, int &resentFrom) const {
+// sent again start (-1: none are). The absolute move is at most 8 bytes, so
+// the way chosen is always one a Sequence holds whole.
+Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     resentFrom = -1;
-    if (row == row_ && col == col_) return "";
-    std::string best = cup(col, row);
-    auto consider = [&best](std::string motion) {
-        if (motion.size() < best.size()) best = std::move(motion);
+    if (row == row_ && col == col_) return {};
+    Sequence best = cup(col, row);
+    auto consider = [&best](const Sequence &motion) {
+        if (motion.size() < best.size()) best = motion;
     };
     // Inside a scroll region a line feed on its bottom margin scrolls it, and
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
                                                    (row < row_ && row_ >= regionTop_ && row < regionTop_));
     const bool relative = row_ >= 0 && !crossesMargin;
-    std::string vertical;
-    if (relative && row > row_)
-        vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
-    else if (relative && row < row_)
-        vertical = csi(row_ - row, 'A');
+    Sequence vertical;
+    if (relative && row > row_) {
+        Sequence feeds, down;
+        feeds.add(std::size_t(row - row_), '\n');
+        down.csi(row - row_, 'B');
+        vertical = down.size() < feeds.size() ? down : feeds;
+    } else if (relative && row < row_) {
+        vertical.csi(row_ - row, 'A');
+    }
     // Then across: to the row's start, to the column by its number, or from
     // the column the cursor keeps.
-    auto across = [&](const std::string &down) {
-        consider(down + '\r' + (col > 0 ? csi(col, 'C') : ""));
-        consider(down + csi(col + 1, 'G'));
+    auto across = [&](const Sequence &down) {
+        Sequence home = Sequence(down).add('\r');
+        consider(col > 0 ? home.csi(col, 'C') : home);
+        consider(Sequence(down).csi(col + 1, 'G'));
         if (col_ < 0) return;
         if (col == col_) consider(down);
-        if (col > col_) consider(down + csi(col - col_, 'C'));
+        if (col > col_) consider(Sequence(down).csi(col - col_, 'C'));
         if (col < col_) {
-            consider(down + std::string(std::size_t(col_ - col), '\b'));
-            consider(down + csi(col_ - col, 'D'));
+            consider(Sequence(down).add(std::size_t(col_ - col), '\b'));
+            consider(Sequence(down).csi(col_ - col, 'D'));
         }
     };
     if (relative) across(vertical);
     // The row by its number, which no margin stops.
-    if (row != row_) across(csi(row + 1, 'd'));
+    if (row != row_) across(Sequence().csi(row + 1, 'd'));
     if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
-        auto considerResent = [&](const std::string &before, int from) {
+        auto considerResent = [&](const Sequence &before, int from) {
             if (from >= col || before.size() >= best.size()) return;
-            auto again = resent(from, col, row, best.size() - before.size());
-            if (again) {
-                best = before + *again;
+            Sequence way = before;
+            if (resend(from, col, row, best.size(), way)) {
+                best = way;
                 resentFrom = from;
             }
         };
         if (col_ >= 0) considerResent(vertical, col_);
-        considerResent(vertical + '\r', 0);
+        considerResent(Sequence(vertical).add('\r'), 0);
     }
     return best;
 }
 
-// The length of motion(col, row), without making it: the search for an
-// order weighs many ways there.
-int Renderer::motionBytes(int col, int row) const {
-    if (row == row_ && col == col_) return 0;
-    int best = cupbytes(col, row);
-    const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
-                                                   (row < row_ && row_ >= regionTop_ && row < regionTop_));
-    const bool relative = row_ >= 0 && !crossesMargin;
-    int vertical = 0;
-    if (relative && row > row_)
-        vertical = std::min(row - row_, csibytes(row - row_));
-    else if (relative && row < row_)
-        vertical = csibytes(row_ - row);
-    auto across = [&](int down) {
-        best = std::min({best, down + 1 + (col > 0 ? csibytes(col) : 0), down + csibytes(col + 1)});
-        if (col_ < 0) return;
-        if (col == col_) best = std::min(best, down);
-        if (col > col_) best = std::min(best, down + csibytes(col - col_));
-        if (col < col_) best = std::min(best, down + std::min(col_ - col, csibytes(col_ - col)));
-    };
-    if (relative) across(vertical);
-    if (row != row_) across(csibytes(row + 1));
-    if (relative) {
-        auto considerResent = [&](int before, int from) {
-            if (from >= col || before >= best) return;
-            if (auto again = resent(from, col, row, std::size_t(best - before))) best = before + int(again->size());
-        };
-        if (col_ >= 0) considerResent(vertical, col_);
-        considerResent(vertical + 1, 0);
-    }
-    return best;
-}
-
-// The glyphs of cells from..to-1 of `row` as the terminal shows them, when
-// each is one narrow glyph in the pen as it stands and all of them take
-// fewer than `limit` bytes (each takes one at least, so a long way is given
-// up before it is looked at).
-std::optional<std::string> Renderer::resent(int from, int to, int row, std::size_t limit) const {
-    if (std::size_t(to - from) >= limit) return std::nullopt;
-    std::string glyphs;
+// Adds to `way` the glyphs of cells from..to-1 of `row` as the terminal shows
+// them, when each is one narrow glyph in the pen as it stands and the way
+// then takes fewer than `limit` bytes (each glyph takes one at least, so a
+// long way is given up before it is looked at).
+bool Renderer::resend(int from, int to, int row, std::size_t limit, Sequence &way) const {
+    if (way.size() + std::size_t(to - from) >= limit) return false;
     for (int c = from; c < to; c++) {
         const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-        if (cell.kind != CellKind::Narrow || !inpen(cell)) return std::nullopt;
-        glyphs += cell.text();
-        if (glyphs.size() >= limit) return std::nullopt;
+        if (cell.kind != CellKind::Narrow || !inpen(cell)) return false;
+        way.add(cell.text());
+        if (way.size() >= limit) return false;
     }
-    return glyphs;
+    return true;
 }
 
 void Renderer::pen(const TermCell &cell) {
     if (inpen(cell)) return;
-    out_ += penChange(cell);
+    out_ += penChange(cell).view();
     if (!blankfits(cell)) fg_ = cell.fg;
     bg_ = cell.bg;
     underline_ = cell.underline ? 1 : 0;
 }
 
-// The length of penChange(cell).
-int Renderer::penChangeBytes(const TermCell &cell) const {
-    if (inpen(cell)) return 0;
+Sequence Renderer::penChange(const TermCell &cell) const {
+    if (inpen(cell)) return {};
     const int underline = cell.underline ? 1 : 0;
-    int params = 0, count = 0;
-    if (underline != underline_) params += underline ? 1 : 2, count++;
-    if (cell.fg != fg_ && !blankfits(cell)) params += 2, count++;
-    if (cell.bg != bg_) params += 2, count++;
-    return 3 + params + std::max(count - 1, 0);
-}
-
-std::string Renderer::penChange(const TermCell &cell) const {
-    if (inpen(cell)) return "";
-    const int underline = cell.underline ? 1 : 0;
-    std::string params;
-    auto add = [&params](const std::string &param) {
-        if (!params.empty()) params += ';';
-        params += param;
+    Sequence change;
+    change.add("\x1b[");
+    const std::size_t start = change.size();
+    auto add = [&](std::string_view param) {
+        if (change.size() > start) change.add(';');
+        change.add(param);
     };
     if (underline != underline_) add(underline ? "4" : "24");
-    if (cell.fg != fg_ && !blankfits(cell)) add(std::string{'3', char('0' + cell.fg)});
-    if (cell.bg != bg_) add(std::string{'4', char('0' + cell.bg)});
-    return "\x1b[" + params + 'm';
+    const std::array<char, 2> fg{'3', char('0' + cell.fg)}, bg{'4', char('0' + cell.bg)};
+    if (cell.fg != fg_ && !blankfits(cell)) add({fg.data(), fg.size()});
+    if (cell.bg != bg_) add({bg.data(), bg.size()});
+    return change.add('m');
 }
 
 // After SGR 0: no underline, and colours that are the terminal's own, which

@@ -153,10 +153,10 @@ void TerminalHost::errorBytes(std::string_view bytes) {
         tty_.writeError(errortext(bytes));
 }
 
-void TerminalHost::bell() { tty_.write("\a"); }
+void TerminalHost::bell() { tty_.send("\a"); }
 
 void TerminalHost::clipboard(std::string_view utf8) {
-    if (tty_.fullScreen()) tty_.write(osc52(utf8));
+    if (tty_.fullScreen()) tty_.send(osc52(utf8));
 }
 
 void TerminalHost::enterFullScreen() {
@@ -202,6 +202,10 @@ void TerminalHost::probeTerminal() {
 
 void TerminalHost::render(Machine &machine) {
     if (!tty_.fullScreen()) return;
+    // While the terminal has not taken all of the frame before, none is made:
+    // the next is made from the screen as it is once it has.
+    frameHeld_ = tty_.queued();
+    if (frameHeld_) return;
     // An answer that came meanwhile is read first.
     if (!pace_.mayWrite(Clock::now())) pump(nullptr, 0);
     frameHeld_ = !pace_.mayWrite(Clock::now());
@@ -209,7 +213,7 @@ void TerminalHost::render(Machine &machine) {
     std::string frame = renderer_.frame(composer_.compose(viewof(machine)), tty_.size());
     if (frame.empty()) return;
     if (pace_.written(frame.size(), Clock::now())) frame += OutputPace::QUERY;
-    tty_.write(frame);
+    tty_.send(frame);
 }
 
 void TerminalHost::leaveFullScreen(bool buttonHeld) {
@@ -220,19 +224,22 @@ void TerminalHost::leaveFullScreen(bool buttonHeld) {
 void TerminalHost::pump(Machine *machine, int timeoutMs) {
     int escMs = decoder_.msUntilTimeout();
     if (escMs >= 0 && (timeoutMs < 0 || escMs < timeoutMs)) timeoutMs = escMs;
-    pollfd fds[2] = {{tty_.in(), POLLIN, 0}, {signals::wakefd(), POLLIN, 0}};
-    int n = ::poll(fds, 2, timeoutMs);
+    // Room in the terminal for what is queued wakes the wait too.
+    bool queued = tty_.queued();
+    pollfd fds[3] = {{tty_.in(), POLLIN, 0}, {signals::wakefd(), POLLIN, 0}, {tty_.queueFd(), POLLOUT, 0}};
+    int n = ::poll(fds, queued ? 3 : 2, timeoutMs);
     // A signal never waits behind input: an end comes before the keys that
     // arrived with it, a stop before anything is read.
     actOnSignals(machine);
     if (n > 0 && fds[0].revents) readInput();
+    if (n > 0 && queued && fds[2].revents) tty_.flush();
     if (decoder_.msUntilTimeout() >= 0) {
         decoder_.timeout(mssince(quietSince_));
         quietSince_ = Clock::now();
     }
     collect();
-    // An answer (or the end of waiting for one) lets the held frame go, made
-    // from the screen as it is now.
+    // An answer (or the end of waiting for one), or the terminal having taken
+    // the frame before, lets the held frame go, made from the screen as it is now.
     if (machine && frameHeld_) render(*machine);
 }
 

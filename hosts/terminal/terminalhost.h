@@ -74,8 +74,9 @@ private:
 
     void enterFullScreen();
     void probeTerminal();
-    // Shows the machine's screen, unless the terminal has not yet shown
-    // enough of what went before: then the frame waits for an answer.
+    // Shows the machine's screen, unless the terminal has not yet taken or
+    // shown enough of what went before: then the frame waits for room or an
+    // answer.
     void render(Machine &machine);
     // Leaves full screen, the answers to the pace's queries read on the way
     // (`buttonHeld`: see Tty::leaveFullScreen).
@@ -103,7 +104,7 @@ private:
     Composer composer_;
     Renderer renderer_;
     OutputPace pace_;
-    bool frameHeld_ = false;  // a frame was held back for the pace: the next answer lets it go
+    bool frameHeld_ = false;  // a frame was held back: the next answer or room lets it go
     ConsoleText startupText_;
     bool started_ = false;  // the editor has cleared the screen: full-screen from then on
     bool ended_ = false;

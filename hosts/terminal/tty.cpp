@@ -1,7 +1,9 @@
 #include "hosts/terminal/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/writeall.h"
 
@@ -63,6 +66,25 @@ std::size_t reportend(std::string_view read, std::string_view intro, char final)
     return std::string_view::npos;
 }
 
+// The terminal on `out` opened anew, non-blocking, or -1. Through /proc
+// where the terminal's name is not in this view of /dev, by name otherwise;
+// whatever opened must be the same terminal.
+int openownoutput(int out) {
+    struct stat was {};
+    if (::fstat(out, &was) != 0 || !S_ISCHR(was.st_mode)) return -1;
+    std::string proc = "/proc/self/fd/" + std::to_string(out);
+    const char *name = ::ttyname(out);
+    for (const char *path : {proc.c_str(), name}) {
+        if (!path) continue;
+        int fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat is {};
+        if (::fstat(fd, &is) == 0 && is.st_rdev == was.st_rdev && ::isatty(fd)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 bool screenterm() {
     const char *term = std::getenv("TERM");
     return term && std::strncmp(term, "screen", 6) == 0;
@@ -92,9 +114,16 @@ std::string Tty::unusable(int in, int out) {
     return "";
 }
 
+Tty::~Tty() {
+    leaveFullScreen();
+    drain();
+    if (ownOut_ >= 0) ::close(ownOut_);
+}
+
 void Tty::enterFullScreen(bool mouse) {
     if (fullScreen_) return;
     if (::tcgetattr(in_, &saved_) != 0) return;
+    if (ownOut_ < 0) ownOut_ = openownoutput(out_);
     mouse_ = mouse;
     armEmergency();
     fullScreen_ = true;
@@ -198,11 +227,45 @@ void Tty::measure() {
 }
 
 void Tty::write(std::string_view bytes) {
+    drain();
     std::string sent = codeset_.toTerminal(bytes);
     writeall(out_, sent.data(), sent.size());
 }
 
+void Tty::send(std::string_view bytes) {
+    if (ownOut_ < 0) return write(bytes);
+    if (!queued()) {
+        queue_.clear();
+        sentUpTo_ = 0;
+    }
+    queue_ += codeset_.toTerminal(bytes);
+    flush();
+}
+
+void Tty::flush() {
+    while (queued()) {
+        ssize_t n = ::write(ownOut_, queue_.data() + sentUpTo_, queue_.size() - sentUpTo_);
+        if (n > 0) {
+            sentUpTo_ += std::size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else {
+            sentUpTo_ = queue_.size();  // the terminal is gone: it takes nothing more
+        }
+    }
+}
+
+void Tty::drain() {
+    for (flush(); queued(); flush()) {
+        pollfd fd{ownOut_, POLLOUT, 0};
+        if (::poll(&fd, 1, -1) < 0 && errno != EINTR) sentUpTo_ = queue_.size();
+    }
+}
+
 void Tty::writeError(std::string_view bytes) {
+    drain();
     std::string sent = codeset_.toTerminal(bytes);
     writeall(err_, sent.data(), sent.size());
 }
@@ -210,6 +273,8 @@ void Tty::writeError(std::string_view bytes) {
 void Tty::emergencyRestore() {
     if (!emergency.armed) return;
     emergency.armed = 0;
+    // The queue is not written here: a frame cut short at worst ends inside
+    // a sequence, which the escape that starts the way back ends.
     writeall(emergency.out, emergency.bytes, emergency.length);
     // No waiting here: what has arrived unread is dropped at least.
     ::tcsetattr(emergency.in, TCSAFLUSH, &emergency.saved);

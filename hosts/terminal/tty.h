@@ -21,7 +21,7 @@ public:
     // `codeset`: the locale's, for a terminal that is not UTF-8.
     Tty(int in, int out, int err, std::string_view codeset = "UTF-8")
         : in_(in), out_(out), err_(err), codeset_(codeset) {}
-    ~Tty() { leaveFullScreen(); }
+    ~Tty();
     Tty(const Tty &) = delete;
     Tty &operator=(const Tty &) = delete;
 
@@ -45,9 +45,20 @@ public:
     TerminalSize size() const { return size_; }
     void measure();
     int in() const { return in_; }
-    // All of it, retried over interruptions; a terminal that has gone away
-    // takes nothing more. UTF-8, converted to the terminal's codeset.
+    // All of it, retried over interruptions, after what is queued (see
+    // send); a terminal that has gone away takes nothing more. UTF-8,
+    // converted to the terminal's codeset.
     void write(std::string_view bytes);
+    // What the terminal takes at once goes out now, the rest is queued and
+    // goes as the terminal takes it (flush): a terminal slow to read never
+    // holds up the editor. For frames and what goes between them.
+    void send(std::string_view bytes);
+    // Bytes queued that the terminal has not taken yet.
+    bool queued() const { return sentUpTo_ < queue_.size(); }
+    // What to poll for POLLOUT while bytes are queued.
+    int queueFd() const { return ownOut_; }
+    // Writes what the terminal takes now of the queue.
+    void flush();
     void writeError(std::string_view bytes);  // standard error
     // Bytes read from the terminal, as UTF-8.
     std::string received(std::string_view bytes) { return codeset_.fromTerminal(bytes); }
@@ -71,8 +82,16 @@ private:
     // semicolons and `final` have come, or `ms` pass, or the terminal is
     // gone; what was read is dropped.
     void readUntil(std::string_view intro, char final, int ms, std::size_t reports = 1);
+    // Writes the queue, waiting for the terminal as long as it takes.
+    void drain();
 
     int in_, out_, err_;
+    // The terminal opened again, non-blocking, for what is sent: the flag on
+    // `out_`'s open file would be the shell's too, and any program's that
+    // shares it. -1 when that could not be done: then `send` writes it all.
+    int ownOut_ = -1;
+    std::string queue_;
+    std::size_t sentUpTo_ = 0;
     bool fullScreen_ = false;
     bool mouse_ = false;
     TerminalSize size_;

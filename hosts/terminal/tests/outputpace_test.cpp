@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 
 namespace terminal {
@@ -20,6 +21,9 @@ struct Link {
     double bytesPerSecond;
     int delayMs;
     bool paced = true;
+    // From this time on the link carries `slowerBytesPerSecond` instead.
+    int slowerFromMs = INT_MAX;
+    double slowerBytesPerSecond = 0;
 
     struct Run {
         int framesReady = 0, framesWritten = 0;
@@ -27,6 +31,8 @@ struct Link {
         double settleMs = 0;      // from the last frame being ready to the terminal having all bytes
         std::size_t mostUnshown = 0;
         double rate = 0;
+        int queries = 0;
+        double mostLagMs = 0;  // from a frame being ready to the terminal having it all
     };
 
     Run play(OutputPace &pace, int frames, std::size_t frameBytes, int everyMs) {
@@ -54,9 +60,14 @@ struct Link {
             bool tick = ms % everyMs == 0;
             if (ready && (!paced || pace.mayWrite(now))) {
                 std::size_t bytes = frameBytes;
-                if (paced && pace.written(bytes, now)) bytes += OutputPace::QUERY.size();
-                linkFree = std::max(linkFree, seconds(now)) + double(bytes) / bytesPerSecond;
+                if (paced && pace.written(bytes, now)) {
+                    bytes += OutputPace::QUERY.size();
+                    run.queries++;
+                }
+                double rate = ms < slowerFromMs ? bytesPerSecond : slowerBytesPerSecond;
+                linkFree = std::max(linkFree, seconds(now)) + double(bytes) / rate;
                 lastDelivered = linkFree + delayMs / 1000.0;
+                run.mostLagMs = std::max(run.mostLagMs, (lastDelivered - lastReady) * 1000);
                 if (paced && pace.unanswered() > answersAt.size())
                     answersAt.push_back(lastDelivered + delayMs / 1000.0);
                 run.framesWritten++;
@@ -115,25 +126,71 @@ TEST(OutputPace, AFastLinkCarriesEveryFrameWhateverItsDelay) {
         Link::Run run = link.play(pace, 100, 200, 30);
         EXPECT_EQ(run.heldAfterWarmUp, 0);
         EXPECT_LE(run.settleMs, delayMs + 5);
+        // Answers within a few milliseconds: a query with some 2 kB, not with
+        // every frame or two (20 kB in 3 s).
+        if (delayMs == 0) {
+            EXPECT_LE(run.queries, 100 * 200 / int(OutputPace::QUERY_BYTES_MOST) + 2);
+        }
     }
 }
 
-// On a fast terminal (the first screen answered within a millisecond).
-TEST(OutputPace, SmallFramesGoWithoutQueriesUntilEnoughBytesWent) {
+// Frames that the fast link carried at once queue up once it has become slow:
+// no more than what goes between two queries before the frames are held, and
+// from then on the screen stays a frame or two behind while the rate is
+// learnt anew.
+TEST(OutputPace, ALinkThatGetsSlowIsFollowedWithinAFewKilobytes) {
+    for (int delayMs : {0, 100}) {
+        SCOPED_TRACE("delay " + std::to_string(delayMs));
+        Link link{1e6 / 8, delayMs, true, 2000, 9600 / 8.0};
+        OutputPace pace = answeringpace();
+        Link::Run run = link.play(pace, 150, 200, 30);
+        double frameMs = 200 / link.slowerBytesPerSecond * 1000;
+        EXPECT_LE(run.mostLagMs,
+                  (OutputPace::QUERY_BYTES_MOST + 2 * 200) / link.slowerBytesPerSecond * 1000 + 2 * delayMs);
+        EXPECT_LE(run.settleMs, 3 * frameMs + 2 * delayMs);
+        EXPECT_LT(run.framesWritten, 2000 / 30 + (150 - 2000 / 30) / 2) << "stale frames were skipped";
+    }
+}
+
+// Bytes of one-byte frames written until one carries a query, after the
+// first screen's was answered in `answerMs`; from the second frame on, the
+// time is `laterMs` after the first screen's query.
+std::size_t bytesuntilquery(int answerMs, int laterMs) {
     OutputPace pace = answeringpace();
     Clock::time_point now{};
-    pace.roundTrip(milliseconds(1));
-    ASSERT_TRUE(pace.written(1000, now));
-    now += milliseconds(1);
+    pace.roundTrip(milliseconds(answerMs));
+    EXPECT_TRUE(pace.written(1000, now));
+    now += milliseconds(answerMs);
     pace.answered(now);
     std::size_t bytes = 0;
-    while (bytes + 1 < OutputPace::QUERY_BYTES) {
-        EXPECT_FALSE(pace.written(1, now)) << "a cursor move of one byte after " << bytes;
+    while (bytes < 100000) {
         bytes++;
+        if (pace.written(1, now)) {
+            EXPECT_EQ(pace.unanswered(), 1u);
+            EXPECT_FALSE(pace.written(1000, now)) << "one query on its way at a time";
+            return bytes;
+        }
+        if (bytes == 1) now = std::max(now, Clock::time_point{} + milliseconds(laterMs));
     }
-    EXPECT_TRUE(pace.written(1, now));
-    EXPECT_EQ(pace.unanswered(), 1u);
-    EXPECT_FALSE(pace.written(1, now)) << "one query on its way at a time";
+    return bytes;
+}
+
+// A single cursor move never carries one; over a link that answers at once,
+// neither does a scroll step or two, only some kB or a second's worth.
+TEST(OutputPace, SmallFramesGoWithoutQueriesUntilEnoughBytesWent) {
+    struct Case {
+        int answerMs, laterMs;
+        std::size_t bytes;
+    } cases[] = {
+        {100, 0, OutputPace::QUERY_BYTES},
+        {1, 0, OutputPace::QUERY_BYTES_MOST},
+        {1, 999, OutputPace::QUERY_BYTES_MOST},
+        {1, 1000, OutputPace::QUERY_BYTES},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("answered in " + std::to_string(c.answerMs) + " ms, then " + std::to_string(c.laterMs) + " ms");
+        EXPECT_EQ(bytesuntilquery(c.answerMs, c.laterMs), c.bytes);
+    }
 }
 
 TEST(OutputPace, AFrameWaitsForTheAnswerUntilTheRateIsKnown) {
