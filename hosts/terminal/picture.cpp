@@ -18,12 +18,24 @@ ScreenView viewof(const Machine &m) {
 namespace {
 constexpr std::uint8_t BLACK = 0, WHITE = 7;
 
-// The colours of a visible glyph in `attr`.
+// The colours of a visible glyph in each attribute, looked up for every cell
+// composed.
+struct Colours {
+    std::uint8_t fg, bg;
+};
+constexpr std::array<Colours, 256> GLYPH_COLOURS = [] {
+    std::array<Colours, 256> colours{};
+    for (int attr = 0; attr < 256; attr++) {
+        auto colour = std::uint8_t(attrcolour(std::uint8_t(attr)));
+        bool reverse = attr & ATTR_REVERSE;
+        colours[std::size_t(attr)] = {reverse ? BLACK : colour, reverse ? colour : BLACK};
+    }
+    return colours;
+}();
+
 void glyphcolours(TermCell &cell, std::uint8_t attr) {
-    auto colour = std::uint8_t(attrcolour(attr));
-    bool reverse = attr & ATTR_REVERSE;
-    cell.fg = reverse ? BLACK : colour;
-    cell.bg = reverse ? colour : BLACK;
+    cell.fg = GLYPH_COLOURS[attr].fg;
+    cell.bg = GLYPH_COLOURS[attr].bg;
 }
 }  // namespace
 
@@ -142,11 +154,8 @@ void Composer::composeRow(const ScreenView &view, int row) {
         } else if (const Single &single = singles_[code.code];
                    code.kind == CodeKind::Single && !single.blank && (attr & ATTR_VISIBLE)) {
             // Most cells: a glyph of its own, whatever the graphics behind.
-            TermCell &cell = cells[col];
-            cell.glyph = single.glyph;
-            cell.kind = CellKind::Narrow;
-            cell.underline = false;
-            glyphcolours(cell, attr);
+            const Colours colours = GLYPH_COLOURS[attr];
+            cells[col] = TermCell{single.glyph, colours.fg, colours.bg, false, CellKind::Narrow};
         } else if (code.kind == CodeKind::Single) {
             narrowCell(cells[col], charset::glyph(code.code), attr, gfx_.at(col, row));
         } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
+#include "hosts/terminal/sequence.h"
 #include "platform/utf8.h"
 
 namespace terminal {
@@ -38,36 +39,32 @@ using Row = std::array<TermCell, COLS>;
 
 void append(std::string &out, int n) { out += std::to_string(n); }
 
-// A control sequence with a count, the count left out where it is 1.
-std::string csi(int n, char final) {
-    std::string out = "\x1b[";
-    if (n != 1) append(out, n);
-    return out + final;
-}
-
 // The absolute move, with the parameters left out where they are 1.
-std::string cup(int col, int row) {
-    std::string out = "\x1b[";
-    if (row > 0 || col > 0) append(out, row + 1);
-    if (col > 0) {
-        out += ';';
-        append(out, col + 1);
-    }
-    return out + 'H';
+Sequence cup(int col, int row) {
+    Sequence out;
+    out.add("\x1b[");
+    if (row > 0 || col > 0) out.number(row + 1);
+    if (col > 0) out.add(';').number(col + 1);
+    return out.add('H');
 }
-
-bool bylength(const std::string &a, const std::string &b) { return a.size() < b.size(); }
 
 // A blank's foreground shows only as the colour of a terminal cursor over
 // it, which any colour but the background's keeps visible: blanks that
 // differ only there look the same, and one is painted in whatever such
 // foreground the pen has.
-bool blank(const TermCell &cell) {
+[[gnu::always_inline]] inline bool blank(const TermCell &cell) {
     return cell.kind == CellKind::Narrow && !cell.underline && cell.glyph[0] == ' ' && cell.glyph[1] == '\0';
 }
 
-bool looksame(const TermCell &a, const TermCell &b) {
+// Inlined wherever cells are compared one by one: it runs for every cell of
+// every changed row, often several times a frame.
+[[gnu::always_inline]] inline bool looksame(const TermCell &a, const TermCell &b) {
     return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
+}
+
+// The two cells are sent in one pen.
+[[gnu::always_inline]] inline bool samepen(const TermCell &a, const TermCell &b) {
+    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
 }
 
 // Rows are compared whole for every frame and many times over in the search
@@ -158,10 +155,13 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     const bool looksKnown = shownLooksKnown_ && !whole;
     if (cellsChanged) shownLooksKnown_ = false;
     if (whole) fullClear(want, size);
-    if (auto shift = cellsChanged && !whole ? shiftedBand(want, looksKnown) : std::nullopt)
-        paintShifted(want, *shift, size);
-    else if (cellsChanged)
-        paintChanges(want);
+    if (cellsChanged) {
+        const Changed changed = changes(want);
+        if (auto shift = whole ? std::nullopt : shiftedBand(want, changed, looksKnown))
+            paintShifted(want, *shift, size, changed);
+        else
+            paintChanges(want, changed);
+    }
     if (whole && (cursorVisible_ || !cursorKnown_)) {
         // A whole screen may reach the terminal in pieces over a slow link;
         // a cursor dancing over them would flicker. Other frames leave the
@@ -226,13 +226,9 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bool looksKnown) {
-    std::array<int, ROWS> inPlace{};
-    int changedRows = 0;
-    for (int r = 0; r < ROWS; r++) {
-        inPlace[r] = paintbytes(want.cells[r], shown_.cells[r]);
-        changedRows += inPlace[r] > 0;
-    }
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, const Changed &changed, bool looksKnown) {
+    const std::array<int, ROWS> &inPlace = changed.inPlace;
+    const int changedRows = int(ROWS - std::count(inPlace.begin(), inPlace.end(), 0));
     // One changed row (a placed character, a moved pointer's mark) is never
     // worth a move: the move's region and the row it brings in cost more
     // than the row painted in place.
@@ -306,7 +302,7 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, bo
 // blank among them, or in the pen as it stands where that differs (which
 // spares changing it twice), or painted whole. The shortest of these goes
 // out.
-void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size) {
+void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace) {
     const int distance = std::abs(shift.lines);
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     const bool penFills =
@@ -317,7 +313,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         if (!best || out_.size() < best->out.size()) best = painting();
     };
     if (shift.gain <= SURE_GAIN) {
-        paintChanges(want);
+        paintChanges(want, inPlace);
         keepShortest();
     }
     for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen}) {
@@ -325,7 +321,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         if (lines == NewLines::ErasedInPen && !(penFills && size.cols == COLS)) continue;
         resume(start);
         scroll(want, shift, size, lines);
-        paintChanges(want);
+        paintChanges(want, changes(want));
         keepShortest();
     }
     resume(*best);
@@ -383,7 +379,10 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         if (lines == NewLines::Painted) continue;
         moveTo(0, r);
         pen(fill);
-        out_ += size.cols == COLS ? "\x1b[K" : csi(COLS, 'X');
+        if (size.cols == COLS)
+            out_ += "\x1b[K";
+        else
+            out_ += Sequence().csi(COLS, 'X').view();
         fill.fg = keptfg(fill);
         row.fill(fill);
     }
@@ -398,35 +397,75 @@ void Renderer::fullScreenRegion() {
     col_ = row_ = -1;
 }
 
-// The changed cells of a row, with both halves, old and new, of any wide
+// The changed cells of each row, with both halves, old and new, of any wide
 // glyph among them: drawing over either half of a wide glyph blanks the other
-// half in the terminal.
-std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) const {
-    const Row &w = want.cells[row];
-    const Row &s = shown_.cells[row];
-    std::array<bool, COLS> dirty{};
-    if (looksame(w, s)) return dirty;
+// half in the terminal. What a row sends painted in place is counted from its
+// changed cells before they are widened, as the cells themselves differ.
+Renderer::Changed Renderer::changes(const TermPicture &want) const {
+    Changed changed;
     auto wide = [](const TermCell &cell) {
         return cell.kind == CellKind::WideLeft || cell.kind == CellKind::WideRight;
     };
-    bool wideChanged = false;
-    for (int c = 0; c < COLS; c++) {
-        dirty[c] = !looksame(w[c], s[c]);
-        wideChanged |= dirty[c] && (wide(w[c]) || wide(s[c]));
-    }
-    // Most changed rows hold no double-byte character where they changed.
-    for (bool grew = wideChanged; grew;) {
-        grew = false;
+    // Whether the changes take more than one pen is told from the first
+    // changed cell in reading order (a right half goes with its left one).
+    int rows = 0;
+    const TermCell *firstPen = nullptr;
+    bool severalPens = false;
+    auto notePen = [&](const TermCell &cell) {
+        if (severalPens || cell.kind == CellKind::WideRight) return;
+        if (!firstPen)
+            firstPen = &cell;
+        else
+            severalPens = !samepen(*firstPen, cell);
+    };
+    for (int row = 0; row < ROWS; row++) {
+        const Row &w = want.cells[row];
+        const Row &s = shown_.cells[row];
+        std::array<bool, COLS> &dirty = changed.cells[row];
+        changed.first[row] = COLS;
+        changed.last[row] = -1;
+        if (std::memcmp(w.data(), s.data(), sizeof w) == 0) continue;
+        const TermCell *rowFirstPen = firstPen;
+        const bool rowSeveralPens = severalPens;
+        int bytes = 0;
+        bool wideChanged = false, inRun = false;
         for (int c = 0; c < COLS; c++) {
-            if (!dirty[c]) continue;
-            auto mark = [&](int other) {
-                if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
-            };
-            if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
-            if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
+            const bool differs = !looksame(w[c], s[c]);
+            dirty[c] = differs;
+            bytes += differs ? (inRun ? 1 : MOVE_BYTES + 1) : 0;
+            inRun = differs;
+            if (!differs) continue;
+            wideChanged |= wide(w[c]) || wide(s[c]);
+            notePen(w[c]);
         }
+        changed.inPlace[row] = bytes;
+        if (bytes == 0) continue;
+        rows++;
+        // Most changed rows hold no double-byte character where they changed.
+        if (wideChanged) {
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (int c = 0; c < COLS; c++) {
+                    if (!dirty[c]) continue;
+                    auto mark = [&](int other) {
+                        if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
+                    };
+                    if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
+                    if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
+                }
+            }
+            firstPen = rowFirstPen;
+            severalPens = rowSeveralPens;
+            for (int c = 0; c < COLS; c++)
+                if (dirty[c]) notePen(w[c]);
+        }
+        changed.first[row] = int(std::find(dirty.begin(), dirty.end(), true) - dirty.begin());
+        changed.last[row] = int(dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true)) - 1;
     }
-    return dirty;
+    // A change within one row (a cursor move, a placed character) gains too
+    // little from another order to be worth trying it.
+    changed.severalRowsAndPens = rows >= 2 && severalPens;
+    return changed;
 }
 
 // Row by row is the natural order, but a screen whose rows each hold two
@@ -434,14 +473,8 @@ std::array<bool, COLS> Renderer::changedCells(const TermPicture &want, int row) 
 // sent one pen at a time, wherever its cells are, such a frame is much
 // shorter. Both orders are tried when the changes span rows and pens, and the
 // shorter goes out.
-void Renderer::paintChanges(const TermPicture &want) {
-    Changed changed;
-    for (int row = 0; row < ROWS; row++) {
-        const auto &cells = changed.cells[row] = changedCells(want, row);
-        changed.first[row] = int(std::find(cells.begin(), cells.end(), true) - cells.begin());
-        changed.last[row] = int(cells.rend() - std::find(cells.rbegin(), cells.rend(), true)) - 1;
-    }
-    if (!severalRowsAndPens(want, changed)) {
+void Renderer::paintChanges(const TermPicture &want, const Changed &changed) {
+    if (!changed.severalRowsAndPens) {
         paintInReadingOrder(want, changed);
         return;
     }
@@ -466,26 +499,6 @@ int Renderer::runs(const Changed &changed) {
     return runs;
 }
 
-// A change within one row (a cursor move, a placed character) gains too
-// little from another order to be worth trying it.
-bool Renderer::severalRowsAndPens(const TermPicture &want, const Changed &changed) {
-    int rows = 0;
-    for (int row = 0; row < ROWS; row++) rows += changed.first[row] <= changed.last[row];
-    if (rows < 2) return false;
-    const TermCell *first = nullptr;
-    for (int row = 0; row < ROWS; row++) {
-        for (int c = changed.first[row]; c <= changed.last[row]; c++) {
-            const TermCell &cell = want.cells[row][c];
-            if (!changed.cells[row][c] || cell.kind == CellKind::WideRight) continue;
-            if (!first)
-                first = &cell;
-            else if (!samepen(*first, cell))
-                return true;
-        }
-    }
-    return false;
-}
-
 // A run of changed cells on a row (a whole screen changed, say) mostly needs
 // neither a move nor a change of pen: such cells go out as their glyphs, as
 // paintChanged would send them one by one.
@@ -504,9 +517,9 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
 
 // Sends the cells from `col` on, up to `last` at most, while each is still to
 // paint, narrow, not repeated and in the pen as it stands, and the cursor is
-// at the first; returns the column after them. The glyphs are gathered in a
-// buffer of the frame's own, which the shadow's and the output's writes
-// cannot alias.
+// at the first; returns the column after them. Each glyph's whole word is
+// copied into a buffer of the frame's own and the next one written over its
+// padding, so the run goes out in one append.
 int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last) {
     if (col != col_ || repNarrow_) return col;
     Row &shown = shown_.cells[std::size_t(row_)];
@@ -515,12 +528,11 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
     int c = col;
     for (; c <= last && left[c] && want[c].kind == CellKind::Narrow && inpen(want[c]); c++) {
         const TermCell &cell = want[c];
-        left[c] = false;
+        std::memcpy(bytes.data() + length, cell.glyph.data(), TermCell::GLYPH_BYTES);
+        length += cell.text().size();
         shown[c] = cell;
         if (blank(cell)) shown[c].fg = keptfg(cell);
-        const std::string_view glyph = cell.text();
-        std::copy(glyph.begin(), glyph.end(), bytes.begin() + std::ptrdiff_t(length));
-        length += glyph.size();
+        left[c] = false;
     }
     if (c == col) return col;
     out_.append(bytes.data(), length);
@@ -681,10 +693,6 @@ int Renderer::repeatable(const TermCell &cell) const {
     return alwayswide(cell.text()) ? 2 : 0;
 }
 
-bool Renderer::samepen(const TermCell &a, const TermCell &b) {
-    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
-}
-
 // The cell needs no change of the pen as it stands.
 bool Renderer::inpen(const TermCell &cell) const {
     return cell.bg == bg_ && int(cell.underline) == underline_ && (cell.fg == fg_ || blankfits(cell));
@@ -744,7 +752,7 @@ void Renderer::paintCell(const TermCell &cell, int col, int row) {
 void Renderer::moveTo(int col, int row) {
     if (row == row_ && col == col_) return;
     int resentFrom = -1;
-    out_ += motion(col, row, resentFrom);
+    out_ += motion(col, row, resentFrom).view();
     for (int c = std::max(resentFrom, 0); resentFrom >= 0 && c < col; c++) {
         TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
         if (blank(cell)) cell.fg = keptfg(cell);
@@ -754,93 +762,101 @@ void Renderer::moveTo(int col, int row) {
 }
 
 // The bytes of the shortest way to the cell, and where on its row the cells
-// sent again start (-1: none are).
-std::string Renderer::motion(int col, int row, int &resentFrom) const {
+// sent again start (-1: none are). The absolute move is at most 8 bytes, so
+// the way chosen is always one a Sequence holds whole.
+Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     resentFrom = -1;
-    if (row == row_ && col == col_) return "";
-    std::string best = cup(col, row);
-    auto consider = [&best](std::string motion) {
-        if (motion.size() < best.size()) best = std::move(motion);
+    if (row == row_ && col == col_) return {};
+    Sequence best = cup(col, row);
+    auto consider = [&best](const Sequence &motion) {
+        if (motion.size() < best.size()) best = motion;
     };
     // Inside a scroll region a line feed on its bottom margin scrolls it, and
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
                                                    (row < row_ && row_ >= regionTop_ && row < regionTop_));
     const bool relative = row_ >= 0 && !crossesMargin;
-    std::string vertical;
-    if (relative && row > row_)
-        vertical = std::min(std::string(std::size_t(row - row_), '\n'), csi(row - row_, 'B'), bylength);
-    else if (relative && row < row_)
-        vertical = csi(row_ - row, 'A');
+    Sequence vertical;
+    if (relative && row > row_) {
+        Sequence feeds, down;
+        feeds.add(std::size_t(row - row_), '\n');
+        down.csi(row - row_, 'B');
+        vertical = down.size() < feeds.size() ? down : feeds;
+    } else if (relative && row < row_) {
+        vertical.csi(row_ - row, 'A');
+    }
     // Then across: to the row's start, to the column by its number, or from
     // the column the cursor keeps.
-    auto across = [&](const std::string &down) {
-        consider(down + '\r' + (col > 0 ? csi(col, 'C') : ""));
-        consider(down + csi(col + 1, 'G'));
+    auto across = [&](const Sequence &down) {
+        Sequence home = Sequence(down).add('\r');
+        consider(col > 0 ? home.csi(col, 'C') : home);
+        consider(Sequence(down).csi(col + 1, 'G'));
         if (col_ < 0) return;
         if (col == col_) consider(down);
-        if (col > col_) consider(down + csi(col - col_, 'C'));
+        if (col > col_) consider(Sequence(down).csi(col - col_, 'C'));
         if (col < col_) {
-            consider(down + std::string(std::size_t(col_ - col), '\b'));
-            consider(down + csi(col_ - col, 'D'));
+            consider(Sequence(down).add(std::size_t(col_ - col), '\b'));
+            consider(Sequence(down).csi(col_ - col, 'D'));
         }
     };
     if (relative) across(vertical);
     // The row by its number, which no margin stops.
-    if (row != row_) across(csi(row + 1, 'd'));
+    if (row != row_) across(Sequence().csi(row + 1, 'd'));
     if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
-        auto considerResent = [&](const std::string &before, int from) {
+        auto considerResent = [&](const Sequence &before, int from) {
             if (from >= col || before.size() >= best.size()) return;
-            auto again = resent(from, col, row, best.size() - before.size());
-            if (again) {
-                best = before + *again;
+            Sequence way = before;
+            if (resend(from, col, row, best.size(), way)) {
+                best = way;
                 resentFrom = from;
             }
         };
         if (col_ >= 0) considerResent(vertical, col_);
-        considerResent(vertical + '\r', 0);
+        considerResent(Sequence(vertical).add('\r'), 0);
     }
     return best;
 }
 
-// The glyphs of cells from..to-1 of `row` as the terminal shows them, when
-// each is one narrow glyph in the pen as it stands and all of them take
-// fewer than `limit` bytes (each takes one at least, so a long way is given
-// up before it is looked at).
-std::optional<std::string> Renderer::resent(int from, int to, int row, std::size_t limit) const {
-    if (std::size_t(to - from) >= limit) return std::nullopt;
-    std::string glyphs;
+// Adds to `way` the glyphs of cells from..to-1 of `row` as the terminal shows
+// them, when each is one narrow glyph in the pen as it stands and the way
+// then takes fewer than `limit` bytes (each glyph takes one at least, so a
+// long way is given up before it is looked at).
+bool Renderer::resend(int from, int to, int row, std::size_t limit, Sequence &way) const {
+    if (way.size() + std::size_t(to - from) >= limit) return false;
     for (int c = from; c < to; c++) {
         const TermCell &cell = shown_.cells[std::size_t(row)][std::size_t(c)];
-        if (cell.kind != CellKind::Narrow || !inpen(cell)) return std::nullopt;
-        glyphs += cell.text();
-        if (glyphs.size() >= limit) return std::nullopt;
+        if (cell.kind != CellKind::Narrow || !inpen(cell)) return false;
+        way.add(cell.text());
+        if (way.size() >= limit) return false;
     }
-    return glyphs;
+    return true;
 }
 
 void Renderer::pen(const TermCell &cell) {
     if (inpen(cell)) return;
-    out_ += penChange(cell);
+    out_ += penChange(cell).view();
     if (!blankfits(cell)) fg_ = cell.fg;
     bg_ = cell.bg;
     underline_ = cell.underline ? 1 : 0;
 }
 
-std::string Renderer::penChange(const TermCell &cell) const {
-    if (inpen(cell)) return "";
+Sequence Renderer::penChange(const TermCell &cell) const {
+    if (inpen(cell)) return {};
     const int underline = cell.underline ? 1 : 0;
-    std::string params;
-    auto add = [&params](const std::string &param) {
-        if (!params.empty()) params += ';';
-        params += param;
+    Sequence change;
+    change.add("\x1b[");
+    const std::size_t start = change.size();
+    auto add = [&](std::string_view param) {
+        if (change.size() > start) change.add(';');
+        change.add(param);
     };
     if (underline != underline_) add(underline ? "4" : "24");
-    if (cell.fg != fg_ && !blankfits(cell)) add(std::string{'3', char('0' + cell.fg)});
-    if (cell.bg != bg_) add(std::string{'4', char('0' + cell.bg)});
-    return "\x1b[" + params + 'm';
+    const std::array<char, 2> fg{'3', char('0' + cell.fg)}, bg{'4', char('0' + cell.bg)};
+    if (cell.fg != fg_ && !blankfits(cell)) add({fg.data(), fg.size()});
+    if (cell.bg != bg_) add({bg.data(), bg.size()});
+    return change.add('m');
 }
 
 // After SGR 0: no underline, and colours that are the terminal's own, which

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hosts/terminal/picture.h"
+#include "hosts/terminal/sequence.h"
 
 namespace terminal {
 
@@ -64,6 +65,19 @@ private:
     // Whether every cell of `want` looks as the terminal shows it already.
     bool showing(const TermPicture &want) const;
     void fullClear(const TermPicture &want, TerminalSize size);
+    // The cells to paint, and for each row the columns between which they lie
+    // (first above last where none), so that a few changes take few steps.
+    struct Changed {
+        std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS> cells{};
+        std::array<int, TermPicture::ROWS> first{}, last{};
+        // About what painting each row where it stands sends.
+        std::array<int, TermPicture::ROWS> inPlace{};
+        // The changes span rows and pens.
+        bool severalRowsAndPens = false;
+    };
+    // What painting `want` over the shadow as it stands changes, found in one
+    // pass over each row.
+    Changed changes(const TermPicture &want) const;
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {
@@ -71,20 +85,12 @@ private:
         int gain;  // about how many bytes the move saves
     };
     // `looksKnown`: shownLook_ holds the looks of the shadow's rows.
-    std::optional<Shift> shiftedBand(const TermPicture &want, bool looksKnown);
-    void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size);
+    std::optional<Shift> shiftedBand(const TermPicture &want, const Changed &inPlace, bool looksKnown);
+    void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
     void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines);
-    // The cells to paint, and for each row the columns between which they lie
-    // (first above last where none), so that a few changes take few steps.
-    struct Changed {
-        std::array<std::array<bool, TermPicture::COLS>, TermPicture::ROWS> cells{};
-        std::array<int, TermPicture::ROWS> first{}, last{};
-    };
-    std::array<bool, TermPicture::COLS> changedCells(const TermPicture &want, int row) const;
-    void paintChanges(const TermPicture &want);
-    static bool severalRowsAndPens(const TermPicture &want, const Changed &changed);
+    void paintChanges(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
                 int last);
@@ -93,7 +99,6 @@ private:
     const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
     void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
-    static bool samepen(const TermCell &a, const TermCell &b);
     bool inpen(const TermCell &cell) const;
     bool blankfits(const TermCell &cell) const;
     std::uint8_t keptfg(const TermCell &cell) const;
@@ -114,10 +119,10 @@ private:
     void passed(int end, int width);
     int repeatable(const TermCell &cell) const;
     void moveTo(int col, int row);
-    std::string motion(int col, int row, int &resentFrom) const;
-    std::optional<std::string> resent(int from, int to, int row, std::size_t limit) const;
+    Sequence motion(int col, int row, int &resentFrom) const;
+    bool resend(int from, int to, int row, std::size_t limit, Sequence &way) const;
     void pen(const TermCell &cell);
-    std::string penChange(const TermCell &cell) const;
+    Sequence penChange(const TermCell &cell) const;
     void penReset();
     void cursor(const TermPicture &want, const std::optional<Standing> &start);
     void tooSmall(TerminalSize size);
