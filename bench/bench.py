@@ -468,11 +468,12 @@ def main():
     sys.modules.setdefault("bench", sys.modules[__name__])
     import linkbench
     links = linkbench.measure((Tebra(args.build), Vim(), Nano()))
+    silent = linkbench.measure_silent((Tebra(args.build), Vim(), Nano()))
     print("measuring scroll steps by window and drawing", file=sys.stderr)
     import scrollbench
     scrolls = scrollbench.measure((Tebra(args.build), Vim(), Nano()))
     sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) +
-                     scrollbench.report(scrolls) + "\n" + linkbench.report(*links))
+                     scrollbench.report(scrolls) + "\n" + linkbench.report(*links) + linkbench.report_silent(silent))
 
 
 if __name__ == "__main__":

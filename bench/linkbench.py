@@ -25,6 +25,9 @@ STEP_SECONDS = 0.03
 QUIET_SECONDS = 1.0    # with nothing on its way either way: the screen has settled
 DRAWING = "dense.txt"   # as scrollbench.write_dense names it
 LIMIT_SECONDS = 90.0
+# A terminal that answers no cursor position request (tebra then never paces by answers), on the slow links.
+SILENT_LINKS = [(9600, 0), (64000, 0)]
+SILENT_REPLIES = [(pattern, reply) for pattern, reply in bench.REPLIES if b"6n" not in pattern.pattern]
 
 def motion(col, row):
     return f"\x1b[<32;{col + 1};{row + 1}M".encode()
@@ -63,8 +66,9 @@ def start(peer, folder, name=DRAWING):
 class Link:
     """Both directions of the modelled link and the terminal at its far end."""
 
-    def __init__(self, ed, bits_per_second, delay_ms):
+    def __init__(self, ed, bits_per_second, delay_ms, replies=bench.REPLIES):
         self.ed, self.rate, self.delay = ed, bits_per_second / 8.0, delay_ms / 1000.0
+        self.replies = replies
         self.to_terminal, self.to_editor = collections.deque(), collections.deque()
         self.out_free = self.in_free = 0.0
         self.scanned = b""
@@ -84,7 +88,7 @@ class Link:
         """The terminal answers the queries in what arrived (a query split between arrivals too)."""
         self.last_arrival = when
         text = self.scanned + data
-        for pattern, reply in bench.REPLIES:
+        for pattern, reply in self.replies:
             for match in pattern.finditer(text):
                 if match.end() > len(self.scanned):
                     self.carry(self.to_editor, reply(match) if callable(reply) else reply, when, False)
@@ -177,6 +181,34 @@ def measure(peers, links=LINKS):
     return results, floors
 
 
+def measure_silent(peers, links=SILENT_LINKS):
+    """{link: {peer name: (settle seconds, bytes)}} for the held scroll steps, the terminal answering no cursor
+    position request."""
+    results = {}
+    with tempfile.TemporaryDirectory() as folder:
+        scrollbench.write_dense(folder)
+        for peer in peers:
+            for bits, delay in links:
+                print(f"link, no answers: {peer.name}, {bits} bit/s, {delay} ms", file=sys.stderr)
+                ed = start(peer, folder)
+                link = Link(ed, bits, delay, SILENT_REPLIES)
+                link.play([])
+                results.setdefault((bits, delay), {})[peer.name] = link.play(scroll(peer))
+                ed.close()
+    return results
+
+
+def report_silent(results):
+    lines = ["", "The same held scroll steps behind a terminal that answers no cursor position request (tebra's pace then "
+             "has no answers to go by; the harness reads the pseudo-terminal at once, as sshd does, so no write of any "
+             "editor would block):", "", "| link | tebra: settle, bytes | vim: settle, bytes | nano: settle, bytes |",
+             "|---|---|---|---|"]
+    for (bits, delay), by_peer in results.items():
+        cells = [f"{by_peer[peer][0] * 1000:.0f} ms, {by_peer[peer][1]}" for peer in ("tebra", "vim", "nano")]
+        lines.append(f"| {speed(bits)}, {delay} ms | " + " | ".join(cells) + " |")
+    return "\n".join(lines) + "\n"
+
+
 def speed(bits):
     return f"{bits // 1000} kbit/s" if bits % 1000 == 0 and bits < 1000000 else (
         f"{bits // 1000000} Mbit/s" if bits % 1000000 == 0 else f"{bits:,} bit/s")
@@ -218,7 +250,7 @@ def report(results, floors):
 def main():
     build = sys.argv[1]
     peers = (bench.Tebra(build), bench.Vim(), bench.Nano())
-    sys.stdout.write(report(*measure(peers)))
+    sys.stdout.write(report(*measure(peers)) + report_silent(measure_silent(peers)))
 
 
 if __name__ == "__main__":

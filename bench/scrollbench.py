@@ -2,7 +2,9 @@
 drawing of bench.py and the dense one in bench/dense.txt (every line full of letters and full-width
 characters, UTF-8, the same picture for all three: tebra reads it with --utf8). Beside tebra's figure stands
 the floor of the same change: each of tebra's steps is played into libvterm (through ctypes), and the screens
-before and after it give what any sender must make of it, counted by the rules in `floor_bytes`."""
+before and after it give what any sender must make of it, counted by the rules in `floor_bytes`. tebra's
+figure stands with and without the cursor-position queries of its output pacing, which are not the picture's
+bytes."""
 import ctypes
 import os
 import re
@@ -13,6 +15,9 @@ import bench
 
 STEPS = 100
 WINDOWS = ((80, 25), (120, 40))
+# tebra's output pacing asks where the cursor is (DSR) once enough bytes went out without an answer: the
+# renderer's own bytes are the step's without it.
+PACE_QUERY = b"\x1b[6n"
 DENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dense.txt")
 
 
@@ -95,54 +100,141 @@ def number(n):
     return len(str(n))
 
 
+def param(n):
+    """The bytes of a control sequence's numeric parameter: none where it is 1, the default."""
+    return 0 if n == 1 else number(n)
+
+
 def move_bytes(frm, to, region=None):
     """The fewest bytes from cell `frm` to cell `to` by standard moves (line feed, carriage return, backspace,
-    relative and absolute moves, the row or the column by its number); cells on the way sent again count as
-    one byte each where that is less. Across a margin of the scroll `region` (top, bottom) only the row by
-    its number goes: a line feed on its foot would scroll it, and moves up or down stop at its margins."""
+    relative and absolute moves, the row or the column by its number, each parameter of 1 left out); cells on
+    the way sent again count as one byte each where that is less. Across a margin of the scroll `region` (top,
+    bottom) only the row by its number goes: a line feed on its foot would scroll it, and moves up or down stop
+    at its margins."""
     (c0, r0), (c1, r1) = frm, to
     if (c0, r0) == (c1, r1):
         return 0
     crosses = region is not None and ((r1 > r0 and r0 <= region[1] < r1) or (r1 < r0 and r1 < region[0] <= r0))
-    relative = min(r1 - r0 if r1 > r0 else 3 + number(r0 - r1), 3 + number(abs(r1 - r0)))
-    vertical = 0 if r0 == r1 else min(3 + number(r1 + 1), 10 ** 6 if crosses else relative)
+    relative = min(r1 - r0, 3 + param(r1 - r0)) if r1 > r0 else 3 + param(r0 - r1)
+    vertical = 0 if r0 == r1 else min(3 + param(r1 + 1), 10 ** 6 if crosses else relative)
     if c1 == c0:
         horizontal = 0
     elif c1 == 0:
         horizontal = 1
     else:
-        horizontal = min(abs(c1 - c0), 3 + number(abs(c1 - c0)), 3 + number(c1 + 1))
-    return min(vertical + horizontal, 4 + number(r1 + 1) + number(c1 + 1))
+        horizontal = min(abs(c1 - c0), 3 + param(abs(c1 - c0)), 3 + param(c1 + 1))
+    absolute = 3 + (number(r1 + 1) if r1 else 0) + (1 + number(c1 + 1) if c1 else 0)
+    return min(vertical + horizontal, absolute)
 
 
 def pen_bytes(pens, start_pen):
     """The least the pens of the changed cells cost: each that the pen at the start cannot paint takes one SGR
-    from the pen nearest to it, five bytes for one parameter, eight for two (a blank takes any foreground)."""
+    from the pen nearest to it, five bytes for one parameter, eight for two. A blank takes any foreground but
+    its background (the renderer keeps a cursor over a blank visible: the cell's foreground is the cursor's
+    colour on many terminals)."""
     def fits(have, want):
-        return have[0] == want[0] and (want[1] is None or have[1] == want[1])
+        return have[0] == want[0] and (have[1] == want[1] if want[1] is not None else have[1] != want[0])
 
     def cost(have, want):
-        return 5 if have[0] == want[0] or (want[1] is None or have[1] == want[1]) else 8
+        if want[1] is None:
+            return 5 if have[0] == want[0] or have[1] != want[0] else 8
+        return 5 if have[0] == want[0] or have[1] == want[1] else 8
 
     total = 0
     for pen in pens:
         if start_pen and fits(start_pen, pen):
             continue
+        if pen[1] is None and any(fits(p, pen) for p in pens if p[1] is not None):
+            continue   # painted in that pen
         others = [p for p in pens if p != pen and not (p[1] is None and pen[1] is not None)] + (
             [start_pen] if start_pen else [])
         total += min([cost(o, pen) for o in others] + [8])
     return total
 
 
+def glyph_bytes(cells):
+    """The bytes of the glyphs of a run of cells: each glyph, but a glyph that the cells after it repeat (same
+    glyph, same colours) may be repeated by a count (REP, `CSI n b`: three bytes and the count's digits)."""
+    total, i = 0, 0
+    while i < len(cells):
+        k = i
+        while k + 1 < len(cells) and cells[k + 1] == cells[i]:
+            k += 1
+        glyph, more = len(cells[i][0].encode()), k - i
+        total += glyph + min(more * glyph, 3 + number(more))
+        i = k + 1
+    return total
+
+
+# Up to this many runs of changed cells the moves between them are the least over every order; beyond, each run
+# is charged the cheapest way into it from anywhere, which no order can beat either.
+EXACT_RUNS = 9
+
+
+def order_moves(runs, at, end, band, scroll_cost, region):
+    """The fewest move bytes (and the scroll's own) over every order of `runs` ((start, end, in_band) cells):
+    from `at`, with the scroll somewhere before the first run inside the band, and the cursor to `end` at last
+    (four bytes at most: save and restore). `scroll_cost(column)` gives the bytes of the scroll made with the
+    cursor on the margin in that column, and the column it leaves the cursor in."""
+    margin = band[1] if band[2] > 0 else band[0]
+
+    def scroll_from(pos):
+        """The cheapest way to scroll from `pos`: (bytes, position after)."""
+        options = []
+        for column in {0, pos[0]}:
+            cost, after = scroll_cost(column)
+            options.append((move_bytes(pos, (column, margin), region) + cost, (after, margin)))
+        return min(options)
+
+    def finish(pos):
+        return min(4, move_bytes(pos, end, region))
+
+    if len(runs) > EXACT_RUNS:
+        ends = [r[1] for r in runs] + [at]
+        total = min(scroll_from(p)[0] for p in ends if p == at or any(not r[2] and r[1] == p for r in runs))
+        for i, (first, _, _) in enumerate(runs):
+            # From another run's end, the start, or the margin after the scroll (in whichever column).
+            total += min([move_bytes(p, first, region) for j, p in enumerate(ends) if j != i] +
+                         [move_bytes((first[0], margin), first, region)])
+        return total + min(finish(p) for p in ends)
+
+    memo = {}
+
+    def rest(pos, left, scrolled):
+        key = (pos, left, scrolled)
+        if key in memo:
+            return memo[key]
+        if not left and scrolled:
+            best = finish(pos)
+        else:
+            best = 10 ** 6
+            if not scrolled:
+                cost, after = scroll_from(pos)
+                best = cost + rest(after, left, True)
+            for i in range(len(runs)):
+                if left >> i & 1 and (scrolled or not runs[i][2]):
+                    best = min(best, move_bytes(pos, runs[i][0], region) + rest(runs[i][1], left & ~(1 << i),
+                                                                                  scrolled))
+        memo[key] = best
+        return best
+
+    return rest(at, (1 << len(runs)) - 1, False)
+
+
 def floor_bytes(before, after, start, end, band, cols, start_pen=None):
     """What a sender must send at least to bring a terminal showing `before` (cursor at `start`) to `after`
-    (cursor at `end`) when rows band[0]..band[1] moved one line (up for a positive band[2]): a move to the
-    band's edge and one line feed or reverse index (the scroll region kept from the step before); the new
-    line erased with one erase (EL where the window is as wide as the screen, ECH over 80 columns in a wider
-    one) or painted whole, whichever is less; then every cell that still differs, its glyph's bytes, in
-    reading order, with the fewest move bytes between runs, five bytes (one SGR parameter) for each pen the
-    changed cells use beyond the first, and the cursor back by save and restore (four bytes) or the fewest
-    move bytes."""
+    (cursor at `end`) when rows band[0]..band[1] moved one line (up for a positive band[2]), the scroll region
+    kept from the step before: one line feed on its foot, or one reverse index on its head (ESC M, two bytes:
+    the one-byte C1 form cannot go in a UTF-8 stream), made from any column of that margin; the new line erased
+    with one erase (EL from its first column, `CSI 2 K` from another, where the window is as wide as the
+    screen; ECH over 80 columns from the first column in a wider one) or painted whole, whichever is less; then
+    every cell that still differs, its glyph's bytes, each run of them in one go, the moves between runs the
+    fewest over every order (cells beside the band may go before the scroll); five bytes (one SGR parameter)
+    for each pen the changed cells use beyond the first, and the cursor back by save and restore (four bytes)
+    or the fewest move bytes.
+    Until 2027-01-02 the moves were counted in reading order with the scroll first and a reverse index as one
+    byte: a renderer painting the row under the band first sent fewer bytes than that "floor" for the same
+    change, so it was no lower bound."""
     top, bottom, lines = band[:3]
     if len(band) == 3:
         return min(floor_bytes(before, after, start, end, (top, foot, lines, True), cols, start_pen)
@@ -150,38 +242,55 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
     shifted = [row[:] for row in before]
     if lines > 0:
         shifted[top:bottom] = before[top + 1:bottom + 1]
-        came_in, edge = bottom, (0, bottom)
+        came_in = bottom
     else:
         shifted[top + 1:bottom + 1] = before[top:bottom]
-        came_in, edge = top, (0, top)
+        came_in = top
     new_line = after[came_in][:80]
     blanks = [cell for cell in new_line if cell[0] == " "]
     commonest = max(set(c[3] for c in blanks), key=[c[3] for c in blanks].count) if blanks else None
+    feed = 1 if lines > 0 else 2
     best = None
     for erase in (True, False):
         if erase and commonest is None:
             continue
         shifted[came_in] = [(" ", 1, -2, commonest if erase else -3)] * 80 + before[came_in][80:]
-        total = move_bytes(start, edge, (top, bottom)) + 1 + ((3 if cols == 80 else 5) if erase else 0)
+
+        def scroll_cost(column):
+            if not erase:
+                return feed, column
+            if cols == 80:
+                return feed + (3 if column == 0 else 4), column
+            return feed + 5 + (column != 0), 0
+
+        total = 0
         # In a wider window the line a scroll brings in must keep the terminal's own colours right of the
         # screen: the pen's background is the terminal's at the scroll, or that part is erased again after.
         if cols > 80 and (start_pen is None or start_pen[0] != -1):
             total += 3
-        pens, at = set(), edge
+        pens, runs = set(), []
         for r in range(len(after)):
             c = 0
+            run = None
             while c < min(80, len(after[r])):
                 want = after[r][c]
                 have = shifted[r][c]
-                same = want[0] == have[0] and want[3] == have[3] and (want[0] == " " or want[2] == have[2])
+                same = want[0] == have[0] and want[3] == have[3] and (
+                    want[2] == have[2] if want[0] != " " else (want[2] != want[3]) == (have[2] != have[3]))
                 if same or want[1] == 0:
+                    run = None
                     c += 1
                     continue
-                total += move_bytes(at, (c, r), (top, bottom)) + len(want[0].encode())
                 pens.add((want[3], None if want[0] == " " else want[2]))
+                if run is None:
+                    run = [(c, r), None, top <= r <= bottom, []]
+                    runs.append(run)
+                run[3].append(want)
                 c += max(1, want[1])
-                at = (c, r)
-        total += pen_bytes(pens, start_pen) + min(4, move_bytes(at, end, (top, bottom)))
+                run[1] = (min(c, cols - 1), r)   # the last column of the window keeps the cursor
+        total += sum(glyph_bytes(run[3]) for run in runs)
+        total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
+                                                          scroll_cost, (top, bottom))
         best = total if best is None else min(best, total)
     return best
 
@@ -208,8 +317,9 @@ def start(peer, folder, name, size):
 
 
 def steps(peer, drawing, size, model=False):
-    """Bytes of each of STEPS scroll steps (half forward, half back); with `model`, also the floor of each."""
-    sizes, floors = [], []
+    """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), and
+    the median bytes without the output pacing's queries."""
+    sizes, unpaced, floors = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         name = drawing(folder)
         ed = start(peer, folder, name, size)
@@ -226,6 +336,7 @@ def steps(peer, drawing, size, model=False):
             ed.send(key)
             out, _ = ed.until_quiet(peer.quiet)
             sizes.append(len(out))
+            unpaced.append(len(out) - len(PACE_QUERY) * out.count(PACE_QUERY))
             if not screen:
                 continue
             screen.feed(out)
@@ -239,11 +350,12 @@ def steps(peer, drawing, size, model=False):
         if screen:
             screen.close()
         ed.close()
-    return statistics.median(sizes), (statistics.median(floors) if floors else float("nan"))
+    return (statistics.median(sizes), (statistics.median(floors) if floors else float("nan")),
+            statistics.median(unpaced))
 
 
 def measure(peers):
-    """{(drawing, size): {peer name: (median bytes, median floor or nan)}}"""
+    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries)}}"""
     results = {}
     for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
         for size in WINDOWS:
@@ -257,12 +369,13 @@ def report(results):
              "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
              "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
              "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py:", "",
-             "| drawing, window | tebra | floor of tebra's change | tebra / floor | vim | nano |",
-             "|---|---|---|---|---|---|"]
+             "| drawing, window | tebra | tebra without the pace query | floor of tebra's change | tebra / floor | "
+             "without the query / floor | vim | nano |",
+             "|---|---|---|---|---|---|---|---|"]
     for (drawing, (cols, rows)), figures in results.items():
-        t, floor = figures["tebra"]
-        lines.append(f"| {drawing}, {cols} x {rows} | {t:.0f} | {floor:.0f} | {t / floor:.2f} | "
-                     f"{figures['vim'][0]:.0f} | {figures['nano'][0]:.0f} |")
+        t, floor, own = figures["tebra"]
+        lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {own:g} | {floor:g} | {t / floor:.3f} | "
+                     f"{own / floor:.3f} | {figures['vim'][0]:g} | {figures['nano'][0]:g} |")
     return "\n".join(lines) + "\n"
 
 

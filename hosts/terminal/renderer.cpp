@@ -352,26 +352,53 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace) {
     const int distance = std::abs(shift.lines);
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
-    const bool penFills =
-        fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonestblank(want, cameIn, cameIn + distance - 1).bg;
+    const TermCell commonest = commonestblank(want, cameIn, cameIn + distance - 1);
+    auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonest.bg; };
     const Painting start = painting();
     std::optional<Painting> best;
+    bool lastShortest = false;  // the way tried last is the shortest, and stands
     auto keepShortest = [&] {
-        if (!best || out_.size() < best->out.size()) best = painting();
+        lastShortest = !best || out_.size() < best->out.size();
+        if (lastShortest) best = painting();
     };
     if (shift.gain <= SURE_GAIN) {
         paintChanges(want, inPlace);
         keepShortest();
     }
-    for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen}) {
-        if (lines != NewLines::Painted && !erasesInColour_) continue;
-        if (lines == NewLines::ErasedInPen && !(penFills && size.cols == COLS)) continue;
-        resume(start);
-        scroll(want, shift, size, lines);
+    NewLines shortestLines = NewLines::Painted;
+    // From `from`, or from where the painting stands.
+    auto tryScroll = [&](const Painting *from, NewLines lines) {
+        if (from) resume(*from);
+        lastShortest = false;
+        if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
+        scroll(shift, size, lines, commonest);
         paintChanges(want, changes(want));
+        if (!best || out_.size() < best->out.size()) shortestLines = lines;
         keepShortest();
+    };
+    for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
+        if (lines == NewLines::Painted || erasesInColour_) tryScroll(best ? &start : nullptr, lines);
+    // The rows beside the band may be painted before it moves: the cursor
+    // then reaches its margin from them, often with a short relative move.
+    // Not in a wider window, whose scroll takes the terminal's own
+    // background: the pen the frame starts with has it already. The new
+    // lines go as they went out shortest after the move alone.
+    if (size.cols == COLS) {
+        resume(start);
+        lastShortest = false;
+        paintChanges(want, changes(want, shift.top, shift.bottom));
+        const NewLines lines = shortestLines;
+        if (out_.size() == start.out.size()) {
+            // nothing beside the band changed
+        } else if (lines == NewLines::ErasedInPen) {
+            const Painting beside = painting();
+            tryScroll(&beside, lines);
+            tryScroll(&beside, NewLines::ErasedInCommonest);
+        } else {
+            tryScroll(nullptr, lines);
+        }
     }
-    resume(*best);
+    if (!lastShortest) resume(*best);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
@@ -382,7 +409,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // screen moves with the terminal's own background and its lines are erased over the screen's
 // columns only (ECH), leaving right of the screen the terminal's own colours,
 // as everything there has since the first clear.
-void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines) {
+void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
@@ -391,7 +418,7 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         fill.fg = std::uint8_t(fg_);
         fill.bg = std::uint8_t(bg_);
     } else {
-        fill = commonestblank(want, cameIn, cameIn + distance - 1);
+        fill = commonest;
     }
     // Lines are filled with the background alone: the foreground may stay.
     if (size.cols > COLS && bg_ != -1) {
@@ -409,12 +436,18 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         col_ = row_ = -1;
     }
     auto first = shown_.cells.begin() + shift.top, end = shown_.cells.begin() + shift.bottom + 1;
+    // A line feed or reverse index keeps the column: the cursor goes to the
+    // margin where it stands, unless the row's start is as near (an erase of
+    // the whole line from elsewhere takes one byte more).
+    const int margin = shift.lines > 0 ? shift.bottom : shift.top;
+    int resentFrom;
+    const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
+                            motion(col_, margin, resentFrom).size() + 1 <= motion(0, margin, resentFrom).size();
+    moveTo(keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
-        moveTo(0, shift.bottom);
         out_.append(std::size_t(distance), '\n');
         std::move(first + distance, end, first);  // the lines that come in are filled below
     } else {
-        moveTo(0, shift.top);
         for (int i = 0; i < distance; i++) out_ += "\x1bM";
         std::move_backward(first, end - distance, end);
     }
@@ -424,12 +457,12 @@ void Renderer::scroll(const TermPicture &want, const Shift &shift, TerminalSize 
         Row &row = shown_.cells[std::size_t(r)];
         row.fill(unknown);
         if (lines == NewLines::Painted) continue;
-        moveTo(0, r);
+        if (row_ != r || size.cols > COLS) moveTo(0, r);
         pen(fill);
-        if (size.cols == COLS)
-            out_ += "\x1b[K";
-        else
+        if (size.cols > COLS)
             out_ += Sequence().csi(COLS, 'X').view();
+        else
+            out_ += col_ == 0 ? "\x1b[K" : "\x1b[2K";
         fill.fg = keptfg(fill);
         row.fill(fill);
     }
@@ -448,7 +481,7 @@ void Renderer::fullScreenRegion() {
 // glyph among them: drawing over either half of a wide glyph blanks the other
 // half in the terminal. What a row sends painted in place is counted from its
 // changed cells before they are widened, as the cells themselves differ.
-Renderer::Changed Renderer::changes(const TermPicture &want) const {
+Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int keptBottom) const {
     Changed changed;
     int rows = 0;
     // The rests of the changed cells, or-ed and and-ed together: where they
@@ -460,7 +493,7 @@ Renderer::Changed Renderer::changes(const TermPicture &want) const {
         std::array<bool, COLS> &dirty = changed.cells[row];
         changed.first[row] = COLS;
         changed.last[row] = -1;
-        if (std::memcmp(w.data(), s.data(), sizeof w) == 0) continue;
+        if ((row >= keptTop && row <= keptBottom) || std::memcmp(w.data(), s.data(), sizeof w) == 0) continue;
         int bytes = 0;
         bool inRun = false;
         std::uint32_t kinds = 0;
@@ -531,17 +564,26 @@ void Renderer::paintChanges(const TermPicture &want, const Changed &changed) {
         paintInReadingOrder(want, changed);
         return;
     }
-    const Painting start = painting();
+    keep(ordersStart_, changed);
     paintInReadingOrder(want, changed);
-    Painting shortest = painting();
-    auto tryByPen = [&](bool nearestFirst) {
-        resume(start);
-        paintByPen(want, changed, nearestFirst);
-        if (out_.size() < shortest.out.size()) shortest = painting();
+    keep(shortestOrder_, changed);
+    auto keepShortest = [&] {
+        if (out_.size() < shortestOrder_.out.size()) keep(shortestOrder_, changed);
     };
-    tryByPen(false);
-    if (runs(changed) <= NEAREST_RUNS) tryByPen(true);
-    resume(shortest);
+    resume(ordersStart_, changed);
+    paintByPen(want, changed, false);
+    keepShortest();
+    if (runs(changed) <= NEAREST_RUNS) {
+        resume(ordersStart_, changed);
+        paintByPen(want, changed, true);
+        keepShortest();
+        resume(ordersStart_, changed);
+        Changed left = changed;
+        markWideRights(want, left);
+        paintNearestFirst(want, left, nullptr);
+        keepShortest();
+    }
+    resume(shortestOrder_, changed);
 }
 
 int Renderer::runs(const Changed &changed) {
@@ -603,13 +645,19 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
 
 // The pen in hand first, then the pen of the first cell left, until no
 // changed cell is left.
-void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFirst) {
+// The right halves of wide glyphs are drawn with their left ones: orders
+// that pick cells one by one take them off first.
+void Renderer::markWideRights(const TermPicture &want, Changed &left) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (left.cells[row][c] && want.cells[row][c].kind == CellKind::WideRight)
                 paintChanged(want, left.cells[row], c, row);
         }
     }
+}
+
+void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFirst) {
+    markWideRights(want, left);
     for (;;) {
         const TermCell *next = nullptr;
         bool inHand = false;
@@ -639,7 +687,7 @@ void Renderer::paintByPen(const TermPicture &want, Changed left, bool nearestFir
         }
         const TermCell passPen = *next;
         if (nearestFirst) {
-            paintNearestFirst(want, left, passPen);
+            paintNearestFirst(want, left, &passPen);
             continue;
         }
         for (int row = 0; row < ROWS; row++) {
@@ -674,25 +722,33 @@ const TermCell &Renderer::cheapestToReach(const TermPicture &want, const Changed
     return *best;
 }
 
-// The cells of one pen, each next the one the cursor reaches in the fewest
-// bytes, among equals one on the cursor's row, else the first in reading
-// order: a few cells scattered over two rows either side of a scroll
+// The cells of one pen (`passPen`), each next the one the cursor reaches in
+// the fewest bytes, among equals one on the cursor's row, else the first in
+// reading order: a few cells scattered over two rows either side of a scroll
 // region's margin are then reached without crossing it back and forth.
-void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen) {
-    auto leftInPen = [&](int col, int row) { return left.cells[row][col] && samepen(want.cells[row][col], passPen); };
+// Without a pen, each next the cell the move and the change of pen reach in
+// the fewest bytes, whatever its pen: the cell a pass of one pen would leave
+// for later may be the one right there in another.
+void Renderer::paintNearestFirst(const TermPicture &want, Changed &left, const TermCell *passPen) {
+    auto leftToPaint = [&](int col, int row) {
+        return left.cells[row][col] && (!passPen || samepen(want.cells[row][col], *passPen));
+    };
     for (;;) {
         int bestCol = -1, bestRow = -1;
         std::size_t bestBytes = 0;
-        const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftInPen(col_, row_);
+        const bool atCursor = row_ >= 0 && col_ >= 0 && col_ < COLS && leftToPaint(col_, row_) &&
+                              (passPen || inpen(want.cells[row_][col_]));
         if (atCursor) {
             bestCol = col_;
             bestRow = row_;
         }
         for (int row = 0; row < ROWS && !atCursor; row++) {
             for (int c = left.first[row]; c <= left.last[row]; c++) {
-                if (!leftInPen(c, row) || (c > 0 && leftInPen(c - 1, row))) continue;
+                const TermCell &cell = want.cells[row][c];
+                if (!leftToPaint(c, row) || (c > 0 && leftToPaint(c - 1, row) && samepen(want.cells[row][c - 1], cell)))
+                    continue;
                 int resentFrom;
-                const std::size_t bytes = motion(c, row, resentFrom).size();
+                const std::size_t bytes = motion(c, row, resentFrom).size() + (passPen ? 0 : penChange(cell).size());
                 if (bestCol < 0 || bytes < bestBytes || (bytes == bestBytes && row == row_ && bestRow != row_)) {
                     bestCol = c;
                     bestRow = row;
@@ -771,9 +827,32 @@ Renderer::Painting Renderer::painting() const {
     return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
 }
 
+void Renderer::keep(Painting &into, const Changed &changed) const {
+    into.out = out_;
+    for (int r = 0; r < ROWS; r++)
+        if (changed.first[r] <= changed.last[r]) into.shown.cells[std::size_t(r)] = shown_.cells[std::size_t(r)];
+    into.col = col_;
+    into.row = row_;
+    into.fg = fg_;
+    into.bg = bg_;
+    into.underline = underline_;
+    into.regionTop = regionTop_;
+    into.regionBottom = regionBottom_;
+}
+
+void Renderer::resume(const Painting &from, const Changed &changed) {
+    for (int r = 0; r < ROWS; r++)
+        if (changed.first[r] <= changed.last[r]) shown_.cells[std::size_t(r)] = from.shown.cells[std::size_t(r)];
+    resumeStanding(from);
+}
+
 void Renderer::resume(const Painting &from) {
-    out_ = from.out;
     shown_ = from.shown;
+    resumeStanding(from);
+}
+
+void Renderer::resumeStanding(const Painting &from) {
+    out_ = from.out;
     col_ = from.col;
     row_ = from.row;
     fg_ = from.fg;

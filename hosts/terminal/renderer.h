@@ -77,7 +77,8 @@ private:
     };
     // What painting `want` over the shadow as it stands changes, found in one
     // pass over each row.
-    Changed changes(const TermPicture &want) const;
+    // Rows keptTop..keptBottom are left as they are.
+    Changed changes(const TermPicture &want, int keptTop = 0, int keptBottom = -1) const;
     static bool severalPens(const TermPicture &want, const Changed &changed);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
@@ -90,7 +91,8 @@ private:
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
-    void scroll(const TermPicture &want, const Shift &shift, TerminalSize size, NewLines lines);
+    // `commonest`: the blank most common in the lines that come in.
+    void scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest);
     void paintChanges(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
@@ -98,7 +100,8 @@ private:
     static int runs(const Changed &changed);
     void paintByPen(const TermPicture &want, Changed left, bool nearestFirst);
     const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
-    void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell &passPen);
+    void paintNearestFirst(const TermPicture &want, Changed &left, const TermCell *passPen);
+    void markWideRights(const TermPicture &want, Changed &left);
     void paintChanged(const TermPicture &want, std::array<bool, TermPicture::COLS> &left, int col, int row);
     bool inpen(const TermCell &cell) const;
     bool blankfits(const TermCell &cell) const;
@@ -111,6 +114,11 @@ private:
         int regionTop, regionBottom;
     };
     Painting painting() const;
+    // The same, of the shadow the rows that hold changes only (painting them
+    // changes no other), into a painting kept for it.
+    void keep(Painting &into, const Changed &changed) const;
+    void resume(const Painting &from, const Changed &changed);
+    void resumeStanding(const Painting &from);
     // Where the cursor and the pen stand, as a frame found them.
     struct Standing {
         int col, row, fg, bg, underline;
@@ -131,6 +139,9 @@ private:
 
     std::string out_;
     TermPicture shown_;
+    // Where the orders tried for one set of changes start, and the shortest
+    // so far.
+    Painting ordersStart_{}, shortestOrder_{};
     bool valid_ = false;
     // A fingerprint of each row of the shadow, kept from the frame that
     // worked out its picture's (the search for a scroll needs both sides').

@@ -68,6 +68,10 @@ std::vector<std::string> clipboardtexts(const std::string &sent) {
     return texts;
 }
 
+bool showsmessage(termtest::PtyEditor &editor, const std::string &message) {
+    return editor.rows().find(message) != std::string::npos;
+}
+
 TEST(Osc52, CtrlCSendsTheClipboardOrTheDrawing) {
     termtest::PtyEditor editor;
     std::string sent;
@@ -78,7 +82,8 @@ TEST(Osc52, CtrlCSendsTheClipboardOrTheDrawing) {
     editor.send("\x03");
     ASSERT_TRUE(editor.eventually([&] { return clipboardtexts(sent).size() == 1; })) << "no OSC 52";
     EXPECT_EQ(clipboardtexts(sent)[0], "\n    *\n");
-    EXPECT_NE(editor.rows().find("絵の2行を端末へ送りました"), std::string::npos) << editor.rows();
+    // The message is the next frame's: the clipboard's bytes may go before it.
+    EXPECT_TRUE(editor.eventually([&] { return showsmessage(editor, "絵の2行を端末へ送りました"); })) << editor.rows();
     // A paste is the clipboard: its rows go, trailing spaces dropped.
     editor.send("\x1b[<35;21;6M\x1b[200~猫  \r\n\tz\x1b[201~");
     editor.settle();
@@ -87,7 +92,8 @@ TEST(Osc52, CtrlCSendsTheClipboardOrTheDrawing) {
     editor.send("\x03");
     ASSERT_TRUE(editor.eventually([&] { return clipboardtexts(sent).size() == 2; }));
     EXPECT_EQ(clipboardtexts(sent)[1], "猫\n        z\n");
-    EXPECT_NE(editor.rows().find("クリップボードの2行を端末へ送りました"), std::string::npos) << editor.rows();
+    EXPECT_TRUE(editor.eventually([&] { return showsmessage(editor, "クリップボードの2行を端末へ送りました"); }))
+        << editor.rows();
 }
 
 }  // namespace

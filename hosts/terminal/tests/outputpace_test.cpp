@@ -207,17 +207,28 @@ TEST(OutputPace, AFrameWaitsForTheAnswerUntilTheRateIsKnown) {
     EXPECT_EQ(pace.shortestRoundTrip(), milliseconds(20));
 }
 
+// Before any answer, and after answers that came at once (when queries go
+// seldom): the same two seconds.
 TEST(OutputPace, ATerminalThatStopsAnsweringIsNotWaitedForAgain) {
-    OutputPace pace = answeringpace();
-    Clock::time_point now{};
-    pace.written(600 - OutputPace::QUERY.size(), now);  // the query makes it 600
-    EXPECT_EQ(pace.msUntilGiveUp(now), 2500) << "two seconds beyond 600 bytes at 9,600 bit/s";
-    EXPECT_FALSE(pace.mayWrite(now + milliseconds(2499)));
-    EXPECT_TRUE(pace.mayWrite(now + milliseconds(2500)));
-    EXPECT_FALSE(pace.answering());
-    EXPECT_FALSE(pace.written(600, now + milliseconds(2500))) << "no more queries";
-    EXPECT_TRUE(pace.mayWrite(now + milliseconds(2501)));
-    EXPECT_EQ(pace.msUntilGiveUp(now + milliseconds(2501)), -1);
+    for (bool answeredQuickly : {false, true}) {
+        SCOPED_TRACE(answeredQuickly ? "after quick answers" : "before any answer");
+        OutputPace pace = answeringpace();
+        Clock::time_point now{};
+        if (answeredQuickly) {
+            pace.roundTrip(milliseconds(1));
+            ASSERT_TRUE(pace.written(1000, now));
+            pace.answered(now + milliseconds(1));
+            now += std::chrono::seconds(2);
+        }
+        ASSERT_TRUE(pace.written(600 - OutputPace::QUERY.size(), now));  // the query makes it 600
+        EXPECT_EQ(pace.msUntilGiveUp(now), 2500) << "two seconds beyond 600 bytes at 9,600 bit/s";
+        EXPECT_FALSE(pace.mayWrite(now + milliseconds(2499)));
+        EXPECT_TRUE(pace.mayWrite(now + milliseconds(2500)));
+        EXPECT_FALSE(pace.answering());
+        EXPECT_FALSE(pace.written(600, now + milliseconds(2500))) << "no more queries";
+        EXPECT_TRUE(pace.mayWrite(now + milliseconds(2501)));
+        EXPECT_EQ(pace.msUntilGiveUp(now + milliseconds(2501)), -1);
+    }
 }
 
 TEST(OutputPace, WithoutAnswersEverythingGoesAtOnce) {

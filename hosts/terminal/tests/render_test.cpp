@@ -365,6 +365,28 @@ TEST_F(RenderTest, EachPensCellsAreReachedNearestFirst) {
         << ::testing::PrintToString(bytes);
 }
 
+// The nearest cell next, whatever its pen, where a pass of one pen would
+// leave the cell beside the cursor for later: from the white cell at the
+// cursor to the red one beside it (a change of pen, no move), then to the
+// white one far up (a move, a change of pen) takes one long move; by pen or
+// in reading order the cursor would go there and come back.
+TEST_F(RenderTest, TheNearestCellIsPaintedNextWhateverItsPen) {
+    const std::regex vertical("\n|\x1b\\[[0-9;]*[ABdH]");
+    put(40, 10, 'a');
+    draw();
+    put(41, 10, 'w');
+    put(42, 10, 'r', RED);
+    put(10, 3, 'u');
+    const std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(42, 10).fg, 1);
+    EXPECT_EQ(vt.cell(10, 3).fg, 7);
+    EXPECT_EQ(bytes.substr(0, 2), "w\x1b") << ::testing::PrintToString(bytes);
+    EXPECT_LT(bytes.find('r'), bytes.find('u')) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), vertical), std::sregex_iterator()), 1)
+        << ::testing::PrintToString(bytes);
+}
+
 // The cursor reaches the next cell to paint by the shortest way from where
 // the last one left it: nothing when it is there, the cells in between sent
 // again, backspaces, line feeds, a carriage return, a relative move or
@@ -568,6 +590,46 @@ TEST_F(RenderTest, AKeptScrollRegionIsNeverCrossedByARelativeMove) {
         put(c.col, c.row, '%');
         draw();
         expectShowsText();
+    }
+}
+
+// A change just below a moved band's foot goes out before the band moves:
+// from it the cursor goes one row up to the foot, where the scroll is made
+// in the column it keeps, and the new line is painted from there; after the
+// move it would cross the margin down to the change and back. In a window
+// wider than the screen the band moves first (its scroll takes the
+// terminal's own background, which the pen the frame starts with keeps).
+TEST_F(RenderTest, AChangeBelowAMovedBandGoesOutBeforeTheMove) {
+    auto line = [](int n) { return "line " + std::to_string(n); };
+    for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{100, 30}}) {
+        SCOPED_TRACE(size.cols);
+        VtermScreen screen(size.cols, size.rows);
+        renderer.invalidate();
+        text.powerOn();
+        for (int row = 1; row <= 21; row++) putString(0, row, line(row));
+        putString(0, 22, "frame row", RED);
+        cursorShown = true;  // where every frame leaves the cursor
+        cursorCol = 39;
+        cursorRow = 11;
+        drawOn(screen, size);
+        for (int step = 1; step <= 3; step++) {
+            SCOPED_TRACE(step);
+            moveRows(1, 21, 1);
+            put(22 + step, 22, '#', RED);
+            const std::string bytes = drawOn(screen, size);
+            expectShowsTextOn(screen);
+            EXPECT_EQ(screen.cell(22 + step, 22).fg, 1);
+            for (int row = 0; row < size.rows; row++)
+                for (int col = row < TextScreen::ROWS ? 80 : 0; col < size.cols; col++)
+                    ASSERT_EQ(screen.cell(col, row).bg, -1) << col << ", " << row;
+            if (step == 1) continue;  // the first sets the scroll region, which homes the cursor
+            const std::size_t feed = bytes.find('\n');
+            ASSERT_NE(feed, std::string::npos) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(bytes.find('#') < feed, size.cols == 80) << ::testing::PrintToString(bytes);
+            if (size.cols == 80) {
+                EXPECT_EQ(bytes.find("\x1b[A\n"), bytes.find('#') + 1) << ::testing::PrintToString(bytes);
+            }
+        }
     }
 }
 

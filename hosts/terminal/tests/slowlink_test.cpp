@@ -49,6 +49,11 @@ int openflags(pid_t pid, int fd) {
     return -1;
 }
 
+// The terminal the editor was given, shared with the shell, stays blocking.
+void expectblocking(pid_t pid) {
+    for (int fd = 0; fd <= 2; fd++) EXPECT_EQ(openflags(pid, fd) & O_NONBLOCK, 0) << "descriptor " << fd;
+}
+
 // Input the editor has not read yet.
 int unread(int terminal) {
     int n = -1;
@@ -159,7 +164,7 @@ TEST(SlowLink, ATerminalThatTakesNothingHoldsTheFramesNotTheEditor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(keysread(terminal)) << unread(terminal) << " bytes of keys unread";
-    for (int fd = 0; fd <= 2; fd++) EXPECT_EQ(openflags(editor.pid(), fd) & O_NONBLOCK, 0) << "descriptor " << fd;
+    expectblocking(editor.pid());
 
     editor.settle(300);
     std::size_t full = 0;
@@ -184,6 +189,7 @@ TEST(SlowLink, TheWayOutSendsTheRestOfTheFrameFirst) {
     editor.write("Q");
     ASSERT_TRUE(keysread(terminal));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // on the way out, and waiting for the terminal
+    expectblocking(editor.pid());
     ASSERT_TRUE(editor.ended()) << editor.rows();
     EXPECT_TRUE(WIFEXITED(editor.status()) && WEXITSTATUS(editor.status()) == 0);
     EXPECT_FALSE(editor.screen->altScreen());
