@@ -365,7 +365,9 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         paintChanges(want, inPlace);
         keepShortest();
     }
-    NewLines shortestLines = NewLines::Painted;
+    // What each way of filling the new lines sent after the move alone (0:
+    // not tried).
+    std::array<std::size_t, 3> sent{};
     // From `from`, or from where the painting stands.
     auto tryScroll = [&](const Painting *from, NewLines lines) {
         if (from) resume(*from);
@@ -373,7 +375,8 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
         scroll(shift, size, lines, commonest);
         paintChanges(want, changes(want));
-        if (!best || out_.size() < best->out.size()) shortestLines = lines;
+        std::size_t &bytes = sent[std::size_t(lines)];
+        if (bytes == 0) bytes = out_.size() - start.out.size();
         keepShortest();
     };
     for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
@@ -382,20 +385,19 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     // then reaches its margin from them, often with a short relative move.
     // Not in a wider window, whose scroll takes the terminal's own
     // background: the pen the frame starts with has it already. The new
-    // lines go as they went out shortest after the move alone.
+    // lines go painted, and erased in the way that went out shorter after
+    // the move alone.
     if (size.cols == COLS) {
         resume(start);
         lastShortest = false;
         paintChanges(want, changes(want, shift.top, shift.bottom));
-        const NewLines lines = shortestLines;
-        if (out_.size() == start.out.size()) {
-            // nothing beside the band changed
-        } else if (lines == NewLines::ErasedInPen) {
+        if (out_.size() > start.out.size()) {
             const Painting beside = painting();
-            tryScroll(&beside, lines);
-            tryScroll(&beside, NewLines::ErasedInCommonest);
-        } else {
-            tryScroll(nullptr, lines);
+            tryScroll(nullptr, NewLines::Painted);
+            const bool inPen =
+                sent[std::size_t(NewLines::ErasedInPen)] > 0 &&
+                sent[std::size_t(NewLines::ErasedInPen)] < sent[std::size_t(NewLines::ErasedInCommonest)];
+            if (erasesInColour_) tryScroll(&beside, inPen ? NewLines::ErasedInPen : NewLines::ErasedInCommonest);
         }
     }
     if (!lastShortest) resume(*best);
@@ -531,9 +533,11 @@ Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int ke
         changed.last[row] = int(dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true)) - 1;
     }
     // A change within one row (a cursor move, a placed character) gains too
-    // little from another order to be worth trying it.
+    // little from another order to be worth trying it; but beside a band
+    // about to move, where the order ends decides the way to its margin.
     const bool onePen = ((restsOr ^ restsAnd) & (FG_BITS | BG_BITS | UNDERLINE_BITS)) == 0;
-    changed.severalRowsAndPens = rows >= 2 && !onePen && severalPens(want, changed);
+    changed.severalRowsAndPens =
+        (rows >= 2 || (rows == 1 && keptTop <= keptBottom)) && !onePen && severalPens(want, changed);
     return changed;
 }
 
@@ -571,10 +575,10 @@ void Renderer::paintChanges(const TermPicture &want, const Changed &changed) {
         if (out_.size() < shortestOrder_.out.size()) keep(shortestOrder_, changed);
     };
     resume(ordersStart_, changed);
-    paintByPen(want, changed, false);
-    keepShortest();
-    if (runs(changed) <= NEAREST_RUNS) {
-        resume(ordersStart_, changed);
+    if (runs(changed) > NEAREST_RUNS) {
+        paintByPen(want, changed, false);
+        keepShortest();
+    } else {
         paintByPen(want, changed, true);
         keepShortest();
         resume(ordersStart_, changed);
