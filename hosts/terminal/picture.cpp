@@ -46,7 +46,7 @@ void Composer::setAmbiguous(AmbiguousWidth ambiguous) {
         const std::string_view glyph = charset::glyph(std::uint8_t(code));
         TermCell cell;
         cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(glyph) : glyph);
-        singles_[std::size_t(code)] = {cell.glyph, glyph == " "};
+        singles_[std::size_t(code)] = glyph == " " ? Glyph{} : cell.glyph;
     }
 }
 
@@ -133,6 +133,13 @@ void Composer::composeRow(const ScreenView &view, int row) {
     for (int col = 0; col < TermPicture::COLS; col++) {
         CodeCell code = view.text.codeCell(col, row);
         std::uint8_t attr = view.text.attrAt(col, row);
+        if (const Glyph &single = singles_[code.code];
+            code.kind == CodeKind::Single && (attr & ATTR_VISIBLE) && single != Glyph{}) {
+            // Most cells: a glyph of its own, whatever the graphics behind.
+            const Colours colours = GLYPH_COLOURS[attr];
+            cells[col] = TermCell{single, colours.fg, colours.bg, false, CellKind::Narrow};
+            continue;
+        }
         // The graphics behind are looked up only for the cells that may show
         // them.
         if (code.kind == CodeKind::Pair) {
@@ -151,11 +158,6 @@ void Composer::composeRow(const ScreenView &view, int row) {
                 cells[col + 1] = right;
             }
             col++;
-        } else if (const Single &single = singles_[code.code];
-                   code.kind == CodeKind::Single && !single.blank && (attr & ATTR_VISIBLE)) {
-            // Most cells: a glyph of its own, whatever the graphics behind.
-            const Colours colours = GLYPH_COLOURS[attr];
-            cells[col] = TermCell{single.glyph, colours.fg, colours.bg, false, CellKind::Narrow};
         } else if (code.kind == CodeKind::Single) {
             narrowCell(cells[col], charset::glyph(code.code), attr, gfx_.at(col, row));
         } else {

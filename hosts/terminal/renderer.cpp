@@ -629,13 +629,17 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
     const std::uint32_t penRest =
         restword(std::uint8_t(fg_), std::uint8_t(bg_), std::uint8_t(underline_), std::uint8_t(CellKind::Narrow));
     int end = col;
+    // Only a cell of another rest can be a blank sent in a foreground not its
+    // own, which the shadow may keep apart.
     bool blanks = false;
     for (; end <= last && left[end]; end++) {
         const CellWords cell = wordsof(want[end]);
-        if (cell.rest != penRest && !(want[end].kind == CellKind::Narrow && inpen(want[end]))) break;
+        if (cell.rest != penRest) {
+            if (want[end].kind != CellKind::Narrow || !inpen(want[end])) break;
+            blanks = true;
+        }
         std::memcpy(bytes.data() + length, &cell.glyph, sizeof cell.glyph);
         length += (cell.glyph & ~GLYPH_FIRST) == 0 ? std::size_t(cell.glyph != 0) : want[end].text().size();
-        blanks |= blank(cell);
     }
     if (end == col) return col;
     std::copy(want.begin() + col, want.begin() + end, shown.begin() + col);
