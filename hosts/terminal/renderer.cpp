@@ -607,7 +607,8 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (!left.cells[row][c]) continue;
             const int end =
-                row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row], left.oneRest) : c;
+                row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row], left.oneRest)
+                            : c;
             if (end > c)
                 c = end - 1;
             else
