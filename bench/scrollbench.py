@@ -323,8 +323,8 @@ def start(peer, folder, name, size):
 
 
 def steps(peer, drawing, size, model=False):
-    """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), and
-    the median bytes without the output pacing's queries."""
+    """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), the
+    median bytes without the output pacing's queries, and how many steps carry one."""
     sizes, unpaced, floors = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         name = drawing(folder)
@@ -357,11 +357,12 @@ def steps(peer, drawing, size, model=False):
             screen.close()
         ed.close()
     return (statistics.median(sizes), (statistics.median(floors) if floors else float("nan")),
-            statistics.median(unpaced))
+            statistics.median(unpaced), sum(a != b for a, b in zip(sizes, unpaced)))
 
 
 def measure(peers):
-    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries)}}"""
+    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries,
+    steps with one)}}"""
     results = {}
     for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
         for size in WINDOWS:
@@ -375,12 +376,12 @@ def report(results):
              "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
              "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
              "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py:", "",
-             "| drawing, window | tebra | tebra without the pace query | floor of tebra's change | tebra / floor | "
-             "without the query / floor | vim | nano |",
-             "|---|---|---|---|---|---|---|---|"]
+             "| drawing, window | tebra | steps with the pace query | tebra without the query | "
+             "floor of tebra's change | tebra / floor | without the query / floor | vim | nano |",
+             "|---|---|---|---|---|---|---|---|---|"]
     for (drawing, (cols, rows)), figures in results.items():
-        t, floor, own = figures["tebra"]
-        lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {own:g} | {floor:g} | {t / floor:.3f} | "
+        t, floor, own, paced = figures["tebra"]
+        lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {paced} | {own:g} | {floor:g} | {t / floor:.3f} | "
                      f"{own / floor:.3f} | {figures['vim'][0]:g} | {figures['nano'][0]:g} |")
     return "\n".join(lines) + "\n"
 
