@@ -1,6 +1,8 @@
 #include "hosts/terminal/renderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -48,23 +50,67 @@ Sequence cup(int col, int row) {
     return out.add('H');
 }
 
+// A cell as the two words it is compared by: its glyph, and the rest (its
+// colours, underline and kind). Telling cells apart is most of what a frame
+// does, so these tests are made on the words, with few branches.
+struct CellWords {
+    std::uint64_t glyph;
+    std::uint32_t rest;
+};
+static_assert(sizeof(TermCell) == 12 && offsetof(TermCell, fg) == 8 && offsetof(TermCell, bg) == 9 &&
+              offsetof(TermCell, underline) == 10 && offsetof(TermCell, kind) == 11);
+
+[[gnu::always_inline]] inline CellWords wordsof(const TermCell &cell) {
+    CellWords words;
+    std::memcpy(&words.glyph, cell.glyph.data(), sizeof words.glyph);
+    std::memcpy(&words.rest, &cell.fg, sizeof words.rest);
+    return words;
+}
+
+// The rest's bytes as they lie in the cell, and the masks of each.
+struct RestBytes {
+    std::uint8_t fg, bg, underline, kind;
+};
+constexpr std::uint32_t restword(std::uint8_t fg, std::uint8_t bg, std::uint8_t underline, std::uint8_t kind) {
+    return std::bit_cast<std::uint32_t>(RestBytes{fg, bg, underline, kind});
+}
+constexpr std::uint32_t FG_BITS = restword(0xFF, 0, 0, 0), BG_BITS = restword(0, 0xFF, 0, 0),
+                        UNDERLINE_BITS = restword(0, 0, 0xFF, 0), KIND_BITS = restword(0, 0, 0, 0xFF);
+constexpr std::uint32_t kindword(CellKind kind) { return restword(0, 0, 0, std::uint8_t(kind)); }
+// The first byte of a glyph, its first two, and those of a blank's.
+constexpr std::uint64_t GLYPH_FIRST = std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0xFF}),
+                        GLYPH_HEAD = std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0xFF, 0xFF}),
+                        BLANK_HEAD = std::bit_cast<std::uint64_t>(std::array<char, 8>{' '});
+
 // A blank's foreground shows only as the colour of a terminal cursor over
 // it, which any colour but the background's keeps visible: blanks that
 // differ only there look the same, and one is painted in whatever such
 // foreground the pen has.
-[[gnu::always_inline]] inline bool blank(const TermCell &cell) {
-    return cell.kind == CellKind::Narrow && !cell.underline && cell.glyph[0] == ' ' && cell.glyph[1] == '\0';
+[[gnu::always_inline]] inline bool blank(const CellWords &cell) {
+    return (cell.glyph & GLYPH_HEAD) == BLANK_HEAD && (cell.rest & (UNDERLINE_BITS | KIND_BITS)) == 0;
+}
+[[gnu::always_inline]] inline bool blank(const TermCell &cell) { return blank(wordsof(cell)); }
+// A blank whose foreground is not its background.
+[[gnu::always_inline]] inline bool cursorblank(const CellWords &cell) {
+    const auto bytes = std::bit_cast<RestBytes>(cell.rest);
+    return blank(cell) && bytes.fg != bytes.bg;
 }
 
-// Inlined wherever cells are compared one by one: it runs for every cell of
-// every changed row, often several times a frame.
+[[gnu::always_inline]] inline bool looksame(const CellWords &a, const CellWords &b) {
+    return (a.glyph == b.glyph && a.rest == b.rest) ||
+           (cursorblank(a) && cursorblank(b) && (a.rest & BG_BITS) == (b.rest & BG_BITS));
+}
 [[gnu::always_inline]] inline bool looksame(const TermCell &a, const TermCell &b) {
-    return a == b || (blank(a) && blank(b) && a.bg == b.bg && a.fg != a.bg && b.fg != b.bg);
+    return looksame(wordsof(a), wordsof(b));
 }
 
 // The two cells are sent in one pen.
+[[gnu::always_inline]] inline bool samepen(const CellWords &a, const CellWords &b) {
+    const std::uint32_t apart = a.rest ^ b.rest;
+    return (apart & (BG_BITS | UNDERLINE_BITS)) == 0 && ((apart & FG_BITS) == 0 || blank(a) || blank(b));
+}
 [[gnu::always_inline]] inline bool samepen(const TermCell &a, const TermCell &b) {
-    return a.bg == b.bg && a.underline == b.underline && (a.fg == b.fg || blank(a) || blank(b));
+    return samepen(wordsof(a), wordsof(b));
 }
 
 // Rows are compared whole for every frame and many times over in the search
@@ -235,7 +281,8 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
     if (changedRows < 2) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
     std::array<std::uint64_t, ROWS> wantLook;
-    for (int r = 0; r < ROWS; r++) wantLook[r] = lookof(want.cells[r]);
+    // A row that looks as the shadow's does has its fingerprint.
+    for (int r = 0; r < ROWS; r++) wantLook[r] = looksKnown && inPlace[r] == 0 ? shownLook_[r] : lookof(want.cells[r]);
     if (!looksKnown)
         for (int r = 0; r < ROWS; r++) shownLook_[r] = lookof(shown_.cells[r]);
     const std::array<std::uint64_t, ROWS> shownLook = shownLook_;
@@ -438,21 +485,10 @@ void Renderer::fullScreenRegion() {
 // changed cells before they are widened, as the cells themselves differ.
 Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int keptBottom) const {
     Changed changed;
-    auto wide = [](const TermCell &cell) {
-        return cell.kind == CellKind::WideLeft || cell.kind == CellKind::WideRight;
-    };
-    // Whether the changes take more than one pen is told from the first
-    // changed cell in reading order (a right half goes with its left one).
     int rows = 0;
-    const TermCell *firstPen = nullptr;
-    bool severalPens = false;
-    auto notePen = [&](const TermCell &cell) {
-        if (severalPens || cell.kind == CellKind::WideRight) return;
-        if (!firstPen)
-            firstPen = &cell;
-        else
-            severalPens = !samepen(*firstPen, cell);
-    };
+    // The rests of the changed cells, or-ed and and-ed together: where they
+    // agree on the pen, every changed cell takes one pen.
+    std::uint32_t restsOr = 0, restsAnd = ~std::uint32_t(0);
     for (int row = 0; row < ROWS; row++) {
         const Row &w = want.cells[row];
         const Row &s = shown_.cells[row];
@@ -460,39 +496,38 @@ Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int ke
         changed.first[row] = COLS;
         changed.last[row] = -1;
         if ((row >= keptTop && row <= keptBottom) || std::memcmp(w.data(), s.data(), sizeof w) == 0) continue;
-        const TermCell *rowFirstPen = firstPen;
-        const bool rowSeveralPens = severalPens;
         int bytes = 0;
-        bool wideChanged = false, inRun = false;
+        bool inRun = false;
+        std::uint32_t kinds = 0;
         for (int c = 0; c < COLS; c++) {
-            const bool differs = !looksame(w[c], s[c]);
+            const CellWords now = wordsof(w[c]), then = wordsof(s[c]);
+            const bool differs = !looksame(now, then);
             dirty[c] = differs;
             bytes += differs ? (inRun ? 1 : MOVE_BYTES + 1) : 0;
             inRun = differs;
             if (!differs) continue;
-            wideChanged |= wide(w[c]) || wide(s[c]);
-            notePen(w[c]);
+            kinds |= now.rest | then.rest;
+            restsOr |= now.rest;
+            restsAnd &= now.rest;
         }
         changed.inPlace[row] = bytes;
         if (bytes == 0) continue;
         rows++;
         // Most changed rows hold no double-byte character where they changed.
-        if (wideChanged) {
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (int c = 0; c < COLS; c++) {
-                    if (!dirty[c]) continue;
-                    auto mark = [&](int other) {
-                        if (other >= 0 && other < COLS && !dirty[other]) dirty[other] = grew = true;
-                    };
-                    if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
-                    if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
-                }
+        for (bool grew = (kinds & KIND_BITS) != kindword(CellKind::Narrow); grew;) {
+            grew = false;
+            for (int c = 0; c < COLS; c++) {
+                if (!dirty[c]) continue;
+                auto mark = [&](int other) {
+                    if (other >= 0 && other < COLS && !dirty[other]) {
+                        dirty[other] = grew = true;
+                        restsOr |= wordsof(w[other]).rest;
+                        restsAnd &= wordsof(w[other]).rest;
+                    }
+                };
+                if (w[c].kind == CellKind::WideLeft || s[c].kind == CellKind::WideLeft) mark(c + 1);
+                if (w[c].kind == CellKind::WideRight || s[c].kind == CellKind::WideRight) mark(c - 1);
             }
-            firstPen = rowFirstPen;
-            severalPens = rowSeveralPens;
-            for (int c = 0; c < COLS; c++)
-                if (dirty[c]) notePen(w[c]);
         }
         changed.first[row] = int(std::find(dirty.begin(), dirty.end(), true) - dirty.begin());
         changed.last[row] = int(dirty.rend() - std::find(dirty.rbegin(), dirty.rend(), true)) - 1;
@@ -500,8 +535,27 @@ Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int ke
     // A change within one row (a cursor move, a placed character) gains too
     // little from another order to be worth trying it; but beside a band
     // about to move, where the order ends decides the way to its margin.
-    changed.severalRowsAndPens = (rows >= 2 || (rows == 1 && keptTop <= keptBottom)) && severalPens;
+    const bool onePen = ((restsOr ^ restsAnd) & (FG_BITS | BG_BITS | UNDERLINE_BITS)) == 0;
+    changed.severalRowsAndPens =
+        (rows >= 2 || (rows == 1 && keptTop <= keptBottom)) && !onePen && severalPens(want, changed);
     return changed;
+}
+
+// Whether the changed cells take more than one pen, told from the first of
+// them in reading order (a right half goes with its left one).
+bool Renderer::severalPens(const TermPicture &want, const Changed &changed) {
+    const TermCell *first = nullptr;
+    for (int row = 0; row < ROWS; row++) {
+        for (int c = changed.first[row]; c <= changed.last[row]; c++) {
+            const TermCell &cell = want.cells[row][c];
+            if (!changed.cells[row][c] || cell.kind == CellKind::WideRight) continue;
+            if (!first)
+                first = &cell;
+            else if (!samepen(*first, cell))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Row by row is the natural order, but a screen whose rows each hold two
@@ -570,19 +624,27 @@ int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, in
     Row &shown = shown_.cells[std::size_t(row_)];
     std::array<char, COLS * TermCell::GLYPH_BYTES> bytes;
     std::size_t length = 0;
-    int c = col;
-    for (; c <= last && left[c] && want[c].kind == CellKind::Narrow && inpen(want[c]); c++) {
-        const TermCell &cell = want[c];
-        std::memcpy(bytes.data() + length, cell.glyph.data(), TermCell::GLYPH_BYTES);
-        length += cell.text().size();
-        shown[c] = cell;
-        if (blank(cell)) shown[c].fg = keptfg(cell);
-        left[c] = false;
+    // Most cells of a run have the pen's very rest; an unknown colour of the
+    // pen matches none.
+    const std::uint32_t penRest =
+        restword(std::uint8_t(fg_), std::uint8_t(bg_), std::uint8_t(underline_), std::uint8_t(CellKind::Narrow));
+    int end = col;
+    bool blanks = false;
+    for (; end <= last && left[end]; end++) {
+        const CellWords cell = wordsof(want[end]);
+        if (cell.rest != penRest && !(want[end].kind == CellKind::Narrow && inpen(want[end]))) break;
+        std::memcpy(bytes.data() + length, &cell.glyph, sizeof cell.glyph);
+        length += (cell.glyph & ~GLYPH_FIRST) == 0 ? std::size_t(cell.glyph != 0) : want[end].text().size();
+        blanks |= blank(cell);
     }
-    if (c == col) return col;
+    if (end == col) return col;
+    std::copy(want.begin() + col, want.begin() + end, shown.begin() + col);
+    for (int c = col; c < end && blanks; c++)
+        if (blank(want[c])) shown[c].fg = keptfg(want[c]);
+    std::fill(left.begin() + col, left.begin() + end, false);
     out_.append(bytes.data(), length);
-    passed(c, 1);
-    return c;
+    passed(end, 1);
+    return end;
 }
 
 // The pen in hand first, then the pen of the first cell left, until no
@@ -850,9 +912,6 @@ Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     resentFrom = -1;
     if (row == row_ && col == col_) return {};
     Sequence best = cup(col, row);
-    auto consider = [&best](const Sequence &motion) {
-        if (motion.size() < best.size()) best = motion;
-    };
     // Inside a scroll region a line feed on its bottom margin scrolls it, and
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
@@ -860,25 +919,33 @@ Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     const bool relative = row_ >= 0 && !crossesMargin;
     Sequence vertical;
     if (relative && row > row_) {
-        Sequence feeds, down;
-        feeds.add(std::size_t(row - row_), '\n');
-        down.csi(row - row_, 'B');
-        vertical = down.size() < feeds.size() ? down : feeds;
+        if (Sequence::csiSize(row - row_) < std::size_t(row - row_))
+            vertical.csi(row - row_, 'B');
+        else
+            vertical.add(std::size_t(row - row_), '\n');
     } else if (relative && row < row_) {
         vertical.csi(row_ - row, 'A');
     }
     // Then across: to the row's start, to the column by its number, or from
-    // the column the cursor keeps.
+    // the column the cursor keeps. Each way is built only where its length
+    // beats the best so far.
     auto across = [&](const Sequence &down) {
-        Sequence home = Sequence(down).add('\r');
-        consider(col > 0 ? home.csi(col, 'C') : home);
-        consider(Sequence(down).csi(col + 1, 'G'));
+        auto consider = [&](std::size_t tail, auto add) {
+            if (down.size() + tail >= best.size()) return;
+            best = down;
+            add(best);
+        };
+        consider(col > 0 ? 1 + Sequence::csiSize(col) : 1, [&](Sequence &way) {
+            way.add('\r');
+            if (col > 0) way.csi(col, 'C');
+        });
+        consider(Sequence::csiSize(col + 1), [&](Sequence &way) { way.csi(col + 1, 'G'); });
         if (col_ < 0) return;
-        if (col == col_) consider(down);
-        if (col > col_) consider(Sequence(down).csi(col - col_, 'C'));
+        if (col == col_) consider(0, [](Sequence &) {});
+        if (col > col_) consider(Sequence::csiSize(col - col_), [&](Sequence &way) { way.csi(col - col_, 'C'); });
         if (col < col_) {
-            consider(Sequence(down).add(std::size_t(col_ - col), '\b'));
-            consider(Sequence(down).csi(col_ - col, 'D'));
+            consider(std::size_t(col_ - col), [&](Sequence &way) { way.add(std::size_t(col_ - col), '\b'); });
+            consider(Sequence::csiSize(col_ - col), [&](Sequence &way) { way.csi(col_ - col, 'D'); });
         }
     };
     if (relative) across(vertical);

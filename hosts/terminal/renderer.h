@@ -79,6 +79,7 @@ private:
     // pass over each row.
     // Rows keptTop..keptBottom are left as they are.
     Changed changes(const TermPicture &want, int keptTop = 0, int keptBottom = -1) const;
+    static bool severalPens(const TermPicture &want, const Changed &changed);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {

@@ -44,6 +44,12 @@ public:
         return add(std::string_view(first, digits.end()));
     }
     // A control sequence with a count, the count left out where it is 1.
+    static constexpr std::size_t csiSize(int n) {
+        if (n == 1) return 3;
+        std::size_t size = 4;  // the introducer, a digit, the final byte
+        for (auto value = unsigned(n); value >= 10; value /= 10) size++;
+        return size;
+    }
     Sequence &csi(int n, char final) {
         add("\x1b[");
         if (n != 1) number(n);
