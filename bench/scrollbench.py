@@ -171,11 +171,13 @@ def glyph_bytes(cells):
 EXACT_RUNS = 9
 
 
-def order_moves(runs, at, end, band, scroll_cost, region):
+def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0):
     """The fewest move bytes (and the scroll's own) over every order of `runs` ((start, end, in_band) cells):
     from `at`, with the scroll somewhere before the first run inside the band, and the cursor to `end` at last
     (four bytes at most: save and restore). `scroll_cost(column)` gives the bytes of the scroll made with the
-    cursor on the margin in that column, and the column it leaves the cursor in."""
+    cursor on the margin in that column, and the column it leaves the cursor in; `reset_before` what the scroll
+    costs more after cells were painted (in a wider window their background must give way to the terminal's
+    own before it)."""
     margin = band[1] if band[2] > 0 else band[0]
 
     def scroll_from(pos):
@@ -191,7 +193,8 @@ def order_moves(runs, at, end, band, scroll_cost, region):
 
     if len(runs) > EXACT_RUNS:
         ends = [r[1] for r in runs] + [at]
-        total = min(scroll_from(p)[0] for p in ends if p == at or any(not r[2] and r[1] == p for r in runs))
+        total = min(scroll_from(p)[0] + (reset_before if p != at else 0)
+                    for p in ends if p == at or any(not r[2] and r[1] == p for r in runs))
         for i, (first, _, _) in enumerate(runs):
             # From another run's end, the start, or the margin after the scroll (in whichever column).
             total += min([move_bytes(p, first, region) for j, p in enumerate(ends) if j != i] +
@@ -210,7 +213,7 @@ def order_moves(runs, at, end, band, scroll_cost, region):
             best = 10 ** 6
             if not scrolled:
                 cost, after = scroll_from(pos)
-                best = cost + rest(after, left, True)
+                best = cost + rest(after, left, True) + (reset_before if left != (1 << len(runs)) - 1 else 0)
             for i in range(len(runs)):
                 if left >> i & 1 and (scrolled or not runs[i][2]):
                     best = min(best, move_bytes(pos, runs[i][0], region) + rest(runs[i][1], left & ~(1 << i),
@@ -231,7 +234,8 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
     every cell that still differs, its glyph's bytes, each run of them in one go, the moves between runs the
     fewest over every order (cells beside the band may go before the scroll); five bytes (one SGR parameter)
     for each pen the changed cells use beyond the first, and the cursor back by save and restore (four bytes)
-    or the fewest move bytes.
+    or the fewest move bytes. In a window wider than the screen the scroll is made in the terminal's own
+    background: a pen reset before it where cells went out first.
     Until 2027-01-02 the moves were counted in reading order with the scroll first and a reverse index as one
     byte: a renderer painting the row under the band first sent fewer bytes than that "floor" for the same
     change, so it was no lower bound."""
@@ -265,7 +269,9 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
 
         total = 0
         # In a wider window the line a scroll brings in must keep the terminal's own colours right of the
-        # screen: the pen's background is the terminal's at the scroll, or that part is erased again after.
+        # screen: the pen's background is the terminal's at the scroll (SGR 0 at least, three bytes, where it
+        # is not; every cell of the screen has a colour of its own, so also after painting any of them before
+        # the scroll), or that part is erased again after.
         if cols > 80 and (start_pen is None or start_pen[0] != -1):
             total += 3
         pens, runs = set(), []
@@ -290,7 +296,7 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
                 run[1] = (min(c, cols - 1), r)   # the last column of the window keeps the cursor
         total += sum(glyph_bytes(run[3]) for run in runs)
         total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
-                                                          scroll_cost, (top, bottom))
+                                                          scroll_cost, (top, bottom), 3 if cols > 80 else 0)
         best = total if best is None else min(best, total)
     return best
 
@@ -317,8 +323,8 @@ def start(peer, folder, name, size):
 
 
 def steps(peer, drawing, size, model=False):
-    """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), and
-    the median bytes without the output pacing's queries."""
+    """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), the
+    median bytes without the output pacing's queries, and how many steps carry one."""
     sizes, unpaced, floors = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         name = drawing(folder)
@@ -351,11 +357,12 @@ def steps(peer, drawing, size, model=False):
             screen.close()
         ed.close()
     return (statistics.median(sizes), (statistics.median(floors) if floors else float("nan")),
-            statistics.median(unpaced))
+            statistics.median(unpaced), sum(a != b for a, b in zip(sizes, unpaced)))
 
 
 def measure(peers):
-    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries)}}"""
+    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries,
+    steps with one)}}"""
     results = {}
     for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
         for size in WINDOWS:
@@ -369,12 +376,12 @@ def report(results):
              "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
              "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
              "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py:", "",
-             "| drawing, window | tebra | tebra without the pace query | floor of tebra's change | tebra / floor | "
-             "without the query / floor | vim | nano |",
-             "|---|---|---|---|---|---|---|---|"]
+             "| drawing, window | tebra | steps with the pace query | tebra without the query | "
+             "floor of tebra's change | tebra / floor | without the query / floor | vim | nano |",
+             "|---|---|---|---|---|---|---|---|---|"]
     for (drawing, (cols, rows)), figures in results.items():
-        t, floor, own = figures["tebra"]
-        lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {own:g} | {floor:g} | {t / floor:.3f} | "
+        t, floor, own, paced = figures["tebra"]
+        lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {paced} | {own:g} | {floor:g} | {t / floor:.3f} | "
                      f"{own / floor:.3f} | {figures['vim'][0]:g} | {figures['nano'][0]:g} |")
     return "\n".join(lines) + "\n"
 

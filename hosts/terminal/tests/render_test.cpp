@@ -633,6 +633,30 @@ TEST_F(RenderTest, AChangeBelowAMovedBandGoesOutBeforeTheMove) {
     }
 }
 
+// Changes in two pens on the row below a moved band go out in the order that
+// changes the pen least (the pen in hand first), though they lie in one row:
+// where they end decides the way up to the band's foot.
+TEST_F(RenderTest, ChangesBelowAMovedBandGoOutThePenInHandFirst) {
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    auto line = [](int n) { return "line " + std::to_string(n); };
+    for (int row = 1; row <= 21; row++) putString(0, row, line(row));
+    putString(0, 22, "frame row", RED);
+    draw();
+    put(28, 22, '#', RED);  // the cursor and the red pen are left beside the changes to come
+    draw();
+    moveRows(1, 21, 1);
+    put(24, 22, 'w');
+    put(27, 22, 'r', RED);
+    const std::string bytes = draw();
+    expectShowsText();
+    EXPECT_EQ(vt.cell(24, 22).fg, 7);
+    EXPECT_EQ(vt.cell(27, 22).fg, 1);
+    const std::string beforeMove = bytes.substr(0, bytes.find('\n'));
+    EXPECT_EQ(beforeMove.substr(0, 3), "\b\br") << ::testing::PrintToString(bytes);
+    EXPECT_EQ(std::distance(std::sregex_iterator(beforeMove.begin(), beforeMove.end(), sgr), std::sregex_iterator()), 1)
+        << ::testing::PrintToString(bytes);
+}
+
 // In a window larger than the screen, rows moved by the scroll region leave
 // everything right of and below the screen in the terminal's own colours,
 // whatever colours the moved rows and the last cells drawn have.
