@@ -15,5 +15,10 @@ enum ByteClass : std::int16_t {
 inline bool isdoublebytecell(std::uint8_t second) { return second != 0x20; }
 
 // The class of `byte` given the class of the byte before it (BYTE_SINGLE at the
-// start of a scan). Bytes 80h..9Fh and E0h..FFh begin a pair.
-ByteClass kanjitype(std::uint8_t byte, ByteClass previous);
+// start of a scan). Bytes 80h..9Fh and E0h..FFh begin a pair. Inline: every
+// cell of a redrawn Sheet view asks it.
+inline ByteClass kanjitype(std::uint8_t byte, ByteClass previous) {
+    if (previous == BYTE_LEAD) return BYTE_TRAIL;
+    if ((byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0) return BYTE_LEAD;
+    return BYTE_SINGLE;
+}
