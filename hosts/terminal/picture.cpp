@@ -1,6 +1,7 @@
 #include "hosts/terminal/picture.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "hosts/terminal/narrow.h"
@@ -33,6 +34,18 @@ constexpr std::array<Colours, 256> GLYPH_COLOURS = [] {
     return colours;
 }();
 
+// The same, with no underline and one cell wide: the bytes of a cell after
+// its glyph.
+constexpr std::array<std::array<std::uint8_t, 4>, 256> GLYPH_RESTS = [] {
+    std::array<std::array<std::uint8_t, 4>, 256> rests{};
+    for (std::size_t attr = 0; attr < 256; attr++)
+        rests[attr] = {GLYPH_COLOURS[attr].fg, GLYPH_COLOURS[attr].bg, 0, std::uint8_t(CellKind::Narrow)};
+    return rests;
+}();
+static_assert(offsetof(TermCell, bg) == offsetof(TermCell, fg) + 1 &&
+              offsetof(TermCell, underline) == offsetof(TermCell, fg) + 2 &&
+              offsetof(TermCell, kind) == offsetof(TermCell, fg) + 3 && sizeof(TermCell) == offsetof(TermCell, fg) + 4);
+
 void glyphcolours(TermCell &cell, std::uint8_t attr) {
     cell.fg = GLYPH_COLOURS[attr].fg;
     cell.bg = GLYPH_COLOURS[attr].bg;
@@ -46,7 +59,7 @@ void Composer::setAmbiguous(AmbiguousWidth ambiguous) {
         const std::string_view glyph = charset::glyph(std::uint8_t(code));
         TermCell cell;
         cell.setText(ambiguous_ == AmbiguousWidth::Wide ? narrowglyph(glyph) : glyph);
-        singles_[std::size_t(code)] = {cell.glyph, glyph == " "};
+        singles_[std::size_t(code)] = glyph == " " ? Glyph{} : cell.glyph;
     }
 }
 
@@ -130,9 +143,18 @@ void Composer::takemoved(std::array<int, TermPicture::ROWS> &from) {
 
 void Composer::composeRow(const ScreenView &view, int row) {
     auto &cells = picture_.cells[row];
+    const TextScreen &text = view.text;
     for (int col = 0; col < TermPicture::COLS; col++) {
-        CodeCell code = view.text.codeCell(col, row);
-        std::uint8_t attr = view.text.attrAt(col, row);
+        CodeCell code = text.codeCell(col, row);
+        std::uint8_t attr = text.attrAt(col, row);
+        if (const Glyph &single = singles_[code.code];
+            code.kind == CodeKind::Single && (attr & ATTR_VISIBLE) && single != Glyph{}) {
+            // Most cells: a glyph of its own, whatever the graphics behind.
+            TermCell &cell = cells[std::size_t(col)];
+            cell.glyph = single;
+            std::memcpy(&cell.fg, &GLYPH_RESTS[attr], sizeof GLYPH_RESTS[attr]);
+            continue;
+        }
         // The graphics behind are looked up only for the cells that may show
         // them.
         if (code.kind == CodeKind::Pair) {
@@ -151,11 +173,6 @@ void Composer::composeRow(const ScreenView &view, int row) {
                 cells[col + 1] = right;
             }
             col++;
-        } else if (const Single &single = singles_[code.code];
-                   code.kind == CodeKind::Single && !single.blank && (attr & ATTR_VISIBLE)) {
-            // Most cells: a glyph of its own, whatever the graphics behind.
-            const Colours colours = GLYPH_COLOURS[attr];
-            cells[col] = TermCell{single.glyph, colours.fg, colours.bg, false, CellKind::Narrow};
         } else if (code.kind == CodeKind::Single) {
             narrowCell(cells[col], charset::glyph(code.code), attr, gfx_.at(col, row));
         } else {

@@ -109,12 +109,10 @@ private:
 
     AmbiguousWidth ambiguous_;
     // Each single-byte code's glyph as a cell holds it, in the width chosen
-    // for ambiguous glyphs, and whether the code is a blank.
-    struct Single {
-        std::array<char, TermCell::GLYPH_BYTES> glyph;
-        bool blank;
-    };
-    std::array<Single, 256> singles_;
+    // for ambiguous glyphs; none for a blank, through which the graphics
+    // behind may show.
+    using Glyph = std::array<char, TermCell::GLYPH_BYTES>;
+    std::array<Glyph, 256> singles_;
     GfxCells gfx_;
     std::unordered_map<std::uint16_t, std::string> kanjiGlyphs_;
     TermPicture picture_;

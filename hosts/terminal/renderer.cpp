@@ -538,6 +538,7 @@ Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int ke
     // little from another order to be worth trying it; but beside a band
     // about to move, where the order ends decides the way to its margin.
     const bool onePen = ((restsOr ^ restsAnd) & (FG_BITS | BG_BITS | UNDERLINE_BITS)) == 0;
+    if (rows > 0 && restsOr == restsAnd) changed.oneRest = restsAnd;
     changed.severalRowsAndPens = (rows >= 2 || (rows == 1 && besideBand)) && !onePen && severalPens(want, changed);
     return changed;
 }
@@ -606,7 +607,9 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (!left.cells[row][c]) continue;
-            const int end = row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row]) : c;
+            const int end =
+                row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row], left.oneRest)
+                            : c;
             if (end > c)
                 c = end - 1;
             else
@@ -618,32 +621,47 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
 // Sends the cells from `col` on, up to `last` at most, while each is still to
 // paint, narrow, not repeated and in the pen as it stands, and the cursor is
 // at the first; returns the column after them. Each glyph's whole word is
-// copied into a buffer of the frame's own and the next one written over its
-// padding, so the run goes out in one append.
-int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last) {
+// written at the output's end and the next one over its padding, which is
+// cut off after the last. Where `everyRest` is the rest of every changed cell
+// and the pen's, no cell needs its pen checked.
+int Renderer::sendRun(const Row &want, std::array<bool, COLS> &left, int col, int last,
+                      std::optional<std::uint32_t> everyRest) {
     if (col != col_ || repNarrow_) return col;
     Row &shown = shown_.cells[std::size_t(row_)];
-    std::array<char, COLS * TermCell::GLYPH_BYTES> bytes;
+    const std::size_t start = out_.size();
+    out_.resize(start + std::size_t(last - col + 1) * TermCell::GLYPH_BYTES);
+    char *bytes = out_.data() + start;
     std::size_t length = 0;
+    auto take = [&](const CellWords &cell, const TermCell &glyph) {
+        std::memcpy(bytes + length, &cell.glyph, sizeof cell.glyph);
+        length += (cell.glyph & ~GLYPH_FIRST) == 0 ? std::size_t(cell.glyph != 0) : glyph.text().size();
+    };
     // Most cells of a run have the pen's very rest; an unknown colour of the
     // pen matches none.
     const std::uint32_t penRest =
         restword(std::uint8_t(fg_), std::uint8_t(bg_), std::uint8_t(underline_), std::uint8_t(CellKind::Narrow));
     int end = col;
+    // Only a cell of another rest can be a blank sent in a foreground not its
+    // own, which the shadow may keep apart.
     bool blanks = false;
-    for (; end <= last && left[end]; end++) {
-        const CellWords cell = wordsof(want[end]);
-        if (cell.rest != penRest && !(want[end].kind == CellKind::Narrow && inpen(want[end]))) break;
-        std::memcpy(bytes.data() + length, &cell.glyph, sizeof cell.glyph);
-        length += (cell.glyph & ~GLYPH_FIRST) == 0 ? std::size_t(cell.glyph != 0) : want[end].text().size();
-        blanks |= blank(cell);
+    if (everyRest == penRest) {
+        for (; end <= last && left[end]; end++) take(wordsof(want[end]), want[end]);
+    } else {
+        for (; end <= last && left[end]; end++) {
+            const CellWords cell = wordsof(want[end]);
+            if (cell.rest != penRest) {
+                if (want[end].kind != CellKind::Narrow || !inpen(want[end])) break;
+                blanks = true;
+            }
+            take(cell, want[end]);
+        }
     }
+    out_.resize(start + length);
     if (end == col) return col;
     std::copy(want.begin() + col, want.begin() + end, shown.begin() + col);
     for (int c = col; c < end && blanks; c++)
         if (blank(want[c])) shown[c].fg = keptfg(want[c]);
     std::fill(left.begin() + col, left.begin() + end, false);
-    out_.append(bytes.data(), length);
     passed(end, 1);
     return end;
 }

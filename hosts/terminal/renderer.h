@@ -74,11 +74,12 @@ private:
         std::array<int, TermPicture::ROWS> inPlace{};
         // The changes span rows and pens.
         bool severalRowsAndPens = false;
+        // Every changed cell has one rest (colours, underline and kind), this.
+        std::optional<std::uint32_t> oneRest;
     };
     // What painting `want` over the shadow as it stands changes, found in one
-    // pass over each row.
-    // Rows keptTop..keptBottom are left as they are. `besideBand`: the rows
-    // lie beside a band about to move.
+    // pass over each row. Rows keptTop..keptBottom are left as they are;
+    // `besideBand`: the rows lie beside a band about to move.
     Changed changes(const TermPicture &want, int keptTop = 0, int keptBottom = -1, bool besideBand = false) const;
     static bool severalPens(const TermPicture &want, const Changed &changed);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
@@ -99,7 +100,7 @@ private:
     void paintChanges(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,
-                int last);
+                int last, std::optional<std::uint32_t> everyRest);
     static int runs(const Changed &changed);
     void paintByPen(const TermPicture &want, Changed left, bool nearestFirst);
     const TermCell &cheapestToReach(const TermPicture &want, const Changed &left) const;
