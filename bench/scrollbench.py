@@ -274,7 +274,9 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
         # the scroll), or that part is erased again after.
         if cols > 80 and (start_pen is None or start_pen[0] != -1):
             total += 3
-        pens, runs = set(), []
+        # An erase fills in the pen's background (the terminal erases in colour): the pen holds the commonest
+        # blank's background at it.
+        pens, runs = ({(commonest, None)} if erase else set()), []
         for r in range(len(after)):
             c = 0
             run = None

@@ -300,13 +300,13 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
     };
     std::optional<Shift> best;
     int bestGain = 0;
-    auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept) {
+    auto consider = [&](int top, int bottom, int lines, int firstKept, int lastKept, int firstAlike, int lastAlike) {
         int gain = -SCROLL_BYTES - std::abs(lines);
         for (int r = top; r <= bottom; r++)
             gain += r >= firstKept && r <= lastKept ? inPlace[r] - repair(r, lines) : inPlace[r] - whole;
         if (gain > bestGain) {
             bestGain = gain;
-            best = Shift{top, bottom, lines, gain};
+            best = Shift{top, bottom, lines, gain, firstAlike, lastAlike};
         }
     };
     for (int distance = 1; distance < ROWS; distance++) {
@@ -333,9 +333,9 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
                     for (int below = 0; below <= deepest; below++) {
                         const int from = first - above, to = last + below;
                         if (lines > 0)
-                            consider(from, to + lines, lines, from, to);
+                            consider(from, to + lines, lines, from, to, first, last);
                         else
-                            consider(from + lines, to, lines, from, to);
+                            consider(from + lines, to, lines, from, to, first, last);
                     }
                 }
             }
@@ -354,12 +354,14 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     const TermCell commonest = commonestblank(want, cameIn, cameIn + distance - 1);
     auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonest.bg; };
-    const Painting start = painting();
-    std::optional<Painting> best;
+    const Painting &start = shiftStart_;
+    keep(shiftStart_);
+    bool tried = false;         // shiftBest_ holds the shortest way so far
     bool lastShortest = false;  // the way tried last is the shortest, and stands
     auto keepShortest = [&] {
-        lastShortest = !best || out_.size() < best->out.size();
-        if (lastShortest) best = painting();
+        lastShortest = !tried || out_.size() < shiftBest_.out.size();
+        if (lastShortest) keep(shiftBest_);
+        tried = true;
     };
     if (shift.gain <= SURE_GAIN) {
         paintChanges(want, inPlace);
@@ -374,13 +376,13 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
         lastShortest = false;
         if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
         scroll(shift, size, lines, commonest);
-        paintChanges(want, changes(want));
+        paintChanges(want, changes(want, shift.alikeTop, shift.alikeBottom));
         std::size_t &bytes = sent[std::size_t(lines)];
         if (bytes == 0) bytes = out_.size() - start.out.size();
         keepShortest();
     };
     for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
-        if (lines == NewLines::Painted || erasesInColour_) tryScroll(best ? &start : nullptr, lines);
+        if (lines == NewLines::Painted || erasesInColour_) tryScroll(tried ? &start : nullptr, lines);
     // The rows beside the band may be painted before it moves: the cursor
     // then reaches its margin from them, often with a short relative move.
     // Not in a wider window, whose scroll takes the terminal's own
@@ -390,17 +392,17 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     if (size.cols == COLS) {
         resume(start);
         lastShortest = false;
-        paintChanges(want, changes(want, shift.top, shift.bottom));
+        paintChanges(want, changes(want, shift.top, shift.bottom, true));
         if (out_.size() > start.out.size()) {
-            const Painting beside = painting();
+            keep(besideStart_);
             tryScroll(nullptr, NewLines::Painted);
             const bool inPen =
                 sent[std::size_t(NewLines::ErasedInPen)] > 0 &&
                 sent[std::size_t(NewLines::ErasedInPen)] < sent[std::size_t(NewLines::ErasedInCommonest)];
-            if (erasesInColour_) tryScroll(&beside, inPen ? NewLines::ErasedInPen : NewLines::ErasedInCommonest);
+            if (erasesInColour_) tryScroll(&besideStart_, inPen ? NewLines::ErasedInPen : NewLines::ErasedInCommonest);
         }
     }
-    if (!lastShortest) resume(*best);
+    if (!lastShortest) resume(shiftBest_);
 }
 
 // The band moves with line feeds at its bottom margin or reverse indexes at
@@ -483,7 +485,7 @@ void Renderer::fullScreenRegion() {
 // glyph among them: drawing over either half of a wide glyph blanks the other
 // half in the terminal. What a row sends painted in place is counted from its
 // changed cells before they are widened, as the cells themselves differ.
-Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int keptBottom) const {
+Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int keptBottom, bool besideBand) const {
     Changed changed;
     int rows = 0;
     // The rests of the changed cells, or-ed and and-ed together: where they
@@ -537,8 +539,7 @@ Renderer::Changed Renderer::changes(const TermPicture &want, int keptTop, int ke
     // about to move, where the order ends decides the way to its margin.
     const bool onePen = ((restsOr ^ restsAnd) & (FG_BITS | BG_BITS | UNDERLINE_BITS)) == 0;
     if (rows > 0 && restsOr == restsAnd) changed.oneRest = restsAnd;
-    changed.severalRowsAndPens =
-        (rows >= 2 || (rows == 1 && keptTop <= keptBottom)) && !onePen && severalPens(want, changed);
+    changed.severalRowsAndPens = (rows >= 2 || (rows == 1 && besideBand)) && !onePen && severalPens(want, changed);
     return changed;
 }
 
@@ -569,26 +570,26 @@ void Renderer::paintChanges(const TermPicture &want, const Changed &changed) {
         paintInReadingOrder(want, changed);
         return;
     }
-    keep(ordersStart_, changed);
+    keep(ordersStart_, &changed);
     paintInReadingOrder(want, changed);
-    keep(shortestOrder_, changed);
+    keep(shortestOrder_, &changed);
     auto keepShortest = [&] {
-        if (out_.size() < shortestOrder_.out.size()) keep(shortestOrder_, changed);
+        if (out_.size() < shortestOrder_.out.size()) keep(shortestOrder_, &changed);
     };
-    resume(ordersStart_, changed);
+    resume(ordersStart_, &changed);
     if (runs(changed) > NEAREST_RUNS) {
         paintByPen(want, changed, false);
         keepShortest();
     } else {
         paintByPen(want, changed, true);
         keepShortest();
-        resume(ordersStart_, changed);
+        resume(ordersStart_, &changed);
         Changed left = changed;
         markWideRights(want, left);
         paintNearestFirst(want, left, nullptr);
         keepShortest();
     }
-    resume(shortestOrder_, changed);
+    resume(shortestOrder_, &changed);
 }
 
 int Renderer::runs(const Changed &changed) {
@@ -845,14 +846,13 @@ bool Renderer::blankfits(const TermCell &cell) const { return blank(cell) && fg_
 // later frames find it unchanged by comparing whole rows.
 std::uint8_t Renderer::keptfg(const TermCell &cell) const { return cell.fg != cell.bg ? cell.fg : std::uint8_t(fg_); }
 
-Renderer::Painting Renderer::painting() const {
-    return {out_, shown_, col_, row_, fg_, bg_, underline_, regionTop_, regionBottom_};
-}
-
-void Renderer::keep(Painting &into, const Changed &changed) const {
+void Renderer::keep(Painting &into, const Changed *changed) const {
     into.out = out_;
-    for (int r = 0; r < ROWS; r++)
-        if (changed.first[r] <= changed.last[r]) into.shown.cells[std::size_t(r)] = shown_.cells[std::size_t(r)];
+    if (!changed)
+        into.shown = shown_;
+    else
+        for (int r = 0; r < ROWS; r++)
+            if (changed->first[r] <= changed->last[r]) into.shown.cells[std::size_t(r)] = shown_.cells[std::size_t(r)];
     into.col = col_;
     into.row = row_;
     into.fg = fg_;
@@ -862,18 +862,12 @@ void Renderer::keep(Painting &into, const Changed &changed) const {
     into.regionBottom = regionBottom_;
 }
 
-void Renderer::resume(const Painting &from, const Changed &changed) {
-    for (int r = 0; r < ROWS; r++)
-        if (changed.first[r] <= changed.last[r]) shown_.cells[std::size_t(r)] = from.shown.cells[std::size_t(r)];
-    resumeStanding(from);
-}
-
-void Renderer::resume(const Painting &from) {
-    shown_ = from.shown;
-    resumeStanding(from);
-}
-
-void Renderer::resumeStanding(const Painting &from) {
+void Renderer::resume(const Painting &from, const Changed *changed) {
+    if (!changed)
+        shown_ = from.shown;
+    else
+        for (int r = 0; r < ROWS; r++)
+            if (changed->first[r] <= changed->last[r]) shown_.cells[std::size_t(r)] = from.shown.cells[std::size_t(r)];
     out_ = from.out;
     col_ = from.col;
     row_ = from.row;

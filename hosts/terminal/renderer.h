@@ -78,14 +78,17 @@ private:
         std::optional<std::uint32_t> oneRest;
     };
     // What painting `want` over the shadow as it stands changes, found in one
-    // pass over each row. Rows keptTop..keptBottom are left as they are.
-    Changed changes(const TermPicture &want, int keptTop = 0, int keptBottom = -1) const;
+    // pass over each row. Rows keptTop..keptBottom are left as they are;
+    // `besideBand`: the rows lie beside a band about to move.
+    Changed changes(const TermPicture &want, int keptTop = 0, int keptBottom = -1, bool besideBand = false) const;
     static bool severalPens(const TermPicture &want, const Changed &changed);
     // Rows top..bottom of the terminal whose contents move `lines` rows up
     // (positive) or down.
     struct Shift {
         int top, bottom, lines;
         int gain;  // about how many bytes the move saves
+        // The rows that look, once moved, as they should (none is repaired).
+        int alikeTop, alikeBottom;
     };
     // `looksKnown`: shownLook_ holds the looks of the shadow's rows.
     std::optional<Shift> shiftedBand(const TermPicture &want, const Changed &inPlace, bool looksKnown);
@@ -114,17 +117,14 @@ private:
         int col, row, fg, bg, underline;
         int regionTop, regionBottom;
     };
-    Painting painting() const;
-    // The same, of the shadow the rows that hold changes only (painting them
-    // changes no other), into a painting kept for it.
-    void keep(Painting &into, const Changed &changed) const;
-    void resume(const Painting &from, const Changed &changed);
-    void resumeStanding(const Painting &from);
+    // Keeps what painting changed so far, of the shadow the rows that hold
+    // `changed` only where given (painting them changes no other).
+    void keep(Painting &into, const Changed *changed = nullptr) const;
+    void resume(const Painting &from, const Changed *changed = nullptr);
     // Where the cursor and the pen stand, as a frame found them.
     struct Standing {
         int col, row, fg, bg, underline;
     };
-    void resume(const Painting &from);
     void paintCell(const TermCell &cell, int col, int row);
     void passed(int end, int width);
     int repeatable(const TermCell &cell) const;
@@ -141,8 +141,10 @@ private:
     std::string out_;
     TermPicture shown_;
     // Where the orders tried for one set of changes start, and the shortest
-    // so far.
+    // so far; the same for the ways of moving a band, and where its rows
+    // beside were painted first. Kept here, so that no frame makes them anew.
     Painting ordersStart_{}, shortestOrder_{};
+    Painting shiftStart_{}, shiftBest_{}, besideStart_{};
     bool valid_ = false;
     // A fingerprint of each row of the shadow, kept from the frame that
     // worked out its picture's (the search for a scroll needs both sides').
