@@ -144,17 +144,20 @@ void Composer::takemoved(std::array<int, TermPicture::ROWS> &from) {
 void Composer::composeRow(const ScreenView &view, int row) {
     auto &cells = picture_.cells[row];
     const TextScreen &text = view.text;
+    const std::uint8_t *codes = text.codes + TextScreen::offset(0, row),
+                       *attrs = text.attrs + TextScreen::offset(0, row);
     for (int col = 0; col < TermPicture::COLS; col++) {
-        CodeCell code = text.codeCell(col, row);
-        std::uint8_t attr = text.attrAt(col, row);
-        if (const Glyph &single = singles_[code.code];
-            code.kind == CodeKind::Single && (attr & ATTR_VISIBLE) && single != Glyph{}) {
-            // Most cells: a glyph of its own, whatever the graphics behind.
+        // Most cells: a visible single-byte code (second byte 00h) with a
+        // glyph of its own, whatever the graphics behind.
+        const std::uint8_t attr = attrs[2 * col];
+        if (const Glyph &single = singles_[codes[2 * col]];
+            codes[2 * col + 1] == 0 && (attr & ATTR_VISIBLE) && single != Glyph{}) {
             TermCell &cell = cells[std::size_t(col)];
             cell.glyph = single;
             std::memcpy(&cell.fg, &GLYPH_RESTS[attr], sizeof GLYPH_RESTS[attr]);
             continue;
         }
+        const CodeCell code = text.codeCell(col, row);
         // The graphics behind are looked up only for the cells that may show
         // them.
         if (code.kind == CodeKind::Pair) {
