@@ -607,6 +607,9 @@ void Renderer::paintInReadingOrder(const TermPicture &want, Changed left) {
     for (int row = 0; row < ROWS; row++) {
         for (int c = left.first[row]; c <= left.last[row]; c++) {
             if (!left.cells[row][c]) continue;
+            // A narrow cell that needs no repeat count is reached first, as
+            // painting it would: the run may then start with it.
+            if (!repNarrow_ && want.cells[row][c].kind == CellKind::Narrow) moveTo(c, row);
             const int end =
                 row == row_ ? sendRun(want.cells[std::size_t(row)], left.cells[row], c, left.last[row], left.oneRest)
                             : c;
@@ -923,7 +926,12 @@ void Renderer::moveTo(int col, int row) {
 Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     resentFrom = -1;
     if (row == row_ && col == col_) return {};
-    Sequence best = cup(col, row);
+    // The absolute move is always at hand; it is built only where no other
+    // way is shorter.
+    std::size_t bestSize = 3 + (row > 0 || col > 0 ? Sequence::numberSize(row + 1) : 0) +
+                           (col > 0 ? 1 + Sequence::numberSize(col + 1) : 0);
+    Sequence best;
+    bool absolute = true;
     // Inside a scroll region a line feed on its bottom margin scrolls it, and
     // moves up or down stop at its margins.
     const bool crossesMargin = regionTop_ >= 0 && ((row > row_ && row_ <= regionBottom_ && row > regionBottom_) ||
@@ -943,9 +951,11 @@ Sequence Renderer::motion(int col, int row, int &resentFrom) const {
     // beats the best so far.
     auto across = [&](const Sequence &down) {
         auto consider = [&](std::size_t tail, auto add) {
-            if (down.size() + tail >= best.size()) return;
+            if (down.size() + tail >= bestSize) return;
             best = down;
             add(best);
+            bestSize = best.size();
+            absolute = false;
         };
         consider(col > 0 ? 1 + Sequence::csiSize(col) : 1, [&](Sequence &way) {
             way.add('\r');
@@ -961,23 +971,26 @@ Sequence Renderer::motion(int col, int row, int &resentFrom) const {
         }
     };
     if (relative) across(vertical);
-    // The row by its number, which no margin stops.
-    if (row != row_) across(Sequence().csi(row + 1, 'd'));
+    // The row by its number, which no margin stops (every way from it is
+    // longer than it).
+    if (row != row_ && Sequence::csiSize(row + 1) < bestSize) across(Sequence().csi(row + 1, 'd'));
     if (relative) {
         // On the row reached, the cells up to the target sent again, from the
         // column the cursor keeps or from the row's start.
         auto considerResent = [&](const Sequence &before, int from) {
-            if (from >= col || before.size() >= best.size()) return;
+            if (from >= col || before.size() >= bestSize) return;
             Sequence way = before;
-            if (resend(from, col, row, best.size(), way)) {
+            if (resend(from, col, row, bestSize, way)) {
                 best = way;
+                bestSize = best.size();
+                absolute = false;
                 resentFrom = from;
             }
         };
         if (col_ >= 0) considerResent(vertical, col_);
         considerResent(Sequence(vertical).add('\r'), 0);
     }
-    return best;
+    return absolute ? cup(col, row) : best;
 }
 
 // Adds to `way` the glyphs of cells from..to-1 of `row` as the terminal shows

@@ -43,13 +43,14 @@ public:
         } while (value != 0);
         return add(std::string_view(first, digits.end()));
     }
-    // A control sequence with a count, the count left out where it is 1.
-    static constexpr std::size_t csiSize(int n) {
-        if (n == 1) return 3;
-        std::size_t size = 4;  // the introducer, a digit, the final byte
+    // The digits of a count.
+    static constexpr std::size_t numberSize(int n) {
+        std::size_t size = 1;
         for (auto value = unsigned(n); value >= 10; value /= 10) size++;
         return size;
     }
+    // A control sequence with a count, the count left out where it is 1.
+    static constexpr std::size_t csiSize(int n) { return n == 1 ? 3 : 3 + numberSize(n); }
     Sequence &csi(int n, char final) {
         add("\x1b[");
         if (n != 1) number(n);
