@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/narrow.h"
@@ -128,10 +129,10 @@ bool looksame(const Row &a, const Row &b) {
 // Each cell is mixed on its own with its column, and the results summed, so
 // the cells do not wait on each other; one multiply a cell is enough, since
 // rows whose fingerprints agree are compared in full.
-std::uint64_t lookof(const Row &row) {
+std::uint64_t lookofcells(const Row &row, int cells) {
     constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ull, COLUMN = 0x100000001B3ull;
     std::uint64_t look = 0;
-    for (int c = 0; c < COLS; c++) {
+    for (int c = 0; c < cells; c++) {
         const TermCell &cell = row[std::size_t(c)];
         std::uint64_t glyph;
         std::memcpy(&glyph, cell.glyph.data(), sizeof glyph);
@@ -140,6 +141,31 @@ std::uint64_t lookof(const Row &row) {
         look += mixed ^ mixed >> 29 ^ rest << 40;
     }
     return look;
+}
+
+std::uint64_t lookof(const Row &row) { return lookofcells(row, COLS); }
+
+// Rows that look alike start alike: the rows of `want` and of `shown` whose
+// first cells look as those of some other row of the other picture, the only
+// rows that can have moved. A screen that changed all over (an undo of a
+// large change) has none, and is spared the rows' whole fingerprints.
+struct MayMove {
+    std::array<bool, ROWS> want{}, shown{};
+    bool any = false;
+};
+MayMove maymove(const TermPicture &want, const TermPicture &shown) {
+    constexpr int START_CELLS = 4;
+    std::array<std::pair<std::uint64_t, int>, ROWS> starts;
+    for (int r = 0; r < ROWS; r++) starts[std::size_t(r)] = {lookofcells(shown.cells[r], START_CELLS), r};
+    std::sort(starts.begin(), starts.end());
+    MayMove may;
+    for (int r = 0; r < ROWS; r++) {
+        const std::uint64_t start = lookofcells(want.cells[r], START_CELLS);
+        for (auto it = std::lower_bound(starts.begin(), starts.end(), std::pair{start, -1});
+             it != starts.end() && it->first == start; ++it)
+            if (it->second != r) may.want[std::size_t(r)] = may.shown[std::size_t(it->second)] = may.any = true;
+    }
+    return may;
 }
 
 // About what painting `want` over `shown` sends: a move and the cells of each
@@ -198,8 +224,9 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
-    const bool looksKnown = shownLooksKnown_ && !whole;
-    if (cellsChanged) shownLooksKnown_ = false;
+    if (whole) shownLookKnown_.fill(false);
+    const std::array<bool, ROWS> looksKnown = shownLookKnown_;
+    if (cellsChanged) shownLookKnown_.fill(false);
     if (whole) fullClear(want, size);
     if (cellsChanged) {
         const Changed changed = changes(want);
@@ -272,24 +299,34 @@ void Renderer::fullClear(const TermPicture &want, TerminalSize size) {
 // rows that the shadow holds that far off. A scroll saves what those rows
 // would send to be painted in place, and costs the rows it brings in, which
 // come blank and are painted whole.
-std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, const Changed &changed, bool looksKnown) {
+std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, const Changed &changed,
+                                                     const std::array<bool, ROWS> &looksKnown) {
     const std::array<int, ROWS> &inPlace = changed.inPlace;
     const int changedRows = int(ROWS - std::count(inPlace.begin(), inPlace.end(), 0));
     // One changed row (a placed character, a moved pointer's mark) is never
     // worth a move: the move's region and the row it brings in cost more
     // than the row painted in place.
     if (changedRows < 2) return std::nullopt;
+    const MayMove may = maymove(want, shown_);
+    if (!may.any) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
-    std::array<std::uint64_t, ROWS> wantLook;
-    // A row that looks as the shadow's does has its fingerprint.
-    for (int r = 0; r < ROWS; r++) wantLook[r] = looksKnown && inPlace[r] == 0 ? shownLook_[r] : lookof(want.cells[r]);
-    if (!looksKnown)
-        for (int r = 0; r < ROWS; r++) shownLook_[r] = lookof(shown_.cells[r]);
-    const std::array<std::uint64_t, ROWS> shownLook = shownLook_;
+    // A row that looks as the shadow's does has its fingerprint. The looks
+    // not made (of rows that cannot have moved) stand apart from each other;
+    // the cells decide whatever the looks say.
+    std::array<std::uint64_t, ROWS> wantLook, shownLook;
+    wantLook.fill(0);
+    shownLook.fill(~std::uint64_t(0));
+    for (int r = 0; r < ROWS; r++) {
+        if (may.want[r]) wantLook[r] = looksKnown[r] && inPlace[r] == 0 ? shownLook_[r] : lookof(want.cells[r]);
+        if (may.shown[r]) shownLook[r] = looksKnown[r] ? shownLook_[r] : lookof(shown_.cells[r]);
+    }
     // Whatever is chosen, every row of the terminal looks as `want` does by
     // the end of the frame.
-    shownLook_ = wantLook;
-    shownLooksKnown_ = true;
+    for (int r = 0; r < ROWS; r++) {
+        if (!may.want[r]) continue;
+        shownLook_[r] = wantLook[r];
+        shownLookKnown_[r] = true;
+    }
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
     };

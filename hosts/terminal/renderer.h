@@ -90,8 +90,9 @@ private:
         // The rows that look, once moved, as they should (none is repaired).
         int alikeTop, alikeBottom;
     };
-    // `looksKnown`: shownLook_ holds the looks of the shadow's rows.
-    std::optional<Shift> shiftedBand(const TermPicture &want, const Changed &inPlace, bool looksKnown);
+    // `looksKnown`: the rows whose looks in shownLook_ are those of the shadow's rows.
+    std::optional<Shift> shiftedBand(const TermPicture &want, const Changed &inPlace,
+                                     const std::array<bool, TermPicture::ROWS> &looksKnown);
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
@@ -149,7 +150,7 @@ private:
     // A fingerprint of each row of the shadow, kept from the frame that
     // worked out its picture's (the search for a scroll needs both sides').
     std::array<std::uint64_t, TermPicture::ROWS> shownLook_{};
-    bool shownLooksKnown_ = false;
+    std::array<bool, TermPicture::ROWS> shownLookKnown_{};
     bool showingTooSmall_ = false;
     TerminalSize tooSmallSize_;
     // The terminal cursor as last left, -1 when unknown; in a window wider
