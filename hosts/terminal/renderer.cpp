@@ -145,25 +145,39 @@ std::uint64_t lookofcells(const Row &row, int cells) {
 
 std::uint64_t lookof(const Row &row) { return lookofcells(row, COLS); }
 
-// Rows that look alike start alike: the rows of `want` and of `shown` whose
-// first cells look as those of some other row of the other picture, the only
-// rows that can have moved. A screen that changed all over (an undo of a
-// large change) has none, and is spared the rows' whole fingerprints.
+// Rows that look alike start alike: the rows of `want` whose first cells
+// look as those of some other row of `shown`, and those rows of `shown`, the
+// only rows that can have moved. A screen that changed all over (an undo of
+// a large change) has none, and is spared the rows' whole fingerprints. The
+// shadow's starts go into a small open table, each with the rows that have
+// it, so that the rows are not compared pair by pair.
 struct MayMove {
-    std::array<bool, ROWS> want{}, shown{};
-    bool any = false;
+    std::uint32_t want = 0, shown = 0;  // a bit a row
 };
 MayMove maymove(const TermPicture &want, const TermPicture &shown) {
-    constexpr int START_CELLS = 4;
-    std::array<std::pair<std::uint64_t, int>, ROWS> starts;
-    for (int r = 0; r < ROWS; r++) starts[std::size_t(r)] = {lookofcells(shown.cells[r], START_CELLS), r};
-    std::sort(starts.begin(), starts.end());
+    static_assert(ROWS <= 32);
+    constexpr int START_CELLS = 4, SLOTS = 64;
+    struct Slot {
+        std::uint64_t start = 0;
+        std::uint32_t rows = 0;  // none: empty
+    };
+    std::array<Slot, SLOTS> slots;
+    auto slotof = [&](std::uint64_t start) -> Slot & {
+        std::size_t at = std::size_t(start >> 58);
+        while (slots[at].rows && slots[at].start != start) at = (at + 1) % SLOTS;
+        return slots[at];
+    };
+    for (int r = 0; r < ROWS; r++) {
+        const std::uint64_t start = lookofcells(shown.cells[r], START_CELLS);
+        Slot &slot = slotof(start);
+        slot.start = start;
+        slot.rows |= 1u << r;
+    }
     MayMove may;
     for (int r = 0; r < ROWS; r++) {
-        const std::uint64_t start = lookofcells(want.cells[r], START_CELLS);
-        for (auto it = std::lower_bound(starts.begin(), starts.end(), std::pair{start, -1});
-             it != starts.end() && it->first == start; ++it)
-            if (it->second != r) may.want[std::size_t(r)] = may.shown[std::size_t(it->second)] = may.any = true;
+        const std::uint32_t others = slotof(lookofcells(want.cells[r], START_CELLS)).rows & ~(1u << r);
+        if (others) may.want |= 1u << r;
+        may.shown |= others;
     }
     return may;
 }
@@ -308,7 +322,7 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
     // than the row painted in place.
     if (changedRows < 2) return std::nullopt;
     const MayMove may = maymove(want, shown_);
-    if (!may.any) return std::nullopt;
+    if (!may.want) return std::nullopt;
     const int whole = MOVE_BYTES + COLS;
     // A row that looks as the shadow's does has its fingerprint. The looks
     // not made (of rows that cannot have moved) stand apart from each other;
@@ -317,15 +331,14 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
     wantLook.fill(0);
     shownLook.fill(~std::uint64_t(0));
     for (int r = 0; r < ROWS; r++) {
-        if (may.want[r]) wantLook[r] = looksKnown[r] && inPlace[r] == 0 ? shownLook_[r] : lookof(want.cells[r]);
-        if (may.shown[r]) shownLook[r] = looksKnown[r] ? shownLook_[r] : lookof(shown_.cells[r]);
+        if (may.want >> r & 1) wantLook[r] = looksKnown[r] && inPlace[r] == 0 ? shownLook_[r] : lookof(want.cells[r]);
+        if (may.shown >> r & 1) shownLook[r] = looksKnown[r] ? shownLook_[r] : lookof(shown_.cells[r]);
     }
     // Whatever is chosen, every row of the terminal looks as `want` does by
     // the end of the frame.
     for (int r = 0; r < ROWS; r++) {
-        if (!may.want[r]) continue;
         shownLook_[r] = wantLook[r];
-        shownLookKnown_[r] = true;
+        shownLookKnown_[r] = may.want >> r & 1;
     }
     auto alike = [&](int r, int lines) {
         return wantLook[r] == shownLook[r + lines] && looksame(want.cells[r], shown_.cells[r + lines]);
