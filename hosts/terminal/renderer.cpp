@@ -238,7 +238,6 @@ std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
     // A pointer move changes no cell: one comparison of the screen then
     // spares the search for a scroll and the cell-by-cell diff.
     bool cellsChanged = whole || !showing(want);
-    if (whole) shownLookKnown_.fill(false);
     const std::array<bool, ROWS> looksKnown = shownLookKnown_;
     if (cellsChanged) shownLookKnown_.fill(false);
     if (whole) fullClear(want, size);
