@@ -105,10 +105,11 @@ def param(n):
     return 0 if n == 1 else number(n)
 
 
-def move_bytes(frm, to, region=None):
+def move_bytes(frm, to, region=None, passing=None):
     """The fewest bytes from cell `frm` to cell `to` by standard moves (line feed, carriage return, backspace,
     relative and absolute moves, the row or the column by its number, each parameter of 1 left out); cells on
-    the way sent again count as one byte each where that is less. Across a margin of the scroll `region` (top,
+    the way may be sent again where that is less, each for the bytes `passing(row, first, end)` gives (one a
+    cell where it gives none). Across a margin of the scroll `region` (top,
     bottom) only the row by its number goes: a line feed on its foot would scroll it, and moves up or down stop
     at its margins."""
     (c0, r0), (c1, r1) = frm, to
@@ -122,7 +123,8 @@ def move_bytes(frm, to, region=None):
     elif c1 == 0:
         horizontal = 1
     else:
-        horizontal = min(abs(c1 - c0), 3 + param(abs(c1 - c0)), 3 + param(c1 + 1))
+        again = c0 - c1 if c1 < c0 else (passing(r1, c0, c1) if passing else c1 - c0)
+        horizontal = min(again, 3 + param(abs(c1 - c0)), 3 + param(c1 + 1))
     absolute = 3 + (number(r1 + 1) if r1 else 0) + (1 + number(c1 + 1) if c1 else 0)
     return min(vertical + horizontal, absolute)
 
@@ -171,13 +173,13 @@ def glyph_bytes(cells):
 EXACT_RUNS = 9
 
 
-def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0):
+def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0, passing=None):
     """The fewest move bytes (and the scroll's own) over every order of `runs` ((start, end, in_band) cells):
     from `at`, with the scroll somewhere before the first run inside the band, and the cursor to `end` at last
     (four bytes at most: save and restore). `scroll_cost(column)` gives the bytes of the scroll made with the
     cursor on the margin in that column, and the column it leaves the cursor in; `reset_before` what the scroll
     costs more after cells were painted (in a wider window their background must give way to the terminal's
-    own before it)."""
+    own before it). `passing` prices cells sent again on the way (see `move_bytes`)."""
     margin = band[1] if band[2] > 0 else band[0]
 
     def scroll_from(pos):
@@ -185,11 +187,11 @@ def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0):
         options = []
         for column in {0, pos[0]}:
             cost, after = scroll_cost(column)
-            options.append((move_bytes(pos, (column, margin), region) + cost, (after, margin)))
+            options.append((move_bytes(pos, (column, margin), region, passing) + cost, (after, margin)))
         return min(options)
 
     def finish(pos):
-        return min(4, move_bytes(pos, end, region))
+        return min(4, move_bytes(pos, end, region, passing))
 
     if len(runs) > EXACT_RUNS:
         ends = [r[1] for r in runs] + [at]
@@ -197,8 +199,8 @@ def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0):
                     for p in ends if p == at or any(not r[2] and r[1] == p for r in runs))
         for i, (first, _, _) in enumerate(runs):
             # From another run's end, the start, or the margin after the scroll (in whichever column).
-            total += min([move_bytes(p, first, region) for j, p in enumerate(ends) if j != i] +
-                         [move_bytes((first[0], margin), first, region)])
+            total += min([move_bytes(p, first, region, passing) for j, p in enumerate(ends) if j != i] +
+                         [move_bytes((first[0], margin), first, region, passing)])
         return total + min(finish(p) for p in ends)
 
     memo = {}
@@ -216,7 +218,7 @@ def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0):
                 best = cost + rest(after, left, True) + (reset_before if left != (1 << len(runs)) - 1 else 0)
             for i in range(len(runs)):
                 if left >> i & 1 and (scrolled or not runs[i][2]):
-                    best = min(best, move_bytes(pos, runs[i][0], region) + rest(runs[i][1], left & ~(1 << i),
+                    best = min(best, move_bytes(pos, runs[i][0], region, passing) + rest(runs[i][1], left & ~(1 << i),
                                                                                   scrolled))
         memo[key] = best
         return best
@@ -250,6 +252,20 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
     else:
         shifted[top + 1:bottom + 1] = before[top:bottom]
         came_in = top
+    # A cell sent again on the way costs at least its glyph's bytes, as it stands before or after the step
+    # (the right half of a double-byte glyph goes with its left one).
+    def glyph_at(screen, r, c):
+        text, width = screen[r][c][:2]
+        return len(text.encode()) if width else 0
+    again = [[0] + [min(glyph_at(screen, r, c) for screen in (before, shifted, after)) for c in range(len(after[r]))]
+             for r in range(len(after))]
+    for sums in again:
+        for c in range(1, len(sums)):
+            sums[c] += sums[c - 1]
+
+    def passing(row, first, end):
+        return again[row][end] - again[row][first]
+
     new_line = after[came_in][:80]
     blanks = [cell for cell in new_line if cell[0] == " "]
     commonest = max(set(c[3] for c in blanks), key=[c[3] for c in blanks].count) if blanks else None
@@ -298,7 +314,7 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
                 run[1] = (min(c, cols - 1), r)   # the last column of the window keeps the cursor
         total += sum(glyph_bytes(run[3]) for run in runs)
         total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
-                                                          scroll_cost, (top, bottom), 3 if cols > 80 else 0)
+                                                          scroll_cost, (top, bottom), 3 if cols > 80 else 0, passing)
         best = total if best is None else min(best, total)
     return best
 

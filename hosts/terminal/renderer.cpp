@@ -220,6 +220,15 @@ TermCell commonestblank(const TermPicture &want, int top, int bottom) {
     return cell;
 }
 
+// Where the row's last cells of one pen start: 0 where the whole row takes one.
+int lastpenstart(const Row &row) {
+    int start = COLS - 1;
+    while (start > 0 && (samepen(row[std::size_t(start - 1)], row[std::size_t(start)]) ||
+                         row[std::size_t(start)].kind == CellKind::WideRight))
+        start--;
+    return start;
+}
+
 }  // namespace
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
@@ -420,11 +429,11 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     // not tried).
     std::array<std::size_t, 3> sent{};
     // From `from`, or from where the painting stands.
-    auto tryScroll = [&](const Painting *from, NewLines lines) {
+    auto tryScroll = [&](const Painting *from, NewLines lines, int column = -1) {
         if (from) resume(*from);
         lastShortest = false;
         if (lines == NewLines::ErasedInPen && !(penFills() && size.cols == COLS)) return;
-        scroll(shift, size, lines, commonest);
+        scroll(shift, size, lines, commonest, column);
         paintChanges(want, changes(want, shift.alikeTop, shift.alikeBottom));
         std::size_t &bytes = sent[std::size_t(lines)];
         if (bytes == 0) bytes = out_.size() - start.out.size();
@@ -432,6 +441,13 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     };
     for (NewLines lines : {NewLines::Painted, NewLines::ErasedInCommonest, NewLines::ErasedInPen})
         if (lines == NewLines::Painted || erasesInColour_) tryScroll(tried ? &start : nullptr, lines);
+    // A line that comes in painted ends, often, in a pen of its own (the
+    // ruler's): made from where that pen starts, the scroll leaves the cursor
+    // on those cells, which then go first, and the rest of the line follows
+    // in the pen the cells below it may take as well.
+    const int margin = shift.lines > 0 ? shift.bottom : shift.top;
+    if (const int lastPen = lastpenstart(want.cells[std::size_t(margin)]); lastPen > 0)
+        tryScroll(&start, NewLines::Painted, lastPen);
     // The rows beside the band may be painted before it moves: the cursor
     // then reaches its margin from them, often with a short relative move.
     // Not in a wider window, whose scroll takes the terminal's own
@@ -462,7 +478,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // screen moves with the terminal's own background and its lines are erased over the screen's
 // columns only (ECH), leaving right of the screen the terminal's own colours,
 // as everything there has since the first clear.
-void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest) {
+void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest, int column) {
     int distance = std::abs(shift.lines);
     int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
     TermCell fill;
@@ -496,7 +512,7 @@ void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, con
     int resentFrom;
     const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
                             motion(col_, margin, resentFrom).size() + 1 <= motion(0, margin, resentFrom).size();
-    moveTo(keepColumn ? col_ : 0, margin);
+    moveTo(column >= 0 && lines == NewLines::Painted ? column : keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
         out_.append(std::size_t(distance), '\n');
         std::move(first + distance, end, first);  // the lines that come in are filled below

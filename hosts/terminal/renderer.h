@@ -96,8 +96,10 @@ private:
     void paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace);
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
-    // `commonest`: the blank most common in the lines that come in.
-    void scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest);
+    // `commonest`: the blank most common in the lines that come in; `column`:
+    // where on the margin the cursor scrolls painted lines in (-1: where
+    // it costs least to reach).
+    void scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest, int column = -1);
     void paintChanges(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);
     int sendRun(const std::array<TermCell, TermPicture::COLS> &want, std::array<bool, TermPicture::COLS> &left, int col,

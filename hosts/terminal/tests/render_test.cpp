@@ -657,6 +657,45 @@ TEST_F(RenderTest, ChangesBelowAMovedBandGoOutThePenInHandFirst) {
         << ::testing::PrintToString(bytes);
 }
 
+// A line that comes in ending in a pen of its own (the ruler's) is scrolled
+// in from where that pen starts: those cells go first, and the rest of the
+// line and a change below the band in the line's pen follow in one pen, two
+// changes of pen in all where painting the line from its start would take
+// three (its blanks go as one and a repeat count, shorter than an erase).
+TEST_F(RenderTest, ALineEndingInAPenOfItsOwnComesInFromThere) {
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    const TerminalSize size{100, 30};
+    auto line = [](int n) { return "line " + std::to_string(n); };
+    auto sheetRow = [&](int row, int n) {
+        for (int col = 0; col < 78; col++) put(col, row, ' ');
+        putString(0, row, line(n));
+        put(78, row, ' ', BLUE_REVERSE);
+        put(79, row, ' ', BLUE_REVERSE);
+    };
+    VtermScreen screen(size.cols, size.rows);
+    renderer.setRep(true, false);  // the blanks painted cost less than erased
+    cursorShown = true;
+    cursorCol = 39;
+    cursorRow = 11;
+    for (int row = 1; row <= 21; row++) sheetRow(row, row);
+    for (int col = 0; col < 80; col++) put(col, 22, '_');
+    drawOn(screen, size);
+    for (int step = 1; step <= 3; step++) {
+        SCOPED_TRACE(step);
+        for (int row = 1; row <= 21; row++) sheetRow(row, row + step);
+        put(30 + step, 22, '#');
+        const std::string bytes = drawOn(screen, size);
+        expectShowsTextOn(screen);
+        for (int row = 0; row < size.rows; row++)
+            for (int col = row < TextScreen::ROWS ? 80 : 0; col < size.cols; col++)
+                ASSERT_EQ(screen.cell(col, row).bg, -1) << col << ", " << row;
+        if (step == 1) continue;  // the first sets the scroll region, which homes the cursor
+        EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), sgr), std::sregex_iterator()), 2)
+            << ::testing::PrintToString(bytes);
+        EXPECT_NE(bytes.find("\x1b[22;79H\n"), std::string::npos) << ::testing::PrintToString(bytes);
+    }
+}
+
 // In a window larger than the screen, rows moved by the scroll region leave
 // everything right of and below the screen in the terminal's own colours,
 // whatever colours the moved rows and the last cells drawn have.
