@@ -6,6 +6,7 @@ before and after it give what any sender must make of it, counted by the rules i
 figure stands with and without the cursor-position queries of its output pacing, which are not the picture's
 bytes."""
 import ctypes
+import functools
 import os
 import re
 import statistics
@@ -134,9 +135,6 @@ def pen_bytes(pens, start_pen):
     from the pen nearest to it, five bytes for one parameter, eight for two. A blank takes any foreground but
     its background (the renderer keeps a cursor over a blank visible: the cell's foreground is the cursor's
     colour on many terminals)."""
-    def fits(have, want):
-        return have[0] == want[0] and (have[1] == want[1] if want[1] is not None else have[1] != want[0])
-
     def cost(have, want):
         if want[1] is None:
             return 5 if have[0] == want[0] or have[1] != want[0] else 8
@@ -226,7 +224,145 @@ def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0, passin
     return rest(at, (1 << len(runs)) - 1, False)
 
 
-def floor_bytes(before, after, start, end, band, cols, start_pen=None):
+def cell_pen(cell):
+    """The pen a cell takes: (background, foreground), the foreground None for a blank."""
+    return cell[3], None if cell[0] == " " else cell[2]
+
+
+def fits(have, want):
+    """Pen `have` paints cells of pen `want`: a blank takes any foreground but its background."""
+    return have[0] == want[0] and (have[1] == want[1] if want[1] is not None else have[1] != want[0])
+
+
+def changed_runs(after, shifted, top, bottom, cols):
+    """The runs of cells of `after` that differ from `shifted`, each [first cell, cell after it, in the band,
+    its cells]."""
+    runs = []
+    for r in range(len(after)):
+        c = 0
+        run = None
+        while c < min(80, len(after[r])):
+            want = after[r][c]
+            have = shifted[r][c]
+            same = want[0] == have[0] and want[3] == have[3] and (
+                want[2] == have[2] if want[0] != " " else (want[2] != want[3]) == (have[2] != have[3]))
+            if same or want[1] == 0:
+                run = None
+                c += 1
+                continue
+            if run is None:
+                run = [(c, r), None, top <= r <= bottom, []]
+                runs.append(run)
+            run[3].append(want)
+            c += max(1, want[1])
+            run[1] = (min(c, cols - 1), r)   # the last column of the window keeps the cursor
+    return runs
+
+
+# Up to this many pieces `ordered_bytes` searches every order.
+ORDERED_PIECES = 8
+
+
+def pen_changes(have, want, foregrounds=()):
+    """The ways from pen `have` to one that paints cells of pen `want`, each (bytes of the SGR, pen after it):
+    two bytes for the introducer, two a parameter with its separator or end. A blank may take any of the
+    `foregrounds` along (a later piece's), or keep the pen's where it can."""
+    if want[1] is not None:
+        choices = [want[1]]
+    else:
+        choices = [f for f in set(foregrounds) | {have[1], (want[0] + 1) % 8} if f is not None and f != want[0]]
+    ways = []
+    for foreground in choices:
+        changes = int(have[0] != want[0]) + int(have[1] != foreground)
+        ways.append((0 if changes == 0 else 2 + 3 * changes, (want[0], foreground)))
+    return ways
+
+
+def ordered_bytes(runs, after, start, end, band, cols, start_pen, erased_in):
+    """The least bytes over every order of the change's pieces (each run's cells cut where the pen must
+    change), each piece sent in one go, with the pen carried from piece to piece: each SGR costs what it
+    changes (`pen_changes`), a reset (SGR 0, three bytes) or a restore of the pen and the cursor saved at the
+    start (ESC 8, two bytes) may go anywhere; the moves as in `move_bytes`, cells sent again on the way in
+    the pen as it stands; the scroll from any column of its margin, in a wider window with the terminal's own
+    background in the pen, the new line erased right after it in the pen's background where `erased_in` (the
+    commonest blank's) is given. The pieces are those left by the scroll and the erase. This is a way any
+    sender could take, so no floor stands above it; the floor (`floor_bytes`) stands below it where the
+    pens' order costs moves. None where the change has more than ORDERED_PIECES pieces."""
+    top, bottom, lines = band
+    margin = bottom if lines > 0 else top
+    feed = 1 if lines > 0 else 2
+    pieces = []
+    for first, _, in_band, cells in runs:
+        c, r = first
+        for cell in cells:
+            pen = cell_pen(cell)
+            last = pieces[-1]["pen"] if pieces and pieces[-1]["row"] == r and pieces[-1]["end"] == c else None
+            if last is not None and last[0] == pen[0] and (None in (last[1], pen[1]) or last[1] == pen[1]):
+                piece = pieces[-1]
+                piece["pen"] = (pen[0], last[1] if last[1] is not None else pen[1])
+            else:
+                piece = {"row": r, "start": c, "end": c, "pen": pen, "band": in_band, "cells": []}
+                pieces.append(piece)
+            piece["cells"].append(cell)
+            c += max(1, cell[1])
+            piece["end"] = c
+    if len(pieces) > ORDERED_PIECES:
+        return None
+    for piece in pieces:
+        piece["glyphs"] = glyph_bytes(piece["cells"])
+        piece["last"] = (min(piece["end"], cols - 1), piece["row"])
+
+    def passing(row, first, stop, pen):
+        total = 0
+        for c in range(first, stop):
+            cell = after[row][c]
+            if cell[1] and not fits(pen, cell_pen(cell)):
+                return 10 ** 6
+            total += len(cell[0].encode()) if cell[1] else 0
+        return total
+
+    def move(frm, to, pen):
+        return move_bytes(frm, to, (top, bottom), lambda row, first, stop: passing(row, first, stop, pen))
+
+    scroll_columns = {0} | {p["start"] for p in pieces if p["band"]}
+    foregrounds = {p["pen"][1] for p in pieces if p["pen"][1] is not None}
+    start_pen = tuple(start_pen) if start_pen else (-1, -1)
+
+    @functools.lru_cache(maxsize=None)
+    def rest(pos, pen, left, scrolled, restored):
+        if not left and scrolled:
+            return 2 if restored else min(4, move_bytes(pos, end, (top, bottom)))
+        options = []
+        # Before each step the pen may be reset, or the pen and the cursor restored (the first time with
+        # the save at the start).
+        for extra, at, pen_now, restored_now in ((0, pos, pen, restored), (3, pos, (-1, -1), restored),
+                                                 (2 if restored else 4, start, start_pen, True)):
+            if not scrolled and (cols == 80 or pen_now[0] == -1):
+                for column in scroll_columns | {at[0]}:
+                    there = extra + move(at, (column, margin), pen_now) + feed
+                    if erased_in is None:
+                        options.append(there + rest((column, margin), pen_now, left, True, restored_now))
+                        continue
+                    if cols == 80:
+                        erase, into = (3 if column == 0 else 4), (column, margin)
+                    else:
+                        erase, into = (0 if column == 0 else 1) + 5, (0, margin)
+                    for change, erase_pen in pen_changes(pen_now, (erased_in, None), foregrounds):
+                        options.append(there + change + erase + rest(into, erase_pen, left, True, restored_now))
+            for i, piece in enumerate(pieces):
+                if not left >> i & 1 or (piece["band"] and not scrolled):
+                    continue
+                to = (piece["start"], piece["row"])
+                for change, after_pen in pen_changes(pen_now, piece["pen"], foregrounds):
+                    way = min(move(at, to, pen_now), move(at, to, after_pen))
+                    options.append(extra + way + change + piece["glyphs"] +
+                                   rest(piece["last"], after_pen, left & ~(1 << i), scrolled, restored_now))
+        return min(options)
+
+    return rest(start, start_pen, (1 << len(pieces)) - 1, False, False)
+
+
+def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=False):
     """What a sender must send at least to bring a terminal showing `before` (cursor at `start`) to `after`
     (cursor at `end`) when rows band[0]..band[1] moved one line (up for a positive band[2]), the scroll region
     kept from the step before: one line feed on its foot, or one reverse index on its head (ESC M, two bytes:
@@ -240,11 +376,15 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
     background: a pen reset before it where cells went out first.
     Until 2027-01-02 the moves were counted in reading order with the scroll first and a reverse index as one
     byte: a renderer painting the row under the band first sent fewer bytes than that "floor" for the same
-    change, so it was no lower bound."""
+    change, so it was no lower bound.
+    With `ordered`, the pens are not priced apart from the order: see `ordered_bytes`; None where the change
+    has more pieces than that search takes."""
     top, bottom, lines = band[:3]
     if len(band) == 3:
-        return min(floor_bytes(before, after, start, end, (top, foot, lines, True), cols, start_pen)
-                   for foot in range(max(top + 1, bottom - 1), min(len(after) - 1, bottom + 2) + 1))
+        figures = [floor_bytes(before, after, start, end, (top, foot, lines, True), cols, start_pen, ordered)
+                   for foot in range(max(top + 1, bottom - 1), min(len(after) - 1, bottom + 2) + 1)]
+        figures = [figure for figure in figures if figure is not None]
+        return min(figures) if figures else None
     shifted = [row[:] for row in before]
     if lines > 0:
         shifted[top:bottom] = before[top + 1:bottom + 1]
@@ -283,6 +423,14 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
                 return feed + (3 if column == 0 else 4), column
             return feed + 5 + (column != 0), 0
 
+        runs = changed_runs(after, shifted, top, bottom, cols)
+        if ordered:
+            figure = ordered_bytes(runs, after, start, end, (top, bottom, lines), cols, start_pen,
+                                   commonest if erase else None)
+            if figure is None:
+                return None
+            best = figure if best is None else min(best, figure)
+            continue
         total = 0
         # In a wider window the line a scroll brings in must keep the terminal's own colours right of the
         # screen: the pen's background is the terminal's at the scroll (SGR 0 at least, three bytes, where it
@@ -292,26 +440,7 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None):
             total += 3
         # An erase fills in the pen's background (the terminal erases in colour): the pen holds the commonest
         # blank's background at it.
-        pens, runs = ({(commonest, None)} if erase else set()), []
-        for r in range(len(after)):
-            c = 0
-            run = None
-            while c < min(80, len(after[r])):
-                want = after[r][c]
-                have = shifted[r][c]
-                same = want[0] == have[0] and want[3] == have[3] and (
-                    want[2] == have[2] if want[0] != " " else (want[2] != want[3]) == (have[2] != have[3]))
-                if same or want[1] == 0:
-                    run = None
-                    c += 1
-                    continue
-                pens.add((want[3], None if want[0] == " " else want[2]))
-                if run is None:
-                    run = [(c, r), None, top <= r <= bottom, []]
-                    runs.append(run)
-                run[3].append(want)
-                c += max(1, want[1])
-                run[1] = (min(c, cols - 1), r)   # the last column of the window keeps the cursor
+        pens = {cell_pen(cell) for run in runs for cell in run[3]} | ({(commonest, None)} if erase else set())
         total += sum(glyph_bytes(run[3]) for run in runs)
         total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
                                                           scroll_cost, (top, bottom), 3 if cols > 80 else 0, passing)
@@ -342,8 +471,10 @@ def start(peer, folder, name, size):
 
 def steps(peer, drawing, size, model=False):
     """The median bytes of STEPS scroll steps (half forward, half back), the median floor (with `model`), the
-    median bytes without the output pacing's queries, and how many steps carry one."""
-    sizes, unpaced, floors = [], [], []
+    median bytes without the output pacing's queries, how many steps carry one, the median least bytes over
+    every order of each step's pieces (`ordered_bytes`; nan unless every step has it) and how many steps
+    have it."""
+    sizes, unpaced, changes = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         name = drawing(folder)
         ed = start(peer, folder, name, size)
@@ -369,18 +500,21 @@ def steps(peer, drawing, size, model=False):
                 band = (int(region[-1][0]) - 1, int(region[-1][1]) - 1)
             if band:
                 lines = 1 if key == b"\x1b[6~" else -1
-                floors.append(floor_bytes(before, screen.cells(), start_at, screen.cursor(), (*band, lines),
-                                          size[0], start_pen))
+                changes.append((before, screen.cells(), start_at, screen.cursor(), (*band, lines), size[0], start_pen))
         if screen:
             screen.close()
         ed.close()
+    # Worked out once the editor is gone: a step waiting for them would let the output pacing's clock run on.
+    floors = [floor_bytes(*change) for change in changes]
+    orders = [floor_bytes(*change, ordered=True) for change in changes]
+    known = [figure for figure in orders if figure is not None]
     return (statistics.median(sizes), (statistics.median(floors) if floors else float("nan")),
-            statistics.median(unpaced), sum(a != b for a, b in zip(sizes, unpaced)))
+            statistics.median(unpaced), sum(a != b for a, b in zip(sizes, unpaced)),
+            statistics.median(known) if known and len(known) == len(orders) else float("nan"), len(known))
 
 
 def measure(peers):
-    """{(drawing, size): {peer name: (median bytes, median floor or nan, median bytes without pace queries,
-    steps with one)}}"""
+    """{(drawing, size): {peer name: `steps`' figures}}"""
     results = {}
     for drawing_name, drawing in (("sparse", write_sparse), ("dense", write_dense)):
         for size in WINDOWS:
@@ -393,14 +527,21 @@ def report(results):
     lines = ["", f"Bytes of one scroll step by window and drawing (median of {STEPS} steps, half each way; the "
              "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
              "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
-             "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py:", "",
+             "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py, which "
+             "price the pens apart from the order of the cells; the best order is the least over every order of "
+             "the step's pieces with the pen carried from one to the next (`ordered_bytes`, where a step has at "
+             "most " + str(ORDERED_PIECES) + " pieces), a way any sender could take:", "",
              "| drawing, window | tebra | steps with the pace query | tebra without the query | "
-             "floor of tebra's change | tebra / floor | without the query / floor | vim | nano |",
-             "|---|---|---|---|---|---|---|---|---|"]
+             "floor of tebra's change | tebra / floor | without the query / floor | best order (steps that have "
+             "it) | tebra / best order | vim | nano |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     for (drawing, (cols, rows)), figures in results.items():
-        t, floor, own, paced = figures["tebra"]
+        t, floor, own, paced, ordered, known = figures["tebra"]
+        best = "—" if ordered != ordered else f"{ordered:g}"
+        ratio = "—" if ordered != ordered else f"{t / ordered:.3f}"
         lines.append(f"| {drawing}, {cols} x {rows} | {t:g} | {paced} | {own:g} | {floor:g} | {t / floor:.3f} | "
-                     f"{own / floor:.3f} | {figures['vim'][0]:g} | {figures['nano'][0]:g} |")
+                     f"{own / floor:.3f} | {best} ({known}) | {ratio} | {figures['vim'][0]:g} | "
+                     f"{figures['nano'][0]:g} |")
     return "\n".join(lines) + "\n"
 
 
