@@ -190,16 +190,64 @@ class Nano(Peer):
         pass
 
 
-def harness_floor(events):
-    """Key-to-echo latency of `cat` on a raw pseudo-terminal: what the harness and
-    the machine add to every latency figure, with no editor work at all."""
-    with tempfile.TemporaryDirectory() as folder:
-        ed = Editor(["sh", "-c", "stty raw -echo; exec cat"], folder)
-        time.sleep(0.3)
-        ed.until_quiet(0.1)
-        lat, _, _ = run_events(ed, Peer().cursor, events, Peer.quiet)
-        ed.close()
-    return statistics.median(lat), percentile(lat, 99)
+class Echo(Peer):
+    """`cat` echoing the keys on a raw pseudo-terminal: no editor work at all, so its latency is what the harness
+    and the machine add to every latency figure."""
+
+    name = "floor"
+
+    def start(self, folder):
+        return Editor(["sh", "-c", "stty raw -echo; exec cat"], folder)
+
+    def place(self, i):
+        return self.cursor(i)
+
+    def scroll(self, i):
+        return self.cursor(i)
+
+
+FIGURES = ("cursor", "place", "scroll")
+LATENCY_ROUNDS, LATENCY_EVENTS = 5, 100
+
+
+def key_latencies(peers, events, rounds):
+    """Key-to-frame latencies (ms) of each figure, for the peers and the floor side by side. All run at once and
+    each event goes to every one of them in turn, the order turned by one at each event, so that a change in the
+    machine's load, or in how quickly it wakes a sleeping process, hits them all alike. A round is `events`
+    events of each figure; its load average is noted as it begins. Gives, by figure and name, every event's
+    latency, and the rounds as (load, {figure: {name: latencies}})."""
+    programs = list(peers) + [Echo()]
+    every = {fig: {p.name: [] for p in programs} for fig in FIGURES}
+    by_round = []
+    with tempfile.TemporaryDirectory() as top:
+        eds = []
+        for program in programs:
+            folder = os.path.join(top, program.name)
+            os.mkdir(folder)
+            write_drawing(folder)
+            ed = program.start(folder)
+            ed.until_quiet(0.3)
+            eds.append(ed)
+        for r in range(rounds):
+            load = os.getloadavg()[0]
+            this = {fig: {p.name: [] for p in programs} for fig in FIGURES}
+            for fig in FIGURES:
+                for e in range(events):
+                    i = r * events + e   # a place is a new cell in every round too
+                    for turn in range(len(programs)):
+                        k = (e + turn) % len(programs)
+                        ed = eds[k]
+                        sent = ed.send(getattr(programs[k], fig)(i))
+                        _, last = ed.until_quiet(Peer.quiet)
+                        if last is not None:
+                            this[fig][programs[k].name].append((last - sent) * 1000)
+                for program, ed in zip(programs, eds):
+                    expect_running(ed, f"the {fig} latencies")
+                    every[fig][program.name] += this[fig][program.name]
+            by_round.append((load, this))
+        for ed in eds:
+            ed.close()
+    return every, by_round
 
 
 def write_drawing(folder):
@@ -221,19 +269,18 @@ def expect_running(ed, doing):
 
 
 def run_events(ed, make, events, quiet):
-    """Latencies (ms), bytes and CPU (µs) per event for `events` events."""
+    """Bytes and CPU (µs) per event for `events` events. The latencies are measured apart, all editors side by
+    side (key_latencies)."""
     expect_running(ed, "the events before")
-    latencies, sizes = [], []
+    sizes = []
     cpu_before = ed.cpu_ns()
     for i in range(events):
-        sent = ed.send(make(i))
-        out, last = ed.until_quiet(quiet)
+        ed.send(make(i))
+        out, _ = ed.until_quiet(quiet)
         sizes.append(len(out))
-        if last is not None:
-            latencies.append((last - sent) * 1000)
     cpu = (ed.cpu_ns() - cpu_before) / 1000 / events
     expect_running(ed, "the events")
-    return latencies, sizes, cpu
+    return sizes, cpu
 
 
 def measure(peer, events, build_folder):
@@ -244,12 +291,11 @@ def measure(peer, events, build_folder):
         first, last = ed.until_quiet(0.3)
         result["first_bytes"] = len(first)
         result["startup_ms"] = (last - ed.started) * 1000 if last else float("nan")
-        for figure, make in (("cursor", peer.cursor), ("place", peer.place), ("scroll", peer.scroll)):
-            lat, sizes, cpu = run_events(ed, make, events, peer.quiet)
-            result[figure] = (statistics.median(lat) if lat else float("nan"),
-                              percentile(lat, 99) if lat else float("nan"), statistics.median(sizes), cpu)
+        for figure in FIGURES:
+            sizes, cpu = run_events(ed, getattr(peer, figure), events, peer.quiet)
+            result[figure] = (statistics.median(sizes), cpu)
         peer.before_double_byte(ed)
-        _, sizes, _ = run_events(ed, peer.double_byte, min(events, 200), peer.quiet)
+        sizes, _ = run_events(ed, peer.double_byte, min(events, 200), peer.quiet)
         result["double_byte"] = statistics.median(sizes)
         idle = {}
         result["rss_kb"] = ed.peak_rss_kb()
@@ -360,7 +406,53 @@ def ratio(mine, peers, lower_is_better=True):
     return f"{mine / best:.2f}" if best else "—"
 
 
-def report(results, throughput, floor, shots, history, events, command, load):
+def median_p99(latencies):
+    if not latencies:
+        return float("nan"), float("nan")
+    return statistics.median(latencies), percentile(latencies, 99)
+
+
+def latency_rows(every):
+    """The table's rows of key-to-frame latency, each over the events of every round."""
+    rows = []
+    for fig in FIGURES:
+        for index, label in enumerate(("median", "p99")):
+            a, b, c = (median_p99(every[fig][name])[index] for name in ("tebra", "vim", "nano"))
+            rows.append(f"| key-to-frame latency, {fig}, {label} | {a:.2f} ms | {b:.2f} ms | {c:.2f} ms | "
+                        f"{ratio(a, [b, c])} |")
+    return rows
+
+
+def latency_rounds(every, by_round, events):
+    """The floor over all rounds, and each round's figures beside its floor and its load."""
+    floor = median_p99(every["scroll"]["floor"] + every["cursor"]["floor"] + every["place"]["floor"])
+    lines = [f"The latencies are measured apart from the other figures: tebra, vim, nano and the harness's own floor "
+             f"(`cat` echoing the keys on a raw pseudo-terminal, no editor work at all) run at once, and each event "
+             f"goes to all four in turn, the order turned by one at each event, so that a change in the machine's "
+             f"load, or in how quickly it wakes a sleeping process, hits them all alike; {len(by_round)} rounds of "
+             f"{events} events of each figure. The floor over all of them: median {floor[0]:.2f} ms, p99 "
+             f"{floor[1]:.2f} ms. By round (median / p99, ms; the load average as the round began):", "",
+             "| round | load | figure | floor | tebra | vim | nano | tebra / best peer, median |",
+             "|---|---|---|---|---|---|---|---|"]
+    for number, (load, rounds) in enumerate(by_round, 1):
+        for fig in FIGURES:
+            cells = {name: median_p99(lat) for name, lat in rounds[fig].items()}
+            shown = " | ".join(f"{cells[name][0]:.2f} / {cells[name][1]:.2f}" for name in ("floor", "tebra", "vim", "nano"))
+            lines.append(f"| {number} | {load:.1f} | {fig} | {shown} | "
+                         f"{ratio(cells['tebra'][0], [cells['vim'][0], cells['nano'][0]])} |")
+    return lines
+
+
+def latency_report(latencies, load):
+    """The latencies alone (`--latency-only`)."""
+    every, by_round, round_events = latencies
+    lines = [f"Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, load average {load:.1f} as the run began.",
+             "", "| figure | tebra | vim | nano | tebra / best peer |", "|---|---|---|---|---|",
+             *latency_rows(every), "", *latency_rounds(every, by_round, round_events)]
+    return "\n".join(lines) + "\n"
+
+
+def report(results, latencies, throughput, shots, history, events, command, load):
     t, v, n = results["tebra"], results["vim"], results["nano"]
     lines = []
     add = lines.append
@@ -368,8 +460,10 @@ def report(results, throughput, floor, shots, history, events, command, load):
         f"Linux {platform.release()}; vim and nano from Debian; load average {load:.1f} when the run began "
         "(other work on the machine makes the latencies noisier).")
     add(f"Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}. Command: `{command}`.")
-    add(f"Each key figure over {events} events in one run, 80 x 25, the terminal's replies given as xterm "
-        "gives them; a frame is complete when 30 ms pass with no byte.")
+    every, by_round, round_events = latencies
+    add(f"Bytes and CPU of each key figure over {events} events in one run, the latencies over every round "
+        "measured side by side (below); 80 x 25, the terminal's replies given as xterm gives them; a frame is "
+        "complete when 30 ms pass with no byte.")
     add("")
     add("| figure | tebra | vim | nano | tebra / best peer |")
     add("|---|---|---|---|---|")
@@ -378,13 +472,11 @@ def report(results, throughput, floor, shots, history, events, command, load):
         a, b, c = t[key][index], v[key][index], n[key][index]
         add(f"| {name} | {fmt.format(a)}{unit} | {fmt.format(b)}{unit} | {fmt.format(c)}{unit} | {ratio(a, [b, c])} |")
 
-    for fig in ("cursor", "place", "scroll"):
-        row(f"key-to-frame latency, {fig}, median", fig, 0, "{:.2f}", " ms")
-        row(f"key-to-frame latency, {fig}, p99", fig, 1, "{:.2f}", " ms")
-    for fig in ("cursor", "place", "scroll"):
-        row(f"bytes per event, {fig}, median", fig, 2, "{:.0f}")
-    for fig in ("cursor", "place", "scroll"):
-        row(f"CPU per event, {fig}", fig, 3, "{:.0f}", " µs")
+    lines.extend(latency_rows(every))
+    for fig in FIGURES:
+        row(f"bytes per event, {fig}, median", fig, 0, "{:.0f}")
+    for fig in FIGURES:
+        row(f"CPU per event, {fig}", fig, 1, "{:.0f}", " µs")
 
     def single(name, key, fmt, unit=""):
         a, b, c = t[key], v[key], n[key]
@@ -404,9 +496,7 @@ def report(results, throughput, floor, shots, history, events, command, load):
         "Ctrl-E / Ctrl-Y (vim), Alt+Down / Alt+Up (nano); double-byte glyph = a click placing ＝ (tebra), "
         "`r＝` / `r＼` (vim), typing ＝ (nano). The idle figures of vim and nano are for an editor waiting for a key.")
     add("")
-    add(f"The harness's own floor, measured the same way with `cat` echoing the arrow keys on a raw pseudo-terminal "
-        f"(no editor work at all): median {floor[0]:.2f} ms, p99 {floor[1]:.2f} ms. Latencies near it, p99s above all, "
-        "are the machine's scheduling rather than the editor.")
+    lines.extend(latency_rounds(every, by_round, round_events))
     add("")
     add("The headless runner (`tebra-script`, dumps off), by number of events (clicks and arrow keys alternating); "
         "the script is read line by line, once to check it and once to play it, so its length costs no memory:")
@@ -445,17 +535,25 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--events", type=int, default=300)
     parser.add_argument("--idle", type=int, default=IDLE_SECONDS, help="seconds of each idle figure")
+    parser.add_argument("--rounds", type=int, default=LATENCY_ROUNDS, help="rounds of the latencies")
+    parser.add_argument("--round-events", type=int, default=LATENCY_EVENTS, help="events of each figure in a round")
+    parser.add_argument("--latency-only", action="store_true", help="the latencies alone, with the load as they began")
     args = parser.parse_args()
     command = "bench/run.sh" + (f" --events {args.events}" if args.events != 300 else "") + (
-        f" --idle {args.idle}" if args.idle != IDLE_SECONDS else "")
+        f" --idle {args.idle}" if args.idle != IDLE_SECONDS else "") + (
+        f" --rounds {args.rounds}" if args.rounds != LATENCY_ROUNDS else "") + (
+        f" --round-events {args.round_events}" if args.round_events != LATENCY_EVENTS else "")
     IDLE_SECONDS = args.idle
     load = os.getloadavg()[0]
+    print("measuring the latencies", file=sys.stderr)
+    latencies = (*key_latencies((Tebra(args.build), Vim(), Nano()), args.round_events, args.rounds), args.round_events)
+    if args.latency_only:
+        sys.stdout.write(latency_report(latencies, load))
+        return
     results = {}
     for peer in (Tebra(args.build), Vim(), Nano()):
         print(f"measuring {peer.name}", file=sys.stderr)
         results[peer.name] = measure(peer, args.events, args.build)
-    print("measuring the harness", file=sys.stderr)
-    floor = harness_floor(args.events)
     with tempfile.TemporaryDirectory() as folder:
         throughput = runner_throughput(args.build, folder)
     print("measuring tebra-shot and ansilove", file=sys.stderr)
@@ -472,7 +570,7 @@ def main():
     print("measuring scroll steps by window and drawing", file=sys.stderr)
     import scrollbench
     scrolls = scrollbench.measure((Tebra(args.build), Vim(), Nano()))
-    sys.stdout.write(report(results, throughput, floor, shots, history, args.events, command, load) +
+    sys.stdout.write(report(results, latencies, throughput, shots, history, args.events, command, load) +
                      scrollbench.report(scrolls) + "\n" + linkbench.report(*links) + linkbench.report_silent(silent))
 
 
