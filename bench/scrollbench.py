@@ -7,6 +7,8 @@ figure stands with and without the cursor-position queries of its output pacing,
 bytes."""
 import ctypes
 import functools
+import heapq
+import itertools
 import os
 import re
 import statistics
@@ -109,10 +111,10 @@ def param(n):
 def move_bytes(frm, to, region=None, passing=None):
     """The fewest bytes from cell `frm` to cell `to` by standard moves (line feed, carriage return, backspace,
     relative and absolute moves, the row or the column by its number, each parameter of 1 left out); cells on
-    the way may be sent again where that is less, each for the bytes `passing(row, first, end)` gives (one a
-    cell where it gives none). Across a margin of the scroll `region` (top,
-    bottom) only the row by its number goes: a line feed on its foot would scroll it, and moves up or down stop
-    at its margins."""
+    the way (from the cursor's column or from the row's start) may be sent again where that is less, each for
+    the bytes `passing(row, first, end)` gives (one a cell where it gives none). Across a margin of the scroll
+    `region` (top, bottom) only the row by its number goes: a line feed on its foot would scroll it, and moves
+    up or down stop at its margins."""
     (c0, r0), (c1, r1) = frm, to
     if (c0, r0) == (c1, r1):
         return 0
@@ -125,7 +127,8 @@ def move_bytes(frm, to, region=None, passing=None):
         horizontal = 1
     else:
         again = c0 - c1 if c1 < c0 else (passing(r1, c0, c1) if passing else c1 - c0)
-        horizontal = min(again, 3 + param(abs(c1 - c0)), 3 + param(c1 + 1))
+        from_start = 1 + (passing(r1, 0, c1) if passing else c1)   # a carriage return, then the cells again
+        horizontal = min(again, from_start, 3 + param(abs(c1 - c0)), 3 + param(c1 + 1))
     absolute = 3 + (number(r1 + 1) if r1 else 0) + (1 + number(c1 + 1) if c1 else 0)
     return min(vertical + horizontal, absolute)
 
@@ -136,8 +139,8 @@ def pen_bytes(pens, start_pen):
     its background (the renderer keeps a cursor over a blank visible: the cell's foreground is the cursor's
     colour on many terminals)."""
     def cost(have, want):
-        if want[1] is None:
-            return 5 if have[0] == want[0] or have[1] != want[0] else 8
+        if want[1] is None:   # one parameter, or a reset with it (`CSI ; 40 m`)
+            return 5 if have[0] == want[0] or have[1] != want[0] else 6
         return 5 if have[0] == want[0] or have[1] == want[1] else 8
 
     total = 0
@@ -154,11 +157,12 @@ def pen_bytes(pens, start_pen):
 
 def glyph_bytes(cells):
     """The bytes of the glyphs of a run of cells: each glyph, but a glyph that the cells after it repeat (same
-    glyph, same colours) may be repeated by a count (REP, `CSI n b`: three bytes and the count's digits)."""
+    glyph in the same pen: a blank's foreground is any) may be repeated by a count (REP, `CSI n b`: three bytes
+    and the count's digits)."""
     total, i = 0, 0
     while i < len(cells):
         k = i
-        while k + 1 < len(cells) and cells[k + 1] == cells[i]:
+        while k + 1 < len(cells) and cells[k + 1][:2] == cells[i][:2] and cell_pen(cells[k + 1]) == cell_pen(cells[i]):
             k += 1
         glyph, more = len(cells[i][0].encode()), k - i
         total += glyph + min(more * glyph, 3 + number(more))
@@ -171,34 +175,39 @@ def glyph_bytes(cells):
 EXACT_RUNS = 9
 
 
-def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0, passing=None):
+def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0, passing=None, columns=80):
     """The fewest move bytes (and the scroll's own) over every order of `runs` ((start, end, in_band) cells):
     from `at`, with the scroll somewhere before the first run inside the band, and the cursor to `end` at last
-    (four bytes at most: save and restore). `scroll_cost(column)` gives the bytes of the scroll made with the
-    cursor on the margin in that column, and the column it leaves the cursor in; `reset_before` what the scroll
-    costs more after cells were painted (in a wider window their background must give way to the terminal's
-    own before it). `passing` prices cells sent again on the way (see `move_bytes`)."""
+    (four bytes at most: save and restore; the restore may also bring the cursor back to `at` on the way, two
+    bytes). `scroll_cost(column)` gives the bytes of the scroll made with the cursor on the margin in that
+    column, and the column it leaves the cursor in (None: the one it was made from); the scroll may be made
+    from any of the window's first `columns`. `reset_before` is what the scroll costs more after cells were
+    painted (in a wider window their background must give way to the terminal's own before it). `passing`
+    prices cells sent again on the way (see `move_bytes`)."""
     margin = band[1] if band[2] > 0 else band[0]
+    scrolls = [(column, *scroll_cost(column)) for column in range(columns)]
 
-    def scroll_from(pos):
-        """The cheapest way to scroll from `pos`: (bytes, position after)."""
-        options = []
-        for column in {0, pos[0]}:
-            cost, after = scroll_cost(column)
-            options.append((move_bytes(pos, (column, margin), region, passing) + cost, (after, margin)))
-        return min(options)
+    @functools.lru_cache(maxsize=None)
+    def move(frm, to):
+        direct = move_bytes(frm, to, region, passing)
+        return min(direct, 2 + move_bytes(at, to, region, passing)) if frm != at else direct
+
+    @functools.lru_cache(maxsize=None)
+    def scroll_then(pos, to):
+        """The least way from `pos` through a scroll to `to`."""
+        return min(move(pos, (column, margin)) + cost + move((column if after is None else after, margin), to)
+                   for column, cost, after in scrolls)
 
     def finish(pos):
-        return min(4, move_bytes(pos, end, region, passing))
+        return min(4, move(pos, end))
 
     if len(runs) > EXACT_RUNS:
         ends = [r[1] for r in runs] + [at]
-        total = min(scroll_from(p)[0] + (reset_before if p != at else 0)
-                    for p in ends if p == at or any(not r[2] and r[1] == p for r in runs))
+        total = min(scroll_then(p, first) + (reset_before if p != at else 0)
+                    for p in ends if p == at or any(not r[2] and r[1] == p for r in runs)
+                    for first, _, _ in runs)
         for i, (first, _, _) in enumerate(runs):
-            # From another run's end, the start, or the margin after the scroll (in whichever column).
-            total += min([move_bytes(p, first, region, passing) for j, p in enumerate(ends) if j != i] +
-                         [move_bytes((first[0], margin), first, region, passing)])
+            total += min(move(p, first) for j, p in enumerate(ends) if j != i)
         return total + min(finish(p) for p in ends)
 
     memo = {}
@@ -211,13 +220,14 @@ def order_moves(runs, at, end, band, scroll_cost, region, reset_before=0, passin
             best = finish(pos)
         else:
             best = 10 ** 6
-            if not scrolled:
-                cost, after = scroll_from(pos)
-                best = cost + rest(after, left, True) + (reset_before if left != (1 << len(runs)) - 1 else 0)
             for i in range(len(runs)):
-                if left >> i & 1 and (scrolled or not runs[i][2]):
-                    best = min(best, move_bytes(pos, runs[i][0], region, passing) + rest(runs[i][1], left & ~(1 << i),
-                                                                                  scrolled))
+                if not left >> i & 1:
+                    continue
+                if scrolled or not runs[i][2]:
+                    best = min(best, move(pos, runs[i][0]) + rest(runs[i][1], left & ~(1 << i), scrolled))
+                if not scrolled:
+                    reset = reset_before if left != (1 << len(runs)) - 1 else 0
+                    best = min(best, scroll_then(pos, runs[i][0]) + reset + rest(runs[i][1], left & ~(1 << i), True))
         memo[key] = best
         return best
 
@@ -259,8 +269,34 @@ def changed_runs(after, shifted, top, bottom, cols):
     return runs
 
 
-# Up to this many pieces `ordered_bytes` searches every order.
+# Up to this many pieces `ordered_bytes` searches every order, and `split_bound` every way of sending them.
 ORDERED_PIECES = 8
+SPLIT_PIECES = 6
+
+
+def pieces_of(runs, cols):
+    """The runs of changed cells cut where the pen must change: each piece's row, first column, the column
+    after it, its pen (`cell_pen`'s, the foreground None where every cell is a blank), whether it lies in the
+    band, its cells, their glyphs' bytes and where the cursor is after them."""
+    pieces = []
+    for first, _, in_band, cells in runs:
+        c, r = first
+        for cell in cells:
+            pen = cell_pen(cell)
+            last = pieces[-1]["pen"] if pieces and pieces[-1]["row"] == r and pieces[-1]["end"] == c else None
+            if last is not None and last[0] == pen[0] and (None in (last[1], pen[1]) or last[1] == pen[1]):
+                piece = pieces[-1]
+                piece["pen"] = (pen[0], last[1] if last[1] is not None else pen[1])
+            else:
+                piece = {"row": r, "start": c, "end": c, "pen": pen, "band": in_band, "cells": []}
+                pieces.append(piece)
+            piece["cells"].append(cell)
+            c += max(1, cell[1])
+            piece["end"] = c
+    for piece in pieces:
+        piece["glyphs"] = glyph_bytes(piece["cells"])
+        piece["last"] = (min(piece["end"], cols - 1), piece["row"])
+    return pieces
 
 
 def pen_changes(have, want, foregrounds=()):
@@ -275,6 +311,8 @@ def pen_changes(have, want, foregrounds=()):
     for foreground in choices:
         changes = int(have[0] != want[0]) + int(have[1] != foreground)
         ways.append((0 if changes == 0 else 2 + 3 * changes, (want[0], foreground)))
+        # Or reset in the same SGR (`CSI ; 40 m`): one byte for the reset, the rest from the terminal's own.
+        ways.append((3 + 3 * (int(want[0] != -1) + int(foreground != -1)), (want[0], foreground)))
     return ways
 
 
@@ -291,26 +329,9 @@ def ordered_bytes(runs, after, start, end, band, cols, start_pen, erased_in):
     top, bottom, lines = band
     margin = bottom if lines > 0 else top
     feed = 1 if lines > 0 else 2
-    pieces = []
-    for first, _, in_band, cells in runs:
-        c, r = first
-        for cell in cells:
-            pen = cell_pen(cell)
-            last = pieces[-1]["pen"] if pieces and pieces[-1]["row"] == r and pieces[-1]["end"] == c else None
-            if last is not None and last[0] == pen[0] and (None in (last[1], pen[1]) or last[1] == pen[1]):
-                piece = pieces[-1]
-                piece["pen"] = (pen[0], last[1] if last[1] is not None else pen[1])
-            else:
-                piece = {"row": r, "start": c, "end": c, "pen": pen, "band": in_band, "cells": []}
-                pieces.append(piece)
-            piece["cells"].append(cell)
-            c += max(1, cell[1])
-            piece["end"] = c
+    pieces = pieces_of(runs, cols)
     if len(pieces) > ORDERED_PIECES:
         return None
-    for piece in pieces:
-        piece["glyphs"] = glyph_bytes(piece["cells"])
-        piece["last"] = (min(piece["end"], cols - 1), piece["row"])
 
     def passing(row, first, stop, pen):
         total = 0
@@ -362,6 +383,111 @@ def ordered_bytes(runs, after, start, end, band, cols, start_pen, erased_in):
     return rest(start, start_pen, (1 << len(pieces)) - 1, False, False)
 
 
+def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
+    """A floor that weighs the pens' order: the least bytes of any way of sending the change's pieces
+    (`pieces_of`) where a piece may also go in several visits, each painting a stretch of it in a pen that
+    paints it: a first one from its first cell, which pays every glyph of the piece, leaving the cursor
+    anywhere on it; later ones reaching it anywhere, the last one leaving the cursor after it. Moves, pens,
+    the scroll and the return are priced as in `ordered_bytes`, the scroll made from any column of its margin,
+    the new line's erase any time after it (before the cells of that line), and cells
+    sent again on the way cost what `passing` gives, whatever the pen. Every way of sending the pieces (each
+    cell painted only with what it shows at the end) is one of these at its price or more, so none sends
+    less. None where the change has more than SPLIT_PIECES pieces."""
+    top, bottom, lines = band
+    margin = came_in = bottom if lines > 0 else top
+    feed = 1 if lines > 0 else 2
+    pieces = pieces_of(runs, cols)
+    if len(pieces) > SPLIT_PIECES:
+        return None
+    widest = min(cols, 81)
+
+    def cells_of(pos):
+        if pos[0] == "at":
+            return [pos[1:]]
+        piece = pieces[pos[1]]
+        return [(c, piece["row"]) for c in range(piece["start"], min(piece["end"], cols - 1) + 1)]
+
+    @functools.lru_cache(maxsize=None)
+    def move(a, b):
+        return min(move_bytes(x, y, (top, bottom), passing) for x in cells_of(a) for y in cells_of(b))
+
+    # After the scroll the cursor stands on the margin in the column it was made from: "via" positions keep
+    # where the cursor was before it, and the way to the margin is paid with the next move, so that the
+    # column is the best for both. An erase of the new line as wide as the screen costs 3 bytes from its
+    # first column, 4 from another, and leaves the cursor where it is.
+    def erase_cost(column, erased):
+        return (3 if column == 0 else 4) if erased else 0
+
+    @functools.lru_cache(maxsize=None)
+    def reach(pos, to):
+        if pos[0] != "via":
+            return move(pos, to)
+        return min(move(pos[1], ("at", c, margin)) + erase_cost(c, pos[2]) + move(("at", c, margin), to)
+                   for c in range(widest))
+
+    @functools.lru_cache(maxsize=None)
+    def pending(pos):
+        """What a "via" position still owes: the way to the margin (and the erase)."""
+        if pos[0] != "via":
+            return 0
+        return min(move(pos[1], ("at", c, margin)) + erase_cost(c, pos[2]) for c in range(widest))
+
+    foregrounds = {p["pen"][1] for p in pieces if p["pen"][1] is not None}
+    start_pen = tuple(start_pen) if start_pen else (-1, -1)
+    home, back = ("at", *start), ("at", *end)
+    # Phases: before the scroll, after it with the new line still to erase, ready for every piece.
+    first = ((0,) * len(pieces), home, start_pen, 0, False)
+    costs = {first: 0}
+    queue = [(0, 0, first)]
+    order = itertools.count(1)
+    best = None
+    while queue:
+        cost, _, state = heapq.heappop(queue)
+        if cost > costs[state] or (best is not None and cost >= best):
+            continue
+        status, pos, pen, phase, restored = state
+
+        def step(extra, next_state):
+            if cost + extra < costs.get(next_state, 10 ** 6):
+                costs[next_state] = cost + extra
+                heapq.heappush(queue, (cost + extra, next(order), next_state))
+
+        if phase == 2 and all(s == 2 for s in status):
+            finish = 2 + pending(pos) if restored else min(4 + pending(pos), reach(pos, back))
+            best = finish + cost if best is None else min(best, finish + cost)
+            continue
+        # The pen reset, or the pen and the cursor restored (the first time with the save at the start).
+        if pen != (-1, -1):
+            step(3, (status, pos, (-1, -1), phase, restored))
+        if pos != home or pen != start_pen:
+            step((2 if restored else 4) + pending(pos), (status, home, start_pen, phase, True))
+        if phase == 0 and (cols == 80 or pen[0] == -1):
+            step(feed, (status, ("via", pos, False), pen, 2 if erased_in is None else 1, restored))
+        if phase == 1:
+            for change, erase_pen in pen_changes(pen, (erased_in, None), foregrounds):
+                if cols > 80:   # ECH over the screen from the line's first column
+                    step(reach(pos, ("at", 0, came_in)) + change + 5, (status, ("at", 0, came_in), erase_pen, 2,
+                                                                        restored))
+                else:   # the way to the line and the erase are paid with the next move
+                    step(change, (status, ("via", pos[1] if pos[0] == "via" else pos, True), erase_pen, 2, restored))
+        for i, piece in enumerate(pieces):
+            if status[i] == 2 or (piece["band"] and phase == 0) or (piece["row"] == came_in and phase < 2):
+                continue
+            for change, after_pen in pen_changes(pen, piece["pen"], foregrounds):
+                def to(state_of_piece, where):
+                    return status[:i] + (state_of_piece,) + status[i + 1:], where, after_pen, phase, restored
+                if status[i] == 0:
+                    way = reach(pos, ("at", piece["start"], piece["row"])) + change + piece["glyphs"]
+                    step(way, to(2, ("at", *piece["last"])))
+                    if piece["end"] - piece["start"] > 1:
+                        step(way, to(1, ("in", i)))
+                else:
+                    way = reach(pos, ("in", i)) + change
+                    step(way, to(2, ("at", *piece["last"])))
+                    step(way, to(1, ("in", i)))
+    return best
+
+
 def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=False):
     """What a sender must send at least to bring a terminal showing `before` (cursor at `start`) to `after`
     (cursor at `end`) when rows band[0]..band[1] moved one line (up for a positive band[2]), the scroll region
@@ -370,15 +496,20 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=F
     with one erase (EL from its first column, `CSI 2 K` from another, where the window is as wide as the
     screen; ECH over 80 columns from the first column in a wider one) or painted whole, whichever is less; then
     every cell that still differs, its glyph's bytes, each run of them in one go, the moves between runs the
-    fewest over every order (cells beside the band may go before the scroll); five bytes (one SGR parameter)
-    for each pen the changed cells use beyond the first, and the cursor back by save and restore (four bytes)
-    or the fewest move bytes. In a window wider than the screen the scroll is made in the terminal's own
-    background: a pen reset before it where cells went out first.
+    fewest over every order (cells beside the band may go before the scroll, and a restore of the cursor saved
+    at the start, two bytes, may bring it back there on the way); five bytes (one SGR parameter) for each pen
+    the changed cells use beyond the first, and the cursor back by save and restore (four bytes) or the fewest
+    move bytes. In a window wider than the screen the scroll is made in the terminal's own background: a pen
+    reset before it where cells went out first. Each cell is painted only with what it shows at the end, and
+    the moves are those `move_bytes` knows (no tabs, whose stops the terminal may have moved).
+    Where the change has few pieces, the floor is also no less than `split_bound`, which weighs the order the
+    pens go in.
     Until 2027-01-02 the moves were counted in reading order with the scroll first and a reverse index as one
-    byte: a renderer painting the row under the band first sent fewer bytes than that "floor" for the same
-    change, so it was no lower bound.
-    With `ordered`, the pens are not priced apart from the order: see `ordered_bytes`; None where the change
-    has more pieces than that search takes."""
+    byte, and later still the scroll was made only from the column the cursor kept or the first one and a
+    cell sent again on the way cost one byte: each time a way was found that sent less than that "floor" for
+    the same change, so it was no lower bound.
+    With `ordered`, the least over every order of the pieces instead: see `ordered_bytes`; None where the
+    change has more pieces than that search takes."""
     top, bottom, lines = band[:3]
     if len(band) == 3:
         figures = [floor_bytes(before, after, start, end, (top, foot, lines, True), cols, start_pen, ordered)
@@ -418,9 +549,9 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=F
 
         def scroll_cost(column):
             if not erase:
-                return feed, column
+                return feed, None
             if cols == 80:
-                return feed + (3 if column == 0 else 4), column
+                return feed + (3 if column == 0 else 4), None
             return feed + 5 + (column != 0), 0
 
         runs = changed_runs(after, shifted, top, bottom, cols)
@@ -438,12 +569,18 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=F
         # the scroll), or that part is erased again after.
         if cols > 80 and (start_pen is None or start_pen[0] != -1):
             total += 3
+        # Painting before the scroll then takes SGR 0, or the restore of a pen saved with it (two bytes).
+        reset_before = (2 if start_pen is not None and start_pen[0] == -1 else 3) if cols > 80 else 0
         # An erase fills in the pen's background (the terminal erases in colour): the pen holds the commonest
         # blank's background at it.
         pens = {cell_pen(cell) for run in runs for cell in run[3]} | ({(commonest, None)} if erase else set())
         total += sum(glyph_bytes(run[3]) for run in runs)
         total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
-                                                          scroll_cost, (top, bottom), 3 if cols > 80 else 0, passing)
+                                                          scroll_cost, (top, bottom), reset_before, passing,
+                                                          min(cols, 81))
+        split = split_bound(runs, start, end, (top, bottom, lines), cols, start_pen, commonest if erase else None,
+                            passing)
+        total = max(total, split if split is not None else 0)
         best = total if best is None else min(best, total)
     return best
 
@@ -527,10 +664,11 @@ def report(results):
     lines = ["", f"Bytes of one scroll step by window and drawing (median of {STEPS} steps, half each way; the "
              "dense drawing is bench/dense.txt). The floor is that of tebra's own change of the screen (its ruler "
              "and frame rows move with the view, which vim's and nano's screens lack), worked out from libvterm's "
-             "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py, which "
-             "price the pens apart from the order of the cells; the best order is the least over every order of "
-             "the step's pieces with the pen carried from one to the next (`ordered_bytes`, where a step has at "
-             "most " + str(ORDERED_PIECES) + " pieces), a way any sender could take:", "",
+             "screens before and after each step by the rules of `floor_bytes` in bench/scrollbench.py (where a "
+             "step has at most " + str(SPLIT_PIECES) + " pieces, also weighing the order the pens go in, "
+             "`split_bound`); the best order is the least over every order of the step's pieces, each sent in one "
+             "go, with the pen carried from one to the next (`ordered_bytes`, where a step has at most " +
+             str(ORDERED_PIECES) + " pieces), a way any sender could take:", "",
              "| drawing, window | tebra | steps with the pace query | tebra without the query | "
              "floor of tebra's change | tebra / floor | without the query / floor | best order (steps that have "
              "it) | tebra / best order | vim | nano |",

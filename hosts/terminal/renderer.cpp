@@ -229,6 +229,13 @@ int lastpenstart(const Row &row) {
     return start;
 }
 
+// The first cell of the row that is not the blank `erased` (COLS: none).
+int firstother(const Row &row, const TermCell &erased) {
+    int col = 0;
+    while (col < COLS && blank(row[std::size_t(col)]) && row[std::size_t(col)].bg == erased.bg) col++;
+    return col;
+}
+
 }  // namespace
 
 std::string Renderer::frame(const TermPicture &want, TerminalSize size) {
@@ -448,6 +455,12 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     const int margin = shift.lines > 0 ? shift.bottom : shift.top;
     if (const int lastPen = lastpenstart(want.cells[std::size_t(margin)]); lastPen > 0)
         tryScroll(&start, NewLines::Painted, lastPen);
+    // Erased, the line needs its cells from the first that is not the blank
+    // it is erased with: made from there, the scroll costs an erase from
+    // where the cursor stands (a byte more) and spares the way back to them.
+    if (const int other = firstother(want.cells[std::size_t(margin)], commonest);
+        other > 0 && other < COLS && erasesInColour_ && size.cols == COLS)
+        tryScroll(&start, NewLines::ErasedInCommonest, other);
     // The rows beside the band may be painted before it moves: the cursor
     // then reaches its margin from them, often with a short relative move.
     // Not in a wider window, whose scroll takes the terminal's own
@@ -512,7 +525,7 @@ void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, con
     int resentFrom;
     const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
                             motion(col_, margin, resentFrom).size() + 1 <= motion(0, margin, resentFrom).size();
-    moveTo(column >= 0 && lines == NewLines::Painted ? column : keepColumn ? col_ : 0, margin);
+    moveTo(column >= 0 && (lines == NewLines::Painted || size.cols == COLS) ? column : keepColumn ? col_ : 0, margin);
     if (shift.lines > 0) {
         out_.append(std::size_t(distance), '\n');
         std::move(first + distance, end, first);  // the lines that come in are filled below

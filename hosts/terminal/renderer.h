@@ -97,8 +97,8 @@ private:
     // How the lines a scroll brings in get their colours.
     enum class NewLines { Painted, ErasedInCommonest, ErasedInPen };
     // `commonest`: the blank most common in the lines that come in; `column`:
-    // where on the margin the cursor scrolls painted lines in (-1: where
-    // it costs least to reach).
+    // where on the margin the cursor scrolls (-1: where it costs least to
+    // reach; a wider window erases its lines from their first column).
     void scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest, int column = -1);
     void paintChanges(const TermPicture &want, const Changed &changed);
     void paintInReadingOrder(const TermPicture &want, Changed left);

@@ -696,6 +696,33 @@ TEST_F(RenderTest, ALineEndingInAPenOfItsOwnComesInFromThere) {
     }
 }
 
+// An erased line that comes in is scrolled in from its first cell that the
+// erase does not give: the erase is then made from there (CSI 2 K) and that
+// cell goes out at once, where erasing from the line's start would leave the
+// way back to it.
+TEST_F(RenderTest, AnErasedLineComesInFromItsFirstCellToPaint) {
+    auto line = [](int n) { return std::string(std::size_t(20 + n % 50), ' ') + "*"; };
+    cursorShown = true;
+    cursorCol = 39;
+    cursorRow = 11;
+    for (int row = 1; row <= 21; row++) putString(0, row, line(row));
+    putString(0, 22, "frame row", RED);
+    draw();
+    for (int step = 1; step <= 3; step++) {
+        SCOPED_TRACE(step);
+        for (int row = 1; row <= 21; row++) {
+            for (int col = 0; col < 80; col++) put(col, row, ' ');
+            putString(0, row, line(row + step));
+        }
+        const std::string bytes = draw();
+        expectShowsText();
+        if (step == 1) continue;  // the first sets the scroll region, which homes the cursor
+        const std::regex star("\x1b\\[22;" + std::to_string(20 + (21 + step) % 50 + 1) +
+                              "H\n\x1b\\[2K(\x1b\\[[0-9;]*m)?\\*");
+        EXPECT_TRUE(std::regex_search(bytes, star)) << ::testing::PrintToString(bytes);
+    }
+}
+
 // In a window larger than the screen, rows moved by the scroll region leave
 // everything right of and below the screen in the terminal's own colours,
 // whatever colours the moved rows and the last cells drawn have.
