@@ -210,12 +210,14 @@ FIGURES = ("cursor", "place", "scroll")
 LATENCY_ROUNDS, LATENCY_EVENTS = 5, 100
 
 
-def key_latencies(peers, events, rounds):
+def key_latencies(peers, events, rounds, started=None, log=None):
     """Key-to-frame latencies (ms) of each figure, for the peers and the floor side by side. All run at once and
     each event goes to every one of them in turn, the order turned by one at each event, so that a change in the
     machine's load, or in how quickly it wakes a sleeping process, hits them all alike. A round is `events`
     events of each figure; its load average is noted as it begins. Gives, by figure and name, every event's
-    latency, and the rounds as (load, {figure: {name: latencies}})."""
+    latency, and the rounds as (load, {figure: {name: latencies}}). `started` is given the programs' processes
+    by name once they run; `log` gets each event as (name, figure, time before the key was written, time it
+    was, time the frame's last byte came or None)."""
     programs = list(peers) + [Echo()]
     every = {fig: {p.name: [] for p in programs} for fig in FIGURES}
     by_round = []
@@ -228,6 +230,8 @@ def key_latencies(peers, events, rounds):
             ed = program.start(folder)
             ed.until_quiet(0.3)
             eds.append(ed)
+        if started:
+            started({program.name: ed.proc.pid for program, ed in zip(programs, eds)})
         for r in range(rounds):
             load = os.getloadavg()[0]
             this = {fig: {p.name: [] for p in programs} for fig in FIGURES}
@@ -237,8 +241,11 @@ def key_latencies(peers, events, rounds):
                     for turn in range(len(programs)):
                         k = (e + turn) % len(programs)
                         ed = eds[k]
+                        before = time.perf_counter()
                         sent = ed.send(getattr(programs[k], fig)(i))
                         _, last = ed.until_quiet(Peer.quiet)
+                        if log is not None:
+                            log.append((programs[k].name, fig, before, sent, last))
                         if last is not None:
                             this[fig][programs[k].name].append((last - sent) * 1000)
                 for program, ed in zip(programs, eds):
