@@ -415,9 +415,7 @@ std::optional<Renderer::Shift> Renderer::shiftedBand(const TermPicture &want, co
 // spares changing it twice), or painted whole. The shortest of these goes
 // out.
 void Renderer::paintShifted(const TermPicture &want, const Shift &shift, TerminalSize size, const Changed &inPlace) {
-    const int distance = std::abs(shift.lines);
-    const int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
-    const TermCell commonest = commonestblank(want, cameIn, cameIn + distance - 1);
+    const TermCell commonest = commonestblank(want, shift.cameIn(), shift.cameIn() + shift.distance() - 1);
     auto penFills = [&] { return fg_ >= 0 && bg_ >= 0 && underline_ == 0 && bg_ != commonest.bg; };
     const Painting &start = shiftStart_;
     keep(shiftStart_);
@@ -452,13 +450,12 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
     // ruler's): made from where that pen starts, the scroll leaves the cursor
     // on those cells, which then go first, and the rest of the line follows
     // in the pen the cells below it may take as well.
-    const int margin = shift.lines > 0 ? shift.bottom : shift.top;
-    if (const int lastPen = lastpenstart(want.cells[std::size_t(margin)]); lastPen > 0)
-        tryScroll(&start, NewLines::Painted, lastPen);
+    const Row &incoming = want.cells[std::size_t(shift.margin())];
+    if (const int lastPen = lastpenstart(incoming); lastPen > 0) tryScroll(&start, NewLines::Painted, lastPen);
     // Erased, the line needs its cells from the first that is not the blank
     // it is erased with: made from there, the scroll costs an erase from
     // where the cursor stands (a byte more) and spares the way back to them.
-    if (const int other = firstother(want.cells[std::size_t(margin)], commonest);
+    if (const int other = firstother(incoming, commonest);
         other > 0 && other < COLS && erasesInColour_ && size.cols == COLS)
         tryScroll(&start, NewLines::ErasedInCommonest, other);
     // The rows beside the band may be painted before it moves: the cursor
@@ -492,8 +489,7 @@ void Renderer::paintShifted(const TermPicture &want, const Shift &shift, Termina
 // columns only (ECH), leaving right of the screen the terminal's own colours,
 // as everything there has since the first clear.
 void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, const TermCell &commonest, int column) {
-    int distance = std::abs(shift.lines);
-    int cameIn = shift.lines > 0 ? shift.bottom - distance + 1 : shift.top;
+    const int distance = shift.distance(), cameIn = shift.cameIn(), margin = shift.margin();
     TermCell fill;
     if (lines == NewLines::ErasedInPen) {
         fill.setText(" ");
@@ -521,7 +517,6 @@ void Renderer::scroll(const Shift &shift, TerminalSize size, NewLines lines, con
     // A line feed or reverse index keeps the column: the cursor goes to the
     // margin where it stands, unless the row's start is as near (an erase of
     // the whole line from elsewhere takes one byte more).
-    const int margin = shift.lines > 0 ? shift.bottom : shift.top;
     int resentFrom;
     const bool keepColumn = col_ >= 0 && col_ < COLS && size.cols == COLS &&
                             motion(col_, margin, resentFrom).size() + 1 <= motion(0, margin, resentFrom).size();

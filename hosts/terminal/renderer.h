@@ -89,6 +89,10 @@ private:
         int gain;  // about how many bytes the move saves
         // The rows that look, once moved, as they should (none is repaired).
         int alikeTop, alikeBottom;
+        int distance() const { return lines > 0 ? lines : -lines; }
+        // The margin the scroll is made on, and the first of the lines it brings in.
+        int margin() const { return lines > 0 ? bottom : top; }
+        int cameIn() const { return lines > 0 ? bottom - distance() + 1 : top; }
     };
     // `looksKnown`: the rows whose looks in shownLook_ are those of the shadow's rows.
     std::optional<Shift> shiftedBand(const TermPicture &want, const Changed &inPlace,
