@@ -317,22 +317,10 @@ def pen_changes(have, want, foregrounds=()):
 
 
 def ordered_bytes(runs, after, start, end, band, cols, start_pen, erased_in):
-    """The least bytes over every order of the change's pieces (each run's cells cut where the pen must
-    change), each piece sent in one go, with the pen carried from piece to piece: each SGR costs what it
-    changes (`pen_changes`), a reset (SGR 0, three bytes) or a restore of the pen and the cursor saved at the
-    start (ESC 8, two bytes) may go anywhere; the moves as in `move_bytes`, cells sent again on the way in
-    the pen as it stands; the scroll from any column of its margin, in a wider window with the terminal's own
-    background in the pen, the new line erased right after it in the pen's background where `erased_in` (the
-    commonest blank's) is given. The pieces are those left by the scroll and the erase. This is a way any
-    sender could take, so no floor stands above it; the floor (`floor_bytes`) stands below it where the
-    pens' order costs moves. None where the change has more than ORDERED_PIECES pieces."""
-    top, bottom, lines = band
-    margin = bottom if lines > 0 else top
-    feed = 1 if lines > 0 else 2
-    pieces = pieces_of(runs, cols)
-    if len(pieces) > ORDERED_PIECES:
-        return None
-
+    """The least bytes over every order of the change's pieces (`pieces_of`), each piece sent in one go, with
+    the pen carried from piece to piece, as `least_bytes` prices them; cells sent again on the way go in the
+    pen as it stands, as they show at the end. This is a way any sender could take, so no floor stands above
+    it. None where the change has more than ORDERED_PIECES pieces."""
     def passing(row, first, stop, pen):
         total = 0
         for c in range(first, stop):
@@ -342,62 +330,34 @@ def ordered_bytes(runs, after, start, end, band, cols, start_pen, erased_in):
             total += len(cell[0].encode()) if cell[1] else 0
         return total
 
-    def move(frm, to, pen):
-        return move_bytes(frm, to, (top, bottom), lambda row, first, stop: passing(row, first, stop, pen))
-
-    scroll_columns = {0} | {p["start"] for p in pieces if p["band"]}
-    foregrounds = {p["pen"][1] for p in pieces if p["pen"][1] is not None}
-    start_pen = tuple(start_pen) if start_pen else (-1, -1)
-
-    @functools.lru_cache(maxsize=None)
-    def rest(pos, pen, left, scrolled, restored):
-        if not left and scrolled:
-            return 2 if restored else min(4, move_bytes(pos, end, (top, bottom)))
-        options = []
-        # Before each step the pen may be reset, or the pen and the cursor restored (the first time with
-        # the save at the start).
-        for extra, at, pen_now, restored_now in ((0, pos, pen, restored), (3, pos, (-1, -1), restored),
-                                                 (2 if restored else 4, start, start_pen, True)):
-            if not scrolled and (cols == 80 or pen_now[0] == -1):
-                for column in scroll_columns | {at[0]}:
-                    there = extra + move(at, (column, margin), pen_now) + feed
-                    if erased_in is None:
-                        options.append(there + rest((column, margin), pen_now, left, True, restored_now))
-                        continue
-                    if cols == 80:
-                        erase, into = (3 if column == 0 else 4), (column, margin)
-                    else:
-                        erase, into = (0 if column == 0 else 1) + 5, (0, margin)
-                    for change, erase_pen in pen_changes(pen_now, (erased_in, None), foregrounds):
-                        options.append(there + change + erase + rest(into, erase_pen, left, True, restored_now))
-            for i, piece in enumerate(pieces):
-                if not left >> i & 1 or (piece["band"] and not scrolled):
-                    continue
-                to = (piece["start"], piece["row"])
-                for change, after_pen in pen_changes(pen_now, piece["pen"], foregrounds):
-                    way = min(move(at, to, pen_now), move(at, to, after_pen))
-                    options.append(extra + way + change + piece["glyphs"] +
-                                   rest(piece["last"], after_pen, left & ~(1 << i), scrolled, restored_now))
-        return min(options)
-
-    return rest(start, start_pen, (1 << len(pieces)) - 1, False, False)
+    return least_bytes(runs, start, end, band, cols, start_pen, erased_in, passing, False, ORDERED_PIECES)
 
 
 def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
-    """A floor that weighs the pens' order: the least bytes of any way of sending the change's pieces
-    (`pieces_of`) where a piece may also go in several visits, each painting a stretch of it in a pen that
-    paints it: a first one from its first cell, which pays every glyph of the piece, leaving the cursor
-    anywhere on it; later ones reaching it anywhere, the last one leaving the cursor after it. Moves, pens,
-    the scroll and the return are priced as in `ordered_bytes`, the scroll made from any column of its margin,
-    the new line's erase any time after it (before the cells of that line), and cells
-    sent again on the way cost what `passing` gives, whatever the pen. Every way of sending the pieces (each
-    cell painted only with what it shows at the end) is one of these at its price or more, so none sends
-    less. None where the change has more than SPLIT_PIECES pieces."""
+    """A floor that weighs the pens' order: `least_bytes` where a piece may also go in several visits, each
+    painting a stretch of it in a pen that paints it: a first one from its first cell, which pays every glyph
+    of the piece, leaving the cursor anywhere on it; later ones reaching it anywhere, the last one leaving the
+    cursor after it; cells sent again on the way cost what `passing(row, first, end)` gives, whatever the pen.
+    Every way of sending the pieces (each cell painted only with what it shows at the end) is one of these at
+    its price or more, so none sends less. None where the change has more than SPLIT_PIECES pieces."""
+    return least_bytes(runs, start, end, band, cols, start_pen, erased_in,
+                       lambda row, first, stop, pen: passing(row, first, stop), True, SPLIT_PIECES)
+
+
+def least_bytes(runs, start, end, band, cols, start_pen, erased_in, passing, splits, most):
+    """The least bytes of sending the change's pieces (`pieces_of`; None where there are more than `most`),
+    found by Dijkstra's search: each SGR costs what it changes (`pen_changes`); a reset (SGR 0, three bytes)
+    or a restore of the pen and the cursor saved at the start (ESC 8, two bytes) may go anywhere; the moves
+    are `move_bytes`', cells sent again on the way priced by `passing(row, first, end, pen)`; the scroll is
+    made from any column of its margin, in a wider window with the terminal's own background in the pen; the
+    new line is erased (where `erased_in`, the commonest blank's background, is given) any time after it and
+    before the cells of that line, in the pen's background; the cursor goes back by save and restore (four
+    bytes) or the fewest move bytes. With `splits` a piece may go in several visits (see `split_bound`)."""
     top, bottom, lines = band
     margin = came_in = bottom if lines > 0 else top
     feed = 1 if lines > 0 else 2
     pieces = pieces_of(runs, cols)
-    if len(pieces) > SPLIT_PIECES:
+    if len(pieces) > most:
         return None
     widest = min(cols, 81)
 
@@ -408,29 +368,33 @@ def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
         return [(c, piece["row"]) for c in range(piece["start"], min(piece["end"], cols - 1) + 1)]
 
     @functools.lru_cache(maxsize=None)
-    def move(a, b):
-        return min(move_bytes(x, y, (top, bottom), passing) for x in cells_of(a) for y in cells_of(b))
+    def move(a, b, pen):
+        def again(row, first, stop):
+            return passing(row, first, stop, pen)
+        return min(move_bytes(x, y, (top, bottom), again) for x in cells_of(a) for y in cells_of(b))
 
     # After the scroll the cursor stands on the margin in the column it was made from: "via" positions keep
-    # where the cursor was before it, and the way to the margin is paid with the next move, so that the
-    # column is the best for both. An erase of the new line as wide as the screen costs 3 bytes from its
-    # first column, 4 from another, and leaves the cursor where it is.
+    # where the cursor was before it (and the pen then), and the way to the margin is paid with the next
+    # move, so that the column is the best for both. An erase of the new line as wide as the screen costs 3
+    # bytes from its first column, 4 from another, and leaves the cursor where it is.
     def erase_cost(column, erased):
         return (3 if column == 0 else 4) if erased else 0
 
     @functools.lru_cache(maxsize=None)
-    def reach(pos, to):
+    def reach(pos, to, pen):
         if pos[0] != "via":
-            return move(pos, to)
-        return min(move(pos[1], ("at", c, margin)) + erase_cost(c, pos[2]) + move(("at", c, margin), to)
-                   for c in range(widest))
+            return move(pos, to, pen)
+        _, origin, erased, pen_then = pos
+        return min(move(origin, ("at", c, margin), pen_then) + erase_cost(c, erased) +
+                   move(("at", c, margin), to, pen) for c in range(widest))
 
     @functools.lru_cache(maxsize=None)
     def pending(pos):
         """What a "via" position still owes: the way to the margin (and the erase)."""
         if pos[0] != "via":
             return 0
-        return min(move(pos[1], ("at", c, margin)) + erase_cost(c, pos[2]) for c in range(widest))
+        _, origin, erased, pen_then = pos
+        return min(move(origin, ("at", c, margin), pen_then) + erase_cost(c, erased) for c in range(widest))
 
     foregrounds = {p["pen"][1] for p in pieces if p["pen"][1] is not None}
     start_pen = tuple(start_pen) if start_pen else (-1, -1)
@@ -453,7 +417,7 @@ def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
                 heapq.heappush(queue, (cost + extra, next(order), next_state))
 
         if phase == 2 and all(s == 2 for s in status):
-            finish = 2 + pending(pos) if restored else min(4 + pending(pos), reach(pos, back))
+            finish = 2 + pending(pos) if restored else min(4 + pending(pos), reach(pos, back, pen))
             best = finish + cost if best is None else min(best, finish + cost)
             continue
         # The pen reset, or the pen and the cursor restored (the first time with the save at the start).
@@ -462,14 +426,15 @@ def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
         if pos != home or pen != start_pen:
             step((2 if restored else 4) + pending(pos), (status, home, start_pen, phase, True))
         if phase == 0 and (cols == 80 or pen[0] == -1):
-            step(feed, (status, ("via", pos, False), pen, 2 if erased_in is None else 1, restored))
+            step(feed, (status, ("via", pos, False, pen), pen, 2 if erased_in is None else 1, restored))
         if phase == 1:
             for change, erase_pen in pen_changes(pen, (erased_in, None), foregrounds):
                 if cols > 80:   # ECH over the screen from the line's first column
-                    step(reach(pos, ("at", 0, came_in)) + change + 5, (status, ("at", 0, came_in), erase_pen, 2,
-                                                                        restored))
+                    step(reach(pos, ("at", 0, came_in), pen) + change + 5,
+                         (status, ("at", 0, came_in), erase_pen, 2, restored))
                 else:   # the way to the line and the erase are paid with the next move
-                    step(change, (status, ("via", pos[1] if pos[0] == "via" else pos, True), erase_pen, 2, restored))
+                    via = pos[:2] + (True, pos[3]) if pos[0] == "via" else ("via", pos, True, pen)
+                    step(change, (status, via, erase_pen, 2, restored))
         for i, piece in enumerate(pieces):
             if status[i] == 2 or (piece["band"] and phase == 0) or (piece["row"] == came_in and phase < 2):
                 continue
@@ -477,12 +442,14 @@ def split_bound(runs, start, end, band, cols, start_pen, erased_in, passing):
                 def to(state_of_piece, where):
                     return status[:i] + (state_of_piece,) + status[i + 1:], where, after_pen, phase, restored
                 if status[i] == 0:
-                    way = reach(pos, ("at", piece["start"], piece["row"])) + change + piece["glyphs"]
+                    # The move goes before the pen's change or after it, whichever sends less.
+                    there = ("at", piece["start"], piece["row"])
+                    way = min(reach(pos, there, pen), reach(pos, there, after_pen)) + change + piece["glyphs"]
                     step(way, to(2, ("at", *piece["last"])))
-                    if piece["end"] - piece["start"] > 1:
+                    if splits and piece["end"] - piece["start"] > 1:
                         step(way, to(1, ("in", i)))
                 else:
-                    way = reach(pos, ("in", i)) + change
+                    way = min(reach(pos, ("in", i), pen), reach(pos, ("in", i), after_pen)) + change
                     step(way, to(2, ("at", *piece["last"])))
                     step(way, to(1, ("in", i)))
     return best
@@ -575,9 +542,9 @@ def floor_bytes(before, after, start, end, band, cols, start_pen=None, ordered=F
         # blank's background at it.
         pens = {cell_pen(cell) for run in runs for cell in run[3]} | ({(commonest, None)} if erase else set())
         total += sum(glyph_bytes(run[3]) for run in runs)
-        total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end, (top, bottom, lines),
-                                                          scroll_cost, (top, bottom), reset_before, passing,
-                                                          min(cols, 81))
+        total += pen_bytes(pens, start_pen) + order_moves([tuple(r[:3]) for r in runs], start, end,
+                                                          (top, bottom, lines), scroll_cost, (top, bottom),
+                                                          reset_before, passing, min(cols, 81))
         split = split_bound(runs, start, end, (top, bottom, lines), cols, start_pen, commonest if erase else None,
                             passing)
         total = max(total, split if split is not None else 0)
